@@ -1,0 +1,85 @@
+// Code table, message table and the text of the component's errors.
+#include "zip/ArchiverError.h"
+
+#include <cstdio>
+
+namespace varnock {
+namespace {
+
+// Message table; index 0 stands for every code the table does not map.
+constexpr const char* kMessages[] = {
+    "Unknown error",
+    "Invalid compression mode. Mode must be in [0-9] range",
+    "Invalid size or check sum of file",
+    "File name is blank. Specify appropriate file name",
+    "Archive is not open",
+    "Index out of bounds",
+    "Cannot create output file. Probably file is locked by another process. FileName = '%s'.",
+    "Cannot proceed when update is not ended. Preceding EndUpdate call is required.",
+    "File is open in read-only mode",
+    "Cannot open file \"%s\"",
+    "Invalid compressed size, rfs.size = %d, count = %d",
+    "Cannot compress file '%s'. Zip64 mode is not enabled",
+    "Write to stream error",
+};
+
+struct CodeRow {
+  int nativeError;
+  int messageIndex;
+};
+
+// Searched from the first row; codes of features this program never uses
+// are not mapped and fall back to index 0.
+constexpr CodeRow kCodes[] = {
+    {kErrInvalidCompressionMode, 1}, {kErrBadSizeOrCrc, 2},       {kErrBlankFileName, 3},
+    {kErrArchiveNotOpen, 4},         {kErrIndexOutOfBounds, 5},   {kErrCannotCreateOutput, 6},
+    {kErrUpdateNotEnded, 7},         {kErrReadOnly, 8},           {kErrCannotOpenFile, 9},
+    {kErrReadCountMismatch, 10},     {kErrNeedsZip64Sizes, 11},   {kErrNeedsZip64Offset, 11},
+    {kErrStreamWrite, 12},
+};
+
+std::string BuildText(int nativeError, const std::vector<std::string>& args, const std::string& componentName) {
+  std::string text = FormatMessage(MessageText(MessageIndexFor(nativeError)), args);
+  if (!componentName.empty()) text = componentName + ": " + text;
+  char code[32];
+  std::snprintf(code, sizeof code, "%05d", nativeError);
+  return text + " - Native error: " + code;
+}
+
+}  // namespace
+
+int MessageIndexFor(int nativeError) {
+  for (const CodeRow& row : kCodes)
+    if (row.nativeError == nativeError) return row.messageIndex;
+  return 0;
+}
+
+const char* MessageText(int messageIndex) {
+  constexpr int count = static_cast<int>(sizeof kMessages / sizeof kMessages[0]);
+  return messageIndex >= 0 && messageIndex < count ? kMessages[messageIndex] : kMessages[0];
+}
+
+std::string FormatMessage(const std::string& pattern, const std::vector<std::string>& args) {
+  std::string out;
+  size_t next = 0;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == 's' || pattern[i + 1] == 'd') &&
+        next < args.size()) {
+      out += args[next++];
+      ++i;
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
+}
+
+EArchiverError::EArchiverError(int nativeError, const std::vector<std::string>& args, const std::string& componentName)
+    : std::runtime_error(BuildText(nativeError, args, componentName)),
+      nativeError_(nativeError),
+      errorCode_(MessageIndexFor(nativeError)) {}
+
+EInvalidMask::EInvalidMask(const std::string& mask, int position)
+    : std::runtime_error("'" + mask + "' is an invalid mask at (" + std::to_string(position) + ")") {}
+
+}  // namespace varnock

@@ -1,0 +1,64 @@
+// Errors of the archive component: its own error with native code and
+// message index, the compression library's error and the mask matcher's.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace varnock {
+
+// Native codes this program reaches.
+enum NativeCode : int {
+  kErrInvalidCompressionMode = 5,
+  kErrBadSizeOrCrc = 8,
+  kErrBlankFileName = 10,
+  kErrArchiveNotOpen = 13,
+  kErrIndexOutOfBounds = 16,
+  kErrCannotCreateOutput = 19,
+  kErrUpdateNotEnded = 26,
+  kErrReadOnly = 32,
+  kErrCannotOpenFile = 33,
+  kErrReadCountMismatch = 34,
+  kErrNeedsZip64Sizes = 41,
+  kErrNeedsZip64Offset = 43,
+  kErrStreamWrite = 46,
+};
+
+// The component's error. Its text is the table message for the native code
+// (index 0, "Unknown error", for a code outside the table), formatted with
+// `args` in order for "%s"/"%d", prefixed "<component>: " when a component
+// name is given, and followed by " - Native error: " and the code as five
+// digits.
+class EArchiverError : public std::runtime_error {
+ public:
+  EArchiverError(int nativeError, const std::vector<std::string>& args = {}, const std::string& componentName = {});
+  int NativeError() const { return nativeError_; }
+  // Index into the message table.
+  int ErrorCode() const { return errorCode_; }
+
+ private:
+  int nativeError_;
+  int errorCode_;
+};
+
+// Message index for a native code: first matching row of the code table, 0 if none.
+int MessageIndexFor(int nativeError);
+// Message text for an index; "Unknown error" outside the table.
+const char* MessageText(int messageIndex);
+// Replaces "%s" and "%d" in order with `args`; extra placeholders stay.
+std::string FormatMessage(const std::string& pattern, const std::vector<std::string>& args);
+
+// The compression library failed in a way that is not the data's fault.
+class ECompressionError : public std::runtime_error {
+ public:
+  ECompressionError() : std::runtime_error("error") {}
+};
+
+// A file mask that cannot be parsed: "'%s' is an invalid mask at (%d)".
+class EInvalidMask : public std::runtime_error {
+ public:
+  EInvalidMask(const std::string& mask, int position);
+};
+
+}  // namespace varnock

@@ -1,0 +1,279 @@
+// Settings, states, the update bracket, search-and-add, the test loop and
+// the file-failure protocol of the archive component.
+#include "zip/BaseArchiver.h"
+
+#include <climits>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/CodePage.h"
+#include "platform/ExeFolder.h"
+#include "platform/Text.h"
+#include "zip/DosTime.h"
+#include "zip/EntryDeflater.h"
+#include "zip/FileMask.h"
+#include "zip/FileSearch.h"
+#include "zip/SourceFile.h"
+
+namespace varnock {
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string LastElement(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Stored names compare with masks of the test pass: "*.*" takes all, "*"
+// and "?" are wildcards, anything else is the whole name; case of A..Z aside.
+bool TestMaskMatches(std::string name, const std::string& mask) {
+  if (!name.empty() && name.back() == '/') name.pop_back();
+  if (mask == "*.*") return true;
+  if (HasWildcards(mask)) return MatchesMask(name, mask, false);
+  return EqualsNoCase(name, mask);
+}
+
+bool AttributesPass(std::uint32_t attributes, std::uint16_t searchAttr) {
+  constexpr std::uint32_t kFiltered = kAttrHidden | kAttrSystem | kAttrVolume | kAttrFolder;
+  return (attributes & kFiltered & ~static_cast<std::uint32_t>(searchAttr)) == 0;
+}
+
+}  // namespace
+
+TBaseArchiver::TBaseArchiver(std::string name) : name_(std::move(name)) {}
+
+TBaseArchiver::~TBaseArchiver() = default;
+
+void TBaseArchiver::SetCompressionLevel(TCompressionLevel level) {
+  static constexpr int kModes[] = {0, 1, 6, 9};
+  compressionLevel_ = level;
+  compressionMode_ = kModes[level];
+}
+
+void TBaseArchiver::SetCompressionMode(int mode) {
+  if (mode < 0 || mode > 9) throw EArchiverError(kErrInvalidCompressionMode);
+  compressionMode_ = mode;
+  compressionLevel_ = mode == 0 ? clNone : mode <= 3 ? clFastest : mode <= 6 ? clNormal : clMax;
+}
+
+const TDirArray& TBaseArchiver::Entries() const {
+  static const TDirArray kNone;
+  return dir_ ? dir_->working : kNone;
+}
+
+EArchiverError TBaseArchiver::Error(int nativeError, const std::vector<std::string>& args) const {
+  return EArchiverError(nativeError, args, name_);
+}
+
+void TBaseArchiver::Open(std::uint16_t mode) {
+  if (LastElement(fileName_).empty()) throw Error(kErrBlankFileName);
+  Close();
+  if (mode != kOpenCreate) throw std::invalid_argument("Only creating an archive is supported");
+  openMode_ = mode;
+  const std::string path = FullPathOf(fileName_);
+  archive_ = File::Create(path);
+  dir_ = std::make_unique<TDirManager>();
+  updateDepth_ = 0;
+  active_ = true;
+  if (AfterOpen) AfterOpen(*this);
+}
+
+void TBaseArchiver::Close() noexcept {
+  if (!active_) return;
+  try {
+    if (updateDepth_ > 0) WriteUpdate();
+    if (archive_.Size() == 0) {
+      WriteCentralDirectory(0);
+      if (options_.FlushBuffers) archive_.Sync();
+    }
+  } catch (...) {
+    // Closing must always succeed; what could not be written stays unwritten.
+  }
+  active_ = false;
+  updateDepth_ = 0;
+  try {
+    archive_.Close();
+  } catch (...) {
+  }
+  dir_.reset();
+}
+
+void TBaseArchiver::BeginUpdate() {
+  if (!active_) throw Error(kErrArchiveNotOpen);
+  if (updateDepth_ == 0) {
+    if ((openMode_ & 3) == 0) throw Error(kErrReadOnly);
+    for (TDirItem& item : dir_->working) item.toWrite = false;
+    dir_->committed = dir_->working;
+  }
+  ++updateDepth_;
+}
+
+void TBaseArchiver::EndUpdate() {
+  if (updateDepth_ <= 0) return;
+  if (updateDepth_ == 1)
+    WriteUpdate();
+  else
+    --updateDepth_;
+}
+
+void TBaseArchiver::CancelUpdate() {
+  if (updateDepth_ > 0) updateDepth_ = 0;
+}
+
+bool TBaseArchiver::FileProgress(const std::string& fileName, double percent, TProcessOperation operation,
+                                 TProgressPhase phase) {
+  if (OnFileProgress) {
+    bool cancel = false;
+    OnFileProgress(*this, fileName, percent, operation, phase, cancel);
+    if (cancel) cancel_ = true;
+  }
+  return cancel_;
+}
+
+bool TBaseArchiver::OverallProgress(double percent, TProcessOperation operation, TProgressPhase phase) {
+  if (OnOverallProgress) {
+    bool cancel = false;
+    OnOverallProgress(*this, percent, operation, phase, cancel);
+    if (cancel) cancel_ = true;
+  }
+  return cancel_;
+}
+
+TFailureAction TBaseArchiver::DecideOnFailure(const std::string& fileName, TProcessOperation operation,
+                                              const EArchiverError& error) {
+  TFailureAction action = fxaIgnore;
+  if (OnProcessFileFailure)
+    OnProcessFileFailure(*this, fileName, operation, error.NativeError(), error.ErrorCode(), error.what(), action);
+  else if (confirm_)
+    action = confirm_(FormatMessage("%s. File processing error, possibly disk is full", {error.what()}));
+  else
+    action = fxaAbort;
+  return action;
+}
+
+bool TBaseArchiver::Excluded(const std::string& fullPath, const std::string& mask) const {
+  if (mask.empty()) return false;
+  if (mask == "*.*") return true;
+  if (mask[0] == '/') return FolderOf(fullPath) == FolderOf(mask) && MatchesMask(fullPath, mask, true);
+  return MatchesMask(LastElement(fullPath), mask, true);
+}
+
+void TBaseArchiver::AddByMask(const std::string& fileMask, std::uint16_t searchAttr, const std::string& exclusionMask) {
+  if (!active_) throw Error(kErrArchiveNotOpen);
+  // The archive's own path, with its folder as the search reports folders,
+  // so the archive is never added to itself.
+  const std::string self = FullPathOf(fileName_);
+  std::string selfFolder = FolderOf(self);
+  char resolved[PATH_MAX];
+  if (::realpath(selfFolder.c_str(), resolved) != nullptr) selfFolder = resolved;
+  const std::string exclusions[] = {exclusionMask, JoinPath(selfFolder, LastElement(self))};
+
+  try {
+    BeginUpdate();
+    SearchRequest request;
+    request.mask = fileMask;
+    request.baseFolder = FolderExists(baseDir_) ? ResolveBaseFolder(baseDir_) : CurrentFolder();
+    request.attributes = static_cast<std::uint16_t>(searchAttr & ~kAttrFolder);
+    request.recurse = options_.Recurse;
+    SearchFiles(request, [&](const std::string& path) {
+      for (const std::string& mask : exclusions)
+        if (Excluded(path, mask)) return;
+      bool confirm = true;
+      if (OnConfirmProcessFile) OnConfirmProcessFile(*this, path, poAdd, confirm);
+      if (confirm) AddFile(path, request.baseFolder);
+    });
+    EndUpdate();
+  } catch (...) {
+    CancelUpdate();
+    // Entries made before the error were never written; keeping them would
+    // put entries without data into the next central directory.
+    if (dir_) dir_->working = dir_->committed;
+    throw;
+  }
+}
+
+void TBaseArchiver::AddFile(const std::string& fullPath, const std::string& baseFolder) {
+  const std::string name =
+      Utf8ToCodePage(CodePage::Cp866, StoredName(fullPath, baseFolder, options_.StorePath), '_');
+  if (name.empty()) return;
+  const auto facts = InspectSource(fullPath);
+  if (!facts) return;  // gone since the search saw it
+
+  TDirArray& working = dir_->working;
+  TDirItem* item = nullptr;
+  for (TDirItem& existing : working)
+    if (EqualsNoCase(existing.storedName, name)) item = &existing;
+  const bool replacing = item != nullptr;
+  if (!replacing) item = &working.emplace_back();
+
+  const DosDateTime dos = DosDateTimeOrNow(facts->modified);
+  item->storedName = facts->isFolder ? name + "/" : name;
+  item->comment.clear();
+  item->toWrite = true;
+  item->password.clear();
+  item->sourcePath = fullPath;
+  item->compressionMode = compressionMode_;
+  item->header = CentralHeader{};
+  item->header.method = compressionMode_ > 0 ? kMethodDeflate : kMethodStored;
+  item->header.dosTime = dos.time;
+  item->header.dosDate = dos.date;
+  item->header.nameLength = static_cast<std::uint16_t>(item->storedName.size());
+  item->header.externalAttributes = facts->attributes;
+  item->operation = replacing ? poUpdate : poAdd;
+}
+
+void TBaseArchiver::TestByMask(const std::string& fileMask, std::uint16_t searchAttr, const std::string&) {
+  if (!active_) throw Error(kErrArchiveNotOpen);
+  if (updateDepth_ > 0) throw Error(kErrUpdateNotEnded);
+  std::string mask = fileMask;
+  for (char& c : mask)
+    if (c == '\\') c = '/';
+  mask = Utf8ToCodePage(CodePage::Cp866, mask, '_');
+
+  TDirArray& working = dir_->working;
+  passTotal_ = 0;
+  passDone_ = 0;
+  for (TDirItem& item : working) {
+    item.selected =
+        TestMaskMatches(item.storedName, mask) && AttributesPass(item.header.externalAttributes, searchAttr);
+    if (item.selected) passTotal_ += item.header.compressedSize;
+  }
+  cancel_ = false;
+  OverallProgress(0, poTest, ppStart);
+  bool aborted = false;
+  for (size_t i = 0; i < working.size() && !aborted && !cancel_; ++i) {
+    if (!working[i].selected) continue;
+    const std::string shown = CodePageToUtf8(CodePage::Cp866, working[i].storedName);
+    bool confirm = true;
+    if (OnConfirmProcessFile) OnConfirmProcessFile(*this, shown, poTest, confirm);
+    if (!confirm) continue;
+    for (;;) {
+      try {
+        if (!FileProgress(shown, 0, poTest, ppStart)) {
+          TestItem(i, shown);
+          FileProgress(shown, 100, poTest, ppEnd);
+        }
+        break;
+      } catch (const EArchiverError& error) {
+        const TFailureAction action = DecideOnFailure(shown, poTest, error);
+        if (action == fxaRetry) continue;
+        aborted = action == fxaAbort;
+        break;
+      } catch (const EntryCancelled&) {
+        break;
+      }
+    }
+    passDone_ += working[i].header.compressedSize;
+    if (!aborted && !cancel_ && passTotal_ > 0)
+      OverallProgress(100.0 * static_cast<double>(passDone_) / static_cast<double>(passTotal_), poTest, ppProcess);
+  }
+  OverallProgress(100, poTest, ppEnd);
+  if (aborted || cancel_) CancelUpdate();
+}
+
+}  // namespace varnock

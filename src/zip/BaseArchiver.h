@@ -1,0 +1,180 @@
+// The archive component: settings, states, the update bracket, adding and
+// testing by mask, progress events and the file-failure protocol. The
+// records themselves are written by a format class derived from this one.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/File.h"
+#include "zip/ArchiverError.h"
+#include "zip/DirItem.h"
+#include "zip/StoredName.h"
+
+namespace varnock {
+
+enum TCompressionLevel { clNone, clFastest, clNormal, clMax };
+enum TProgressPhase { ppStart, ppProcess, ppEnd };
+enum TFailureAction { fxaRetry, fxaIgnore, fxaAbort };
+
+// Mode given to Open to create an archive anew.
+inline constexpr std::uint16_t kOpenCreate = 0xFFFF;
+
+struct TArchiverOptions {
+  TStorePath StorePath = spRelativePath;
+  bool Recurse = true;
+  // Flush the archive's data to the disk after every written update.
+  bool FlushBuffers = true;
+};
+
+class TBaseArchiver;
+
+// Progress in percent (0..100); setting `cancel` stops the running pass.
+using TFileProgressEvent = std::function<void(TBaseArchiver& sender, const std::string& fileName, double progress,
+                                              TProcessOperation operation, TProgressPhase phase, bool& cancel)>;
+using TOverallProgressEvent = std::function<void(TBaseArchiver& sender, double progress,
+                                                 TProcessOperation operation, TProgressPhase phase, bool& cancel)>;
+using TConfirmProcessFileEvent = std::function<void(TBaseArchiver& sender, const std::string& fileName,
+                                                    TProcessOperation operation, bool& confirm)>;
+using TNotifyEvent = std::function<void(TBaseArchiver& sender)>;
+using TProcessFileFailureEvent =
+    std::function<void(TBaseArchiver& sender, const std::string& fileName, TProcessOperation operation,
+                       int nativeError, int errorCode, const std::string& errorMessage, TFailureAction& action)>;
+// Asks a person (a message box, a command-line option) what to do about a
+// failed file; gets "<error text>. File processing error, possibly disk is full".
+using TFailureConfirmation = std::function<TFailureAction(const std::string& question)>;
+
+class TBaseArchiver {
+ public:
+  explicit TBaseArchiver(std::string name = {});
+  virtual ~TBaseArchiver();
+  TBaseArchiver(const TBaseArchiver&) = delete;
+  TBaseArchiver& operator=(const TBaseArchiver&) = delete;
+
+  // Settings. Level and mode stay in step: levels clNone, clFastest,
+  // clNormal, clMax give modes 0, 1, 6, 9; modes 0, 1..3, 4..6, 7..9 give
+  // those levels. A mode outside 0..9 throws EArchiverError 5 (without the
+  // component's name) and changes nothing.
+  TCompressionLevel CompressionLevel() const { return compressionLevel_; }
+  void SetCompressionLevel(TCompressionLevel level);
+  int CompressionMode() const { return compressionMode_; }
+  void SetCompressionMode(int mode);
+  std::string CurrentVersion() const { return "1.00 "; }
+  void SetCurrentVersion(const std::string&) {}
+  // Stored as given; checked only when used. A relative FileName is taken
+  // against the process's current folder.
+  const std::string& FileName() const { return fileName_; }
+  void SetFileName(const std::string& fileName) { fileName_ = fileName; }
+  const std::string& BaseDir() const { return baseDir_; }
+  void SetBaseDir(const std::string& baseDir) { baseDir_ = baseDir; }
+  // Folder for temporary files; empty means the system's.
+  const std::string& TempDir() const { return tempDir_; }
+  void SetTempDir(const std::string& tempDir) { tempDir_ = tempDir; }
+  TArchiverOptions& Options() { return options_; }
+  // When on, a failed test of an entry is not reported.
+  bool ExtractCorruptedFiles() const { return extractCorruptedFiles_; }
+  void SetExtractCorruptedFiles(bool on) { extractCorruptedFiles_ = on; }
+  // Put in front of error texts ("ZipArchiver: ...") when not empty.
+  const std::string& Name() const { return name_; }
+  void SetName(const std::string& name) { name_ = name; }
+
+  // Without a failure handler or a confirmation the component answers
+  // fxaAbort itself: a component nobody can ask must not wait for anyone.
+  void SetFailureConfirmation(TFailureConfirmation confirm) { confirm_ = std::move(confirm); }
+
+  bool Active() const { return active_; }
+  int UpdateDepth() const { return updateDepth_; }
+  // The working directory (empty while closed).
+  const TDirArray& Entries() const;
+
+  // Creates the archive `FileName` anew (only kOpenCreate is supported).
+  // Throws EArchiverError 10 for a name whose last element is empty and
+  // FileError ("Cannot create file ...") when it cannot be created; an open
+  // archive is closed first.
+  void Open(std::uint16_t mode);
+  // Writes what is due (an empty archive gets its end record) and closes.
+  // Never throws.
+  void Close() noexcept;
+
+  // Adds the files that `fileMask` names (see SearchFiles) and pass
+  // `searchAttr`, except those an exclusion mask or the archive's own path
+  // excludes; then writes the update. After a normal return the file is a
+  // complete archive of every entry so far. Throws EArchiverError 13 when no
+  // archive is open; errors of the file layer, of zlib and of the mask
+  // matcher restore the archive to the entries of earlier calls and leave.
+  // A failing file goes through the failure protocol instead.
+  void AddByMask(const std::string& fileMask, std::uint16_t searchAttr, const std::string& exclusionMask);
+
+  // Decodes every selected entry into a temporary "FC" file and checks its
+  // size and CRC-32; failures (8, 16, 19) go through the failure protocol.
+  // Throws EArchiverError 13 when closed, 26 inside an update bracket;
+  // errors of other kinds leave after the temporary file is removed.
+  void TestByMask(const std::string& fileMask, std::uint16_t searchAttr, const std::string& exclusionMask);
+
+  // The update bracket. BeginUpdate throws EArchiverError 13 when closed.
+  void BeginUpdate();
+  void EndUpdate();
+  void CancelUpdate();
+
+  // Events; none is required. All run on the caller's thread.
+  TFileProgressEvent OnFileProgress;
+  TOverallProgressEvent OnOverallProgress;
+  TConfirmProcessFileEvent OnConfirmProcessFile;
+  TNotifyEvent AfterOpen;
+  TProcessFileFailureEvent OnProcessFileFailure;
+
+ protected:
+  // Writes one entry's local header and data at the archive's position and
+  // completes its central header. Failures of the file (open, size, count,
+  // Zip64 limits) are EArchiverErrors; progress may throw EntryCancelled.
+  virtual void WriteItem(TDirItem& item, const std::string& displayName) = 0;
+  // Copies an unchanged entry from `tail` (which holds the archive's bytes
+  // from `tailStart` on) to the archive's position and records its new offset.
+  virtual void CopyItem(TDirItem& item, File& tail, std::uint64_t tailStart) = 0;
+  // Cuts the archive at `offset` and writes the central directory of the
+  // working entries and the end record there.
+  virtual void WriteCentralDirectory(std::uint64_t offset) = 0;
+  // Tests the working entry at `index`; EArchiverError 8, 16 or 19 on failure.
+  virtual void TestItem(size_t index, const std::string& displayName) = 0;
+
+  // Progress helpers; they return true once a handler asked to cancel.
+  bool FileProgress(const std::string& fileName, double percent, TProcessOperation operation, TProgressPhase phase);
+  bool OverallProgress(double percent, TProcessOperation operation, TProgressPhase phase);
+  // The failure protocol for one failed file.
+  TFailureAction DecideOnFailure(const std::string& fileName, TProcessOperation operation, const EArchiverError& error);
+  EArchiverError Error(int nativeError, const std::vector<std::string>& args = {}) const;
+  // Must be called by the most derived destructor, while the format exists.
+  void CloseBeforeDestruction() noexcept { Close(); }
+
+  File archive_;
+  std::unique_ptr<TDirManager> dir_;
+  bool cancel_ = false;
+  // Byte counts behind the overall percentage of the running pass.
+  std::uint64_t passTotal_ = 0;
+  std::uint64_t passDone_ = 0;
+
+ private:
+  void AddFile(const std::string& fullPath, const std::string& baseFolder);
+  bool Excluded(const std::string& fullPath, const std::string& mask) const;
+  void WriteUpdate();
+  void Restore(std::uint64_t startOffset, File* tail);
+  bool RunItem(size_t index, const std::string& displayName, bool& aborted);
+
+  std::string name_;
+  TCompressionLevel compressionLevel_ = clFastest;
+  int compressionMode_ = 1;
+  std::string fileName_;
+  std::string baseDir_;
+  std::string tempDir_;
+  TArchiverOptions options_;
+  bool extractCorruptedFiles_ = false;
+  TFailureConfirmation confirm_;
+  bool active_ = false;
+  std::uint16_t openMode_ = 0;
+  int updateDepth_ = 0;
+  std::string archivePath_;
+};
+
+}  // namespace varnock

@@ -1,0 +1,23 @@
+// Local time to the two 16-bit DOS fields.
+#include "zip/DosTime.h"
+
+namespace varnock {
+
+std::optional<DosDateTime> ToDosDateTime(std::time_t when) {
+  std::tm local{};
+  if (localtime_r(&when, &local) == nullptr) return std::nullopt;
+  const int year = local.tm_year + 1900;
+  if (year < 1980 || year > 2107) return std::nullopt;
+  DosDateTime dos;
+  dos.time = static_cast<std::uint16_t>(local.tm_hour * 2048 + local.tm_min * 32 + local.tm_sec / 2);
+  dos.date = static_cast<std::uint16_t>((year - 1980) * 512 + (local.tm_mon + 1) * 32 + local.tm_mday);
+  return dos;
+}
+
+DosDateTime DosDateTimeOrNow(std::time_t when) {
+  if (auto dos = ToDosDateTime(when)) return *dos;
+  if (auto now = ToDosDateTime(std::time(nullptr))) return *now;
+  return DosDateTime{0, 1 * 32 + 1};  // 1980-01-01 for a clock set before 1980
+}
+
+}  // namespace varnock

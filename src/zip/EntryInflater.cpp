@@ -1,0 +1,96 @@
+// Raw inflate in the zpipe loop shape, checking every return.
+#include "zip/EntryInflater.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "zip/ArchiverError.h"
+#include "zip/Records.h"
+
+namespace varnock {
+namespace {
+
+constexpr size_t kInputSize = 1 << 20;
+constexpr size_t kOutputSize = 4 << 20;
+
+class InflateStream {
+ public:
+  InflateStream() {
+    if (inflateInit2(&stream_, -MAX_WBITS) != Z_OK) throw ECompressionError();
+  }
+  ~InflateStream() { inflateEnd(&stream_); }
+  InflateStream(const InflateStream&) = delete;
+  InflateStream& operator=(const InflateStream&) = delete;
+  z_stream& operator*() { return stream_; }
+
+ private:
+  z_stream stream_{};
+};
+
+// Counts and checks the decoded bytes on their way to the output file.
+struct Sink {
+  File& out;
+  std::uint64_t limit;
+  std::uint64_t count = 0;
+  uLong crc = 0;
+  // False once the output exceeds what the entry records.
+  bool Put(const unsigned char* data, size_t size) {
+    if (size > limit - count) return false;
+    crc = crc32(crc, data, static_cast<uInt>(size));
+    out.WriteAll(data, size);
+    count += size;
+    return true;
+  }
+};
+
+}  // namespace
+
+bool DecodeEntryData(File& archive, const EntryData& entry, File& out, const ChunkProgress& progress) {
+  if (entry.method != kMethodStored && entry.method != kMethodDeflate) return false;
+  Sink sink{out, entry.uncompressedSize};
+  std::vector<unsigned char> input(static_cast<size_t>(std::min<std::uint64_t>(kInputSize, entry.compressedSize)));
+  std::unique_ptr<InflateStream> inflater;
+  std::vector<unsigned char> output;
+  if (entry.method == kMethodDeflate) {
+    inflater = std::make_unique<InflateStream>();
+    output.resize(static_cast<size_t>(std::min<std::uint64_t>(kOutputSize, entry.uncompressedSize + 1)));
+  }
+  bool streamEnded = false;
+  std::uint64_t consumed = 0;
+  while (consumed < entry.compressedSize) {
+    const size_t want = static_cast<size_t>(std::min<std::uint64_t>(input.size(), entry.compressedSize - consumed));
+    if (archive.Read(input.data(), want) != want) return false;
+    consumed += want;
+    if (!inflater) {
+      if (!sink.Put(input.data(), want)) return false;
+    } else {
+      // Anything after the end of the stream is a fault of the entry.
+      if (streamEnded) return false;
+      z_stream& z = **inflater;
+      z.next_in = input.data();
+      z.avail_in = static_cast<uInt>(want);
+      do {
+        z.next_out = output.data();
+        z.avail_out = static_cast<uInt>(output.size());
+        const int result = inflate(&z, Z_NO_FLUSH);
+        if (result == Z_MEM_ERROR) throw std::bad_alloc();
+        if (result == Z_NEED_DICT || result == Z_DATA_ERROR || result == Z_STREAM_ERROR) return false;
+        if (!sink.Put(output.data(), output.size() - z.avail_out)) return false;
+        if (result == Z_STREAM_END) {
+          streamEnded = true;
+          if (z.avail_in != 0) return false;
+          break;
+        }
+      } while (z.avail_out == 0);
+    }
+    if (progress && progress(consumed)) throw EntryCancelled();
+  }
+  if (inflater && !streamEnded) return false;
+  return sink.count == entry.uncompressedSize && static_cast<std::uint32_t>(sink.crc) == entry.crc;
+}
+
+}  // namespace varnock

@@ -1,0 +1,30 @@
+// Decoding an entry's data for the test pass.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/File.h"
+#include "zip/EntryDeflater.h"
+
+namespace varnock {
+
+// What the archive records about an entry's data.
+struct EntryData {
+  std::uint16_t method = 0;
+  std::uint64_t compressedSize = 0;
+  std::uint64_t uncompressedSize = 0;
+  std::uint32_t crc = 0;
+};
+
+// Reads the entry's data from `archive` at its current position and writes
+// the decoded bytes to `out`. True when the data are method 0, or a raw
+// deflate stream that ends exactly at the recorded compressed size, and the
+// decoded bytes have the recorded size and CRC-32. False for anything else
+// (short data, a broken stream, bytes after its end, an unknown method);
+// decoding stops as soon as the output outgrows the recorded size.
+// `progress` gets the compressed bytes consumed and may stop the pass
+// (EntryCancelled). Throws FileError for read or write errors,
+// ECompressionError when inflate cannot be set up.
+bool DecodeEntryData(File& archive, const EntryData& entry, File& out, const ChunkProgress& progress);
+
+}  // namespace varnock

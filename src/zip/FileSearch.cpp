@@ -1,0 +1,87 @@
+// Directory walk for masks, POSIX form.
+#include "zip/FileSearch.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+#include "zip/FileMask.h"
+#include "zip/SourceFile.h"
+#include "zip/StoredName.h"
+
+namespace varnock {
+namespace {
+
+std::string Resolve(const std::string& folder) {
+  char resolved[PATH_MAX];
+  if (::realpath(folder.c_str(), resolved) != nullptr) return resolved;
+  return {};
+}
+
+std::vector<std::string> ListFolder(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class Walker {
+ public:
+  Walker(const SearchRequest& request, const std::function<void(const std::string&)>& found)
+      : request_(request), found_(found) {}
+
+  void Walk(const std::string& folder, const std::string& pattern, bool descend) {
+    const std::string resolved = Resolve(folder);
+    if (resolved.empty() || !visited_.insert(resolved).second) return;
+    if (HasWildcards(pattern)) {
+      for (const std::string& name : ListFolder(resolved))
+        if (pattern == "*.*" || MatchesMask(name, pattern, false)) Offer(JoinPath(resolved, name));
+    } else if (!pattern.empty()) {
+      Offer(JoinPath(resolved, pattern));
+    }
+    if (!descend) return;
+    for (const std::string& name : ListFolder(resolved)) {
+      if (name[0] == '.') continue;
+      const std::string sub = JoinPath(resolved, name);
+      const auto facts = InspectSource(sub);
+      if (facts && facts->isFolder) Walk(sub, pattern, true);
+    }
+  }
+
+ private:
+  void Offer(const std::string& path) {
+    const auto facts = InspectSource(path);
+    if (!facts || !facts->isRegular) return;
+    if ((facts->attributes & kAttrHidden) && !(request_.attributes & kAttrHidden)) return;
+    found_(path);
+  }
+
+  const SearchRequest& request_;
+  const std::function<void(const std::string&)>& found_;
+  std::set<std::string> visited_;
+};
+
+}  // namespace
+
+void SearchFiles(const SearchRequest& request, const std::function<void(const std::string&)>& found) {
+  if (request.mask.empty()) return;
+  const bool absolute = request.mask[0] == '/';
+  const std::string pattern = absolute ? request.mask : JoinPath(request.baseFolder, request.mask);
+  const auto slash = pattern.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : pattern.substr(0, slash);
+  const std::string name = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+  const bool descend = request.recurse && (!absolute || HasWildcards(name));
+  Walker(request, found).Walk(folder, name, descend);
+}
+
+}  // namespace varnock

@@ -1,0 +1,30 @@
+// Finding the files an added mask names, without changing the process's
+// current folder.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace varnock {
+
+struct SearchRequest {
+  // The mask as given: an absolute path, or a path relative to `baseFolder`;
+  // its last element may hold "*" and "?".
+  std::string mask;
+  // Resolved base folder (ResolveBaseFolder, or the current folder).
+  std::string baseFolder;
+  // Attribute filter; hidden files are found only with 0x02. Folders are
+  // never found.
+  std::uint16_t attributes = 0;
+  bool recurse = true;
+};
+
+// Calls `found` with the full path of every regular file that matches, its
+// folder resolved as the file system gives it back. Names are visited in
+// byte order within a folder. Sub-folders (names not beginning with ".")
+// are searched again with the mask's last element when the mask is relative
+// or holds wildcards; a folder reached twice through links is searched once.
+void SearchFiles(const SearchRequest& request, const std::function<void(const std::string& fullPath)>& found);
+
+}  // namespace varnock

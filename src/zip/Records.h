@@ -1,0 +1,68 @@
+// The three ZIP records this writer produces (local header, central header,
+// end record), built from and parsed into plain fields.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace varnock {
+
+inline constexpr std::uint32_t kLocalSignature = 0x04034b50;
+inline constexpr std::uint32_t kCentralSignature = 0x02014b50;
+inline constexpr std::uint32_t kEndSignature = 0x06054b50;
+inline constexpr size_t kLocalHeaderSize = 30;
+inline constexpr size_t kCentralHeaderSize = 46;
+inline constexpr size_t kEndRecordSize = 22;
+inline constexpr std::uint16_t kVersion20 = 20;
+inline constexpr std::uint16_t kMethodStored = 0;
+inline constexpr std::uint16_t kMethodDeflate = 8;
+// Largest value a 32-bit size or offset field holds without Zip64.
+inline constexpr std::uint64_t kZip64Limit = 0xFFFFFFFFu;
+
+// The fields of an entry's central directory header; the local header
+// repeats the shared ones.
+struct CentralHeader {
+  std::uint16_t versionMadeBy = kVersion20;
+  std::uint16_t versionNeeded = kVersion20;
+  std::uint16_t flags = 0;
+  std::uint16_t method = kMethodDeflate;
+  std::uint16_t dosTime = 0;
+  std::uint16_t dosDate = 0;
+  std::uint32_t crc = 0xFFFFFFFFu;
+  std::uint32_t compressedSize = 0;
+  std::uint32_t uncompressedSize = 0;
+  std::uint16_t nameLength = 0;
+  std::uint16_t extraLength = 0;
+  std::uint16_t commentLength = 0;
+  std::uint16_t diskNumberStart = 0;
+  std::uint16_t internalAttributes = 0;
+  std::uint32_t externalAttributes = 0x20;
+  std::uint32_t localHeaderOffset = 0;
+};
+
+using CentralImage = std::array<std::uint8_t, kCentralHeaderSize>;
+using LocalImage = std::array<std::uint8_t, kLocalHeaderSize>;
+using EndImage = std::array<std::uint8_t, kEndRecordSize>;
+
+CentralImage EncodeCentral(const CentralHeader& header);
+// The local header of an entry: its shared fields with extra length 0.
+LocalImage EncodeLocal(const CentralHeader& header);
+
+// What a reader needs from a local header to find the entry's data.
+struct LocalLengths {
+  std::uint16_t nameLength;
+  std::uint16_t extraLength;
+};
+// Reads the name and extra lengths; the signature is not checked.
+LocalLengths DecodeLocalLengths(const LocalImage& image);
+
+struct EndRecord {
+  std::uint16_t entryCount = 0;  // already capped at 0xFFFF
+  std::uint32_t centralSize = 0;
+  std::uint32_t centralOffset = 0;
+};
+
+EndImage EncodeEnd(const EndRecord& record);
+
+}  // namespace varnock

@@ -1,0 +1,33 @@
+// What the archive takes from a file on disk besides its bytes: kind,
+// attribute word, modification time and size.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+
+namespace varnock {
+
+// Attribute bits of the archive's external attribute word.
+inline constexpr std::uint32_t kAttrReadOnly = 0x01;
+inline constexpr std::uint32_t kAttrHidden = 0x02;
+inline constexpr std::uint32_t kAttrSystem = 0x04;
+inline constexpr std::uint32_t kAttrVolume = 0x08;
+inline constexpr std::uint32_t kAttrFolder = 0x10;
+inline constexpr std::uint32_t kAttrArchive = 0x20;
+
+struct SourceFacts {
+  bool isRegular = false;
+  bool isFolder = false;
+  // 0x20 for a file (+0x01 when its owner may not write it, +0x02 when its
+  // name begins with "."); 0x10 for a folder.
+  std::uint32_t attributes = kAttrArchive;
+  std::time_t modified = 0;
+  std::uint64_t size = 0;
+};
+
+// Facts of the file at `path` (links followed); nothing when it is gone.
+std::optional<SourceFacts> InspectSource(const std::string& path);
+
+}  // namespace varnock

@@ -1,0 +1,34 @@
+// Paths on the way into the archive: base folders, full paths and the name
+// a file is stored under.
+#pragma once
+
+#include <string>
+
+namespace varnock {
+
+enum TStorePath { spNoPath, spRelativePath, spFullPath };
+
+// "." and ".." segments and repeated "/" removed, lexically (links are not
+// followed); a leading "/" stays, ".." at the root stays at the root; no
+// trailing "/" except for the root itself. An empty path stays empty.
+std::string NormalizePath(const std::string& path);
+
+// `name` joined to `folder` with one "/".
+std::string JoinPath(const std::string& folder, const std::string& name);
+
+// `path` made absolute against the process's current folder and normalized.
+std::string FullPathOf(const std::string& path);
+
+// The base folder of stored names: the current folder when `baseDir` is
+// empty; an existing folder as the file system resolves it (links followed,
+// no trailing "/"); anything else unchanged.
+std::string ResolveBaseFolder(const std::string& baseDir);
+
+// The name a file gets inside the archive, in the file system's encoding:
+// `path` expanded against the resolved `base`; spNoPath keeps its last
+// element; spRelativePath the form relative to `base` unless that form
+// contains ".." anywhere (then the full path); spFullPath the full path.
+// One leading "/" is dropped and "\" becomes "/". Empty when nothing is left.
+std::string StoredName(const std::string& path, const std::string& base, TStorePath mode);
+
+}  // namespace varnock

@@ -1,0 +1,52 @@
+// Testing one entry: its data decoded into a temporary "FC" file and checked
+// against the recorded size and CRC-32.
+#include "platform/TempFile.h"
+#include "zip/EntryInflater.h"
+#include "zip/SourceFile.h"
+#include "zip/StoredName.h"
+#include "zip/ZipArchiver.h"
+
+namespace varnock {
+
+void TZipArchiver::TestItem(size_t index, const std::string& displayName) {
+  const TDirArray& working = Entries();
+  if (index >= working.size()) throw Error(kErrIndexOutOfBounds);
+  const TDirItem& item = working[index];
+  if (item.header.externalAttributes & kAttrFolder) return;
+
+  std::unique_ptr<TempFile> temp;
+  try {
+    temp = std::make_unique<TempFile>("FC", TempDir());
+  } catch (const FileError&) {
+    throw Error(kErrCannotCreateOutput, {JoinPath(TempDir().empty() ? TempFolder() : TempDir(), "FCXXXXXX")});
+  }
+
+  bool passed = false;
+  const std::uint64_t offset = item.header.localHeaderOffset;
+  LocalImage local{};
+  archive_.Seek(offset);
+  if (archive_.Read(local.data(), local.size()) == local.size()) {
+    const LocalLengths lengths = DecodeLocalLengths(local);
+    archive_.Seek(offset + kLocalHeaderSize + lengths.nameLength + lengths.extraLength);
+    EntryData data;
+    data.method = item.header.method;
+    data.compressedSize = item.header.compressedSize;
+    data.uncompressedSize = item.header.uncompressedSize;
+    data.crc = item.header.crc;
+    const std::uint64_t doneBefore = passDone_;
+    passed = DecodeEntryData(archive_, data, temp->Handle(), [&](std::uint64_t consumed) {
+      FileProgress(displayName,
+                   data.compressedSize ? 100.0 * static_cast<double>(consumed) / static_cast<double>(data.compressedSize)
+                                       : 100,
+                   poTest, ppProcess);
+      if (passTotal_ > 0)
+        OverallProgress(100.0 * static_cast<double>(doneBefore + consumed) / static_cast<double>(passTotal_), poTest,
+                        ppProcess);
+      return cancel_;
+    });
+  }
+  temp->Remove();
+  if (!passed && !ExtractCorruptedFiles()) throw Error(kErrBadSizeOrCrc);
+}
+
+}  // namespace varnock

@@ -1,0 +1,132 @@
+// varnock-cli pack: usage, exit codes, the failure answers and the archive
+// it leaves.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <sstream>
+
+#include "ZipTestSupport.h"
+#include "cli/PackCommand.h"
+#include "platform/FileLayer.h"
+
+namespace varnock {
+namespace {
+
+struct Result {
+  int code;
+  std::string out, err;
+};
+
+Result Pack(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int code = RunPackCommand(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+TEST(PackCommand, BadUsageIsExit2WithTheReason) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"file.txt"},
+      {"--archive", "x.zip"},
+      {"--archive"},
+      {"--archive", "x.zip", "--level", "10", "f"},
+      {"--archive", "x.zip", "--level", "", "f"},
+      {"--archive", "x.zip", "--on-failure", "maybe", "f"},
+      {"--archive", "x.zip", "--verbose", "1", "f"},
+  };
+  for (const auto& args : cases) {
+    const Result r = Pack(args);
+    EXPECT_EQ(r.code, 2) << ::testing::PrintToString(args);
+    EXPECT_NE(r.err.find("varnock-cli pack: "), std::string::npos);
+    EXPECT_NE(r.err.find("Usage:"), std::string::npos);
+  }
+}
+
+TEST(PackCommand, PacksAndTestsWithNamesRelativeToTheFirstFilesFolder) {
+  test::ScratchFolder dir, other;
+  ::mkdir((dir / "sub").c_str(), 0755);
+  test::WriteBytes(dir / "app.nfo", "nfo");
+  test::WriteBytes(dir / "sub/file_id.diz", "diz");
+  test::WriteBytes(other / "x.exe", test::TextLike(2000000));
+  const Result r = Pack({"--archive", dir / "rel.zip", dir / "app.nfo", dir / "sub/file_id.diz", other / "x.exe",
+                         dir / "rel.zip"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  test::ExpectReadersAccept(dir / "rel.zip", {{"app.nfo", "nfo"},
+                                              {"sub/file_id.diz", "diz"},
+                                              {(other / "x.exe").substr(1), test::TextLike(2000000)}});
+}
+
+TEST(PackCommand, BaseAndLevelAreTaken) {
+  test::ScratchFolder dir;
+  ::mkdir((dir / "sub").c_str(), 0755);
+  test::WriteBytes(dir / "sub/a.txt", "aaaa");
+  const Result r = Pack({"--level", "0", "--base", dir.Path(), "--archive", dir / "r.zip", dir / "sub/a.txt"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  const test::ParsedArchive archive = test::ParseArchive(test::ReadBytes(dir / "r.zip"));
+  ASSERT_EQ(archive.entries.size(), 1u);
+  EXPECT_EQ(archive.entries[0].name, "sub/a.txt");
+  EXPECT_EQ(archive.entries[0].method, 0);
+}
+
+TEST(PackCommand, MissingFileIsExit1AndTheOthersArePacked) {
+  test::ScratchFolder dir;
+  test::WriteBytes(dir / "a.txt", "a");
+  const Result r = Pack({"--archive", dir / "r.zip", dir / "a.txt", dir / "gone.txt"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find(dir / "gone.txt"), std::string::npos);
+  test::ExpectReadersAccept(dir / "r.zip", {{"a.txt", "a"}});
+}
+
+TEST(PackCommand, FailureAnswersComeFromTheOption) {
+  struct Case {
+    const char* answer;
+    int lockedOpens;  // how often opening the locked file fails
+    int code;
+    size_t messages;
+    bool lockedPacked;
+  };
+  const Case cases[] = {
+      {"abort", -1, 1, 1, false},
+      {"ignore", -1, 1, 1, false},
+      {"retry-once", -1, 1, 2, false},
+      {"retry-once", 1, 1, 1, true},
+  };
+  for (const Case& c : cases) {
+    test::ScratchFolder dir;
+    test::WriteBytes(dir / "a.txt", "a");
+    test::WriteBytes(dir / "locked.txt", "L");
+    test::WriteBytes(dir / "z.txt", "z");
+    test::FaultLayer layer;
+    layer.openFailPath = dir / "locked.txt";
+    layer.openFailures = c.lockedOpens;
+    Result r;
+    {
+      ScopedFileLayer scoped(layer);
+      r = Pack({"--on-failure", c.answer, "--archive", dir / "r.zip", dir / "a.txt", dir / "locked.txt",
+                dir / "z.txt"});
+    }
+    EXPECT_EQ(r.code, c.code) << c.answer;
+    const std::string message = "ZipArchiver: Cannot open file \"" + (dir / "locked.txt") +
+                                "\" - Native error: 00033. File processing error, possibly disk is full\n";
+    std::string expected;
+    for (size_t i = 0; i < c.messages; ++i) expected += message;
+    EXPECT_EQ(r.err, expected) << c.answer;
+    if (c.lockedPacked)
+      test::ExpectReadersAccept(dir / "r.zip", {{"a.txt", "a"}, {"locked.txt", "L"}, {"z.txt", "z"}});
+    else
+      test::ExpectReadersAccept(dir / "r.zip", {{"a.txt", "a"}, {"z.txt", "z"}});
+  }
+}
+
+TEST(PackCommand, ArchiveThatCannotBeCreatedIsExit2) {
+  test::ScratchFolder dir;
+  test::WriteBytes(dir / "plain", "x");
+  test::WriteBytes(dir / "a.txt", "a");
+  const Result r = Pack({"--archive", dir / "plain/r.zip", dir / "a.txt"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err, "varnock-cli pack: Cannot create file \"" + (dir / "plain/r.zip") + "\". Not a directory.\n");
+}
+
+}  // namespace
+}  // namespace varnock

@@ -1,0 +1,215 @@
+// The bytes of written archives, walked with the tests' own parser.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "ZipTestSupport.h"
+#include "zip/ZipArchiver.h"
+
+namespace varnock {
+namespace {
+
+using test::ParsedArchive;
+using test::ParsedEntry;
+
+constexpr size_t kChunk = 1572864;
+
+std::uint32_t Crc(const std::string& bytes) {
+  return static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+}
+
+void SetModified(const std::string& path, std::time_t when) {
+  const timeval times[2] = {{when, 0}, {when, 0}};
+  ASSERT_EQ(::utimes(path.c_str(), times), 0);
+}
+
+// Raw deflate of `bytes` at level 9 in one call with `flush`.
+std::string DeflateAlone(const std::string& bytes, int flush) {
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())) + 64, '\0');
+  std::string in = bytes;
+  z.next_in = reinterpret_cast<Bytef*>(in.data());
+  z.avail_in = static_cast<uInt>(in.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  deflate(&z, flush);
+  out.resize(out.size() - z.avail_out);
+  deflateEnd(&z);
+  return out;
+}
+
+class RecordsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    zip_.SetCompressionLevel(clMax);
+    zip_.SetCompressionMode(9);
+    zip_.SetFileName(dir_ / "rel.zip");
+    zip_.Open(kOpenCreate);
+    zip_.SetBaseDir(dir_.Path());
+  }
+
+  // Writes a file and adds it in a call of its own.
+  void Add(const std::string& name, const std::string& bytes) {
+    test::WriteBytes(dir_ / name, bytes);
+    SetModified(dir_ / name, kWhen);
+    zip_.AddByMask(dir_ / name, 47, "");
+  }
+
+  ParsedArchive CloseAndParse() {
+    zip_.Close();
+    return test::ParseArchive(test::ReadBytes(dir_ / "rel.zip"));
+  }
+
+  // 2021-03-04 05:06:08 UTC
+  static constexpr std::time_t kWhen = 1614834368;
+  test::ScratchFolder dir_;
+  TZipArchiver zip_;
+};
+
+void ExpectHeadersAgree(const ParsedEntry& e) {
+  const auto& l = e.local;
+  const auto& c = e.central;
+  EXPECT_EQ(test::Le32(l.data()), 0x04034b50u);
+  EXPECT_EQ(test::Le16(l.data() + 4), 20);
+  EXPECT_EQ(test::Le16(c.data() + 4), 20) << "version made by";
+  EXPECT_EQ(test::Le16(c.data() + 6), 20);
+  // flags, method, time, date, CRC, sizes and name length: byte for byte.
+  EXPECT_TRUE(std::equal(l.begin() + 6, l.begin() + 28, c.begin() + 8)) << e.name;
+  EXPECT_EQ(test::Le16(l.data() + 6), 0) << "flags";
+  EXPECT_EQ(test::Le16(l.data() + 28), 0) << "local extra";
+  for (int offset : {30, 32, 34, 36}) EXPECT_EQ(test::Le16(c.data() + offset), 0) << offset;
+  EXPECT_EQ(e.localName, e.name);
+}
+
+TEST_F(RecordsTest, EveryFieldOfEveryEntryFollowsTheLayout) {
+  const std::string ten = "0123456789";
+  const std::string big = test::TextLike(kChunk + 1, 7);
+  const std::string cyrillic = "\xD0\xA2\xD0\xB5\xD1\x81\xD1\x82.txt";  // "Тест.txt" in UTF-8
+  Add("empty.txt", "");
+  Add("ten.txt", ten);
+  Add("big.bin", big);
+  Add(cyrillic, "named");
+  Add(".hidden", "h");
+  Add("locked.txt", "r");
+  ASSERT_EQ(::chmod((dir_ / "locked.txt").c_str(), 0444), 0);
+  zip_.AddByMask(dir_ / "locked.txt", 47, "");  // replaces the entry, now read-only
+  const ParsedArchive archive = CloseAndParse();
+
+  ASSERT_EQ(archive.entries.size(), 6u);
+  EXPECT_EQ(archive.entriesOnDisk, 6);
+  EXPECT_EQ(archive.entriesTotal, 6);
+  std::uint64_t expectedOffset = 0;
+  for (const ParsedEntry& e : archive.entries) {
+    ExpectHeadersAgree(e);
+    EXPECT_EQ(e.localOffset, expectedOffset) << e.name;
+    expectedOffset = e.localOffset + 30 + e.name.size() + e.compressedSize;
+    EXPECT_EQ(e.dosTime, 5 * 2048 + 6 * 32 + 8 / 2) << e.name;
+    EXPECT_EQ(e.dosDate, (2021 - 1980) * 512 + 3 * 32 + 4) << e.name;
+  }
+  EXPECT_EQ(archive.centralOffset, expectedOffset) << "central directory right behind the last entry";
+
+  const ParsedEntry& empty = archive.entries[0];
+  EXPECT_EQ(empty.method, 0);
+  EXPECT_EQ(empty.crc, 0u);
+  EXPECT_EQ(empty.compressedSize, 0u);
+  EXPECT_EQ(empty.uncompressedSize, 0u);
+
+  const ParsedEntry& small = archive.entries[1];
+  EXPECT_EQ(small.method, 8);
+  EXPECT_EQ(small.crc, Crc(ten));
+  std::string inflated;
+  EXPECT_TRUE(test::InflateRawExact(small.data, inflated)) << "one raw deflate stream, nothing after it";
+  EXPECT_EQ(inflated, ten);
+
+  const ParsedEntry& large = archive.entries[2];
+  EXPECT_EQ(large.uncompressedSize, big.size());
+  EXPECT_EQ(large.crc, Crc(big));
+  const std::string firstChunk = DeflateAlone(big.substr(0, kChunk), Z_SYNC_FLUSH);
+  ASSERT_GE(firstChunk.size(), 4u);
+  EXPECT_EQ(firstChunk.substr(firstChunk.size() - 4), std::string("\x00\x00\xFF\xFF", 4));
+  EXPECT_EQ(large.data.substr(0, firstChunk.size()), firstChunk) << "first chunk ends with the sync-flush marker";
+  EXPECT_TRUE(test::InflateRawExact(large.data, inflated));
+  EXPECT_TRUE(inflated == big);
+
+  EXPECT_EQ(archive.entries[3].name, "\x92\xA5\xE1\xE2.txt") << "CP866 bytes";
+  EXPECT_EQ(archive.entries[3].central[28], 8) << "length counts bytes";
+  EXPECT_EQ(archive.entries[0].externalAttributes, 0x20u);
+  EXPECT_EQ(archive.entries[4].externalAttributes, 0x22u) << "hidden";
+  EXPECT_EQ(archive.entries[5].externalAttributes, 0x21u) << "read-only";
+
+  test::ExpectReadersAccept(dir_ / "rel.zip", {{"empty.txt", ""},
+                                              {"ten.txt", ten},
+                                              {"big.bin", big},
+                                              {"\x92\xA5\xE1\xE2.txt", "named"},
+                                              {".hidden", "h"},
+                                              {"locked.txt", "r"}});
+}
+
+TEST_F(RecordsTest, ThreeCallsGiveThreeEntriesThreeCentralHeadersAndOneEndRecord) {
+  Add("a.txt", "alpha");
+  Add("b.txt", "beta");
+  Add("c.txt", "gamma");
+  const ParsedArchive archive = CloseAndParse();
+  EXPECT_EQ(archive.localHeaderCount, 3u);
+  EXPECT_EQ(archive.centralHeaderCount, 3u);
+  EXPECT_EQ(archive.endRecordCount, 1u);
+  ASSERT_EQ(archive.entries.size(), 3u);
+  const ParsedEntry& last = archive.entries[2];
+  EXPECT_EQ(archive.centralOffset, last.localOffset + 30 + last.name.size() + last.compressedSize);
+  test::ExpectReadersAccept(dir_ / "rel.zip", {{"a.txt", "alpha"}, {"b.txt", "beta"}, {"c.txt", "gamma"}});
+}
+
+TEST_F(RecordsTest, AfterEveryCallTheFileIsACompleteArchive) {
+  Add("one.txt", "1");
+  test::ExpectReadersAccept(dir_ / "rel.zip", {{"one.txt", "1"}});
+  Add("two.txt", "22");
+  test::ExpectReadersAccept(dir_ / "rel.zip", {{"one.txt", "1"}, {"two.txt", "22"}});
+}
+
+TEST_F(RecordsTest, ChunkedStreamCostsAtMostATenthOfAPercentOverOneStream) {
+  const std::string text = test::TextLike(3 * kChunk + 12345, 3);
+  Add("text.txt", text);
+  const ParsedArchive archive = CloseAndParse();
+  ASSERT_EQ(archive.entries.size(), 1u);
+  const double single = static_cast<double>(DeflateAlone(text, Z_FINISH).size());
+  EXPECT_LE(archive.entries[0].compressedSize, single * 1.001);
+  test::ExpectReadersAccept(dir_ / "rel.zip", {{"text.txt", text}});
+}
+
+TEST_F(RecordsTest, ModeZeroStoresTheBytesUnchanged) {
+  zip_.SetCompressionLevel(clNone);
+  const std::string noise = test::NoiseBytes(kChunk + 99);
+  Add("noise.bin", noise);
+  Add("empty", "");
+  const ParsedArchive archive = CloseAndParse();
+  ASSERT_EQ(archive.entries.size(), 2u);
+  EXPECT_EQ(archive.entries[0].method, 0);
+  EXPECT_TRUE(archive.entries[0].data == noise);
+  EXPECT_EQ(archive.entries[0].crc, Crc(noise));
+  test::ExpectReadersAccept(dir_ / "rel.zip", {{"noise.bin", noise}, {"empty", ""}});
+}
+
+// An entry whose stored bytes end in an end record of their own (a stored
+// ZIP packed last) must not be taken for the archive's end when the next
+// central directory is placed.
+TEST_F(RecordsTest, StoredArchiveAsLastEntryKeepsItsBytes) {
+  zip_.SetCompressionMode(0);
+  Add("first.txt", "first");
+  const std::string inner = test::ReadBytes(dir_ / "rel.zip");
+  Add("inner.zip", inner);
+  zip_.SetCompressionMode(9);
+  Add("after.txt", "after");
+  const ParsedArchive archive = CloseAndParse();
+  ASSERT_EQ(archive.entries.size(), 3u);
+  test::ExpectReadersAccept(dir_ / "rel.zip", {{"first.txt", "first"}, {"inner.zip", inner}, {"after.txt", "after"}});
+}
+
+}  // namespace
+}  // namespace varnock

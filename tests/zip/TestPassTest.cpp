@@ -1,0 +1,173 @@
+// The test pass: selection, decoding into "FC" files, and failures through
+// the protocol.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "ZipTestSupport.h"
+#include "platform/FileLayer.h"
+#include "zip/ZipArchiver.h"
+
+namespace varnock {
+namespace {
+
+class TestPassTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zip_.SetCompressionLevel(clMax);
+    zip_.SetCompressionMode(9);
+    zip_.SetFileName(archive_);
+    zip_.Open(kOpenCreate);
+    zip_.SetBaseDir(dir_.Path());
+    zip_.SetTempDir(temp_.Path());
+    for (const auto& [name, bytes] : files_) {
+      test::WriteBytes(dir_ / name, bytes);
+      zip_.AddByMask(dir_ / name, 47, "");
+    }
+    zip_.OnFileProgress = [this](TBaseArchiver&, const std::string& name, double, TProcessOperation op,
+                                 TProgressPhase phase, bool&) {
+      EXPECT_EQ(op, poTest);
+      if (phase == ppEnd) tested_.push_back(name);
+    };
+    zip_.OnProcessFileFailure = [this](TBaseArchiver&, const std::string& name, TProcessOperation op, int,
+                                       int, const std::string& message, TFailureAction& action) {
+      EXPECT_EQ(op, poTest);
+      failures_.push_back({name, message});
+      action = answers_[std::min(failures_.size(), answers_.size()) - 1];
+    };
+  }
+
+  // Flips one byte in the middle of the data of entry `index`.
+  void Corrupt(size_t index) {
+    const TDirItem& item = zip_.Entries()[index];
+    const off_t at = item.header.localHeaderOffset + 30 + item.header.nameLength + item.header.compressedSize / 2;
+    const int fd = ::open(archive_.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    unsigned char byte = 0;
+    ASSERT_EQ(::pread(fd, &byte, 1, at), 1);
+    byte ^= 0x55;
+    ASSERT_EQ(::pwrite(fd, &byte, 1, at), 1);
+    ::close(fd);
+  }
+
+  test::ScratchFolder dir_;
+  test::ScratchFolder temp_;
+  const std::string archive_ = dir_ / "rel.zip";
+  const std::vector<std::pair<std::string, std::string>> files_ = {
+      {"a.txt", test::TextLike(200000, 1)}, {"b.txt", test::TextLike(200000, 2)}, {"empty", ""},
+      {".c.txt", test::TextLike(1572864 + 1000, 3)}};
+  TZipArchiver zip_;
+  std::vector<std::string> tested_;
+  std::vector<std::pair<std::string, std::string>> failures_;
+  std::vector<TFailureAction> answers_ = {fxaIgnore};
+};
+
+TEST_F(TestPassTest, SoundArchivePassesWithoutAWordAndLeavesNoTemporaryFile) {
+  zip_.TestByMask("*.*", 63, "");
+  EXPECT_EQ(tested_, (std::vector<std::string>{"a.txt", "b.txt", "empty", ".c.txt"}));
+  EXPECT_TRUE(failures_.empty());
+  EXPECT_TRUE(test::FolderNames(temp_.Path()).empty());
+}
+
+TEST_F(TestPassTest, MaskAndAttributesSelectTheEntries) {
+  zip_.TestByMask("*.TXT", 63, "");
+  EXPECT_EQ(tested_, (std::vector<std::string>{"a.txt", "b.txt", ".c.txt"}));
+  tested_.clear();
+  zip_.TestByMask("*.*", 61, "");
+  EXPECT_EQ(tested_, (std::vector<std::string>{"a.txt", "b.txt", "empty"})) << "hidden entry needs 0x02";
+  tested_.clear();
+  zip_.TestByMask("B.TXT", 63, "");
+  EXPECT_EQ(tested_, (std::vector<std::string>{"b.txt"}));
+}
+
+TEST_F(TestPassTest, CorruptedEntryFailsWith8AndEachAnswerDoesWhatItSays) {
+  struct Case {
+    std::vector<TFailureAction> answers;
+    size_t failures;
+    std::vector<std::string> tested;
+  };
+  const Case cases[] = {
+      {{fxaIgnore}, 1, {"a.txt", "empty", ".c.txt"}},
+      {{fxaRetry, fxaRetry, fxaIgnore}, 3, {"a.txt", "empty", ".c.txt"}},
+      {{fxaAbort}, 1, {"a.txt"}},
+  };
+  Corrupt(1);
+  const std::string before = test::ReadBytes(archive_);
+  for (const Case& c : cases) {
+    answers_ = c.answers;
+    failures_.clear();
+    tested_.clear();
+    zip_.TestByMask("*.*", 63, "");
+    ASSERT_EQ(failures_.size(), c.failures);
+    for (const auto& [name, message] : failures_) {
+      EXPECT_EQ(name, "b.txt");
+      EXPECT_EQ(message, "ZipArchiver: Invalid size or check sum of file - Native error: 00008");
+    }
+    EXPECT_EQ(tested_, c.tested);
+  }
+  EXPECT_EQ(test::ReadBytes(archive_), before);
+  EXPECT_TRUE(test::FolderNames(temp_.Path()).empty());
+}
+
+TEST_F(TestPassTest, LongerLocalExtraFieldShiftsTheDataAndFails) {
+  // The local lengths decide where the data start, so a wrong one is caught.
+  const TDirItem& item = zip_.Entries()[0];
+  const int fd = ::open(archive_.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  const unsigned char extra[2] = {4, 0};
+  ASSERT_EQ(::pwrite(fd, extra, 2, item.header.localHeaderOffset + 28), 2);
+  ::close(fd);
+  zip_.TestByMask("a.txt", 63, "");
+  ASSERT_EQ(failures_.size(), 1u);
+}
+
+TEST_F(TestPassTest, TemporaryFileThatCannotBeMadeIsError19) {
+  test::WriteBytes(dir_ / "plain", "x");
+  zip_.SetTempDir(dir_ / "plain/sub");
+  zip_.TestByMask("a.txt", 63, "");
+  ASSERT_EQ(failures_.size(), 1u);
+  EXPECT_EQ(failures_[0].second,
+            "ZipArchiver: Cannot create output file. Probably file is locked by another process. FileName = '" +
+                (dir_ / "plain/sub/FCXXXXXX") + "'. - Native error: 00019");
+}
+
+TEST_F(TestPassTest, WriteErrorOfTheTemporaryFileLeavesAndRemovesIt) {
+  test::FaultLayer layer;
+  layer.failTempWrites = true;
+  {
+    ScopedFileLayer scoped(layer);
+    EXPECT_THROW(zip_.TestByMask("*.*", 63, ""), FileError);
+  }
+  EXPECT_TRUE(failures_.empty());
+  EXPECT_TRUE(test::FolderNames(temp_.Path()).empty());
+}
+
+TEST_F(TestPassTest, OpenUpdateBracketIsError26) {
+  zip_.BeginUpdate();
+  try {
+    zip_.TestByMask("*.*", 63, "");
+    FAIL();
+  } catch (const EArchiverError& e) {
+    EXPECT_STREQ(e.what(),
+                 "ZipArchiver: Cannot proceed when update is not ended. Preceding EndUpdate call is required. - "
+                 "Native error: 00026");
+  }
+  zip_.EndUpdate();
+  zip_.TestByMask("*.*", 63, "");
+  EXPECT_EQ(tested_.size(), 4u);
+}
+
+TEST(TestPassEmpty, EmptyArchiveTestsWithoutTheProtocol) {
+  test::ScratchFolder dir;
+  TZipArchiver zip;
+  zip.SetFileName(dir / "e.zip");
+  zip.Open(kOpenCreate);
+  bool called = false;
+  zip.OnProcessFileFailure = [&](TBaseArchiver&, const std::string&, TProcessOperation, int, int,
+                                 const std::string&, TFailureAction&) { called = true; };
+  zip.TestByMask("*.*", 63, "");
+  EXPECT_FALSE(called);
+}
+
+}  // namespace
+}  // namespace varnock

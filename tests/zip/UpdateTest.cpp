@@ -1,0 +1,317 @@
+// Adding files: search, names, replacement, the failure protocol on add,
+// the restore after errors, progress and cancel.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "ZipTestSupport.h"
+#include "platform/ExeFolder.h"
+#include "platform/FileLayer.h"
+#include "zip/ZipArchiver.h"
+
+namespace varnock {
+namespace {
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+class UpdateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zip_.SetCompressionLevel(clMax);
+    zip_.SetCompressionMode(9);
+    zip_.SetFileName(archive_);
+    zip_.Open(kOpenCreate);
+    zip_.SetBaseDir(dir_.Path());
+    zip_.SetTempDir(temp_.Path());
+  }
+
+  std::string Make(const std::string& name, const std::string& bytes) {
+    test::WriteBytes(dir_ / name, bytes);
+    return dir_ / name;
+  }
+
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const TDirItem& item : zip_.Entries()) names.push_back(item.storedName);
+    return names;
+  }
+
+  // Records every protocol call and answers with `answers` in turn (the
+  // last one repeated).
+  void Answer(std::vector<TFailureAction> answers) {
+    zip_.OnProcessFileFailure = [this, answers](TBaseArchiver&, const std::string& fileName, TProcessOperation op,
+                                                int native, int code, const std::string& message,
+                                                TFailureAction& action) {
+      EXPECT_EQ(action, fxaIgnore) << "the action starts as Ignore";
+      EXPECT_EQ(op, poAdd);
+      EXPECT_EQ(code, EArchiverError(native).ErrorCode());
+      failures_.push_back({fileName, message});
+      action = answers[std::min(failures_.size(), answers.size()) - 1];
+      if (afterFailure_) afterFailure_();
+    };
+  }
+
+  test::ScratchFolder dir_;
+  test::ScratchFolder temp_;
+  const std::string archive_ = dir_ / "rel.zip";
+  TZipArchiver zip_;
+  std::vector<std::pair<std::string, std::string>> failures_;
+  std::function<void()> afterFailure_;
+};
+
+TEST_F(UpdateTest, EqualNameInOtherCaseReplacesTheEntryInPlace) {
+  zip_.AddByMask(Make("Read.me", "old"), 47, "");
+  zip_.AddByMask(Make("b.txt", "bee"), 47, "");
+  zip_.AddByMask(Make("c.txt", "sea"), 47, "");
+  zip_.AddByMask(Make("READ.ME", "new and longer"), 47, "");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"READ.ME", "b.txt", "c.txt"}));
+  zip_.Close();
+  test::ExpectReadersAccept(archive_, {{"READ.ME", "new and longer"}, {"b.txt", "bee"}, {"c.txt", "sea"}});
+  EXPECT_TRUE(test::FolderNames(temp_.Path()).empty()) << "parked copy removed";
+}
+
+TEST_F(UpdateTest, SearchSkipsTheArchiveItselfAndExcludedFiles) {
+  Make("a.txt", "a");
+  Make("b.log", "b");
+  ::mkdir((dir_ / "sub").c_str(), 0755);
+  ::mkdir((dir_ / ".git").c_str(), 0755);
+  Make("sub/c.txt", "c");
+  Make(".git/d.txt", "d");
+  zip_.AddByMask(archive_, 47, "");
+  EXPECT_TRUE(Names().empty());
+  zip_.AddByMask("*", 47, dir_ / "b.log");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "sub/c.txt"}));
+  zip_.AddByMask("*.*", 47, "*.*");
+  EXPECT_EQ(Names().size(), 2u);
+  zip_.Close();
+  test::ExpectReadersAccept(archive_, {{"a.txt", "a"}, {"sub/c.txt", "c"}});
+}
+
+TEST_F(UpdateTest, InvalidExclusionMaskLeavesAddByMaskAndKeepsTheArchive) {
+  zip_.AddByMask(Make("a.txt", "a"), 47, "");
+  try {
+    zip_.AddByMask(Make("b.txt", "b"), 47, dir_ / "x[.zip");
+    FAIL();
+  } catch (const EInvalidMask& e) {
+    EXPECT_EQ(std::string(e.what()), "'" + (dir_ / "x[.zip") + "' is an invalid mask at (" +
+                                         std::to_string(dir_.Path().size() + 3) + ")");
+  }
+  EXPECT_TRUE(zip_.Active());
+  EXPECT_EQ(zip_.UpdateDepth(), 0);
+  zip_.AddByMask(dir_ / "b.txt", 47, "");
+  zip_.Close();
+  test::ExpectReadersAccept(archive_, {{"a.txt", "a"}, {"b.txt", "b"}});
+}
+
+TEST_F(UpdateTest, HiddenFilesNeedTheirBitAndVanishedFilesAddNothing) {
+  zip_.AddByMask(Make(".one", "1"), 47, "");
+  zip_.AddByMask(Make(".two", "2"), 45, "");
+  zip_.AddByMask(dir_ / "gone.txt", 47, "");
+  EXPECT_EQ(Names(), (std::vector<std::string>{".one"}));
+  EXPECT_TRUE(failures_.empty());
+}
+
+TEST_F(UpdateTest, BaseThatDoesNotExistMeansTheCurrentFolder) {
+  ::mkdir((dir_ / "sub").c_str(), 0755);
+  const std::string file = Make("sub/f.txt", "f");
+  const std::string before = CurrentFolder();
+  ASSERT_EQ(::chdir(dir_.Path().c_str()), 0);
+  zip_.SetBaseDir(dir_ / "missing/");
+  zip_.AddByMask(file, 47, "");
+  EXPECT_EQ(CurrentFolder(), dir_.Path());
+  ASSERT_EQ(::chdir(before.c_str()), 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"sub/f.txt"}));
+}
+
+TEST_F(UpdateTest, UnreadableFileGoesThroughTheProtocol) {
+  struct Case {
+    std::vector<TFailureAction> answers;
+    size_t calls;
+    Entries kept;
+  };
+  const Case cases[] = {
+      {{fxaRetry, fxaRetry, fxaIgnore}, 3, {{"a.txt", "a"}}},
+      {{fxaIgnore}, 1, {{"a.txt", "a"}}},
+      {{fxaAbort}, 1, {{"a.txt", "a"}}},
+      {{fxaRetry}, 1, {{"a.txt", "a"}, {"locked.txt", "L"}}},  // the lock is gone on the retry
+  };
+  for (const Case& c : cases) {
+    test::ScratchFolder dir;
+    TZipArchiver zip;
+    zip.SetFileName(dir / "r.zip");
+    zip.Open(kOpenCreate);
+    zip.SetBaseDir(dir.Path());
+    test::WriteBytes(dir / "a.txt", "a");
+    test::WriteBytes(dir / "locked.txt", "L");
+    zip.AddByMask(dir / "a.txt", 47, "");
+    test::FaultLayer layer;
+    layer.openFailPath = dir / "locked.txt";
+    layer.openFailures = c.kept.size() == 2 ? 1 : -1;
+    std::vector<std::string> texts;
+    zip.OnProcessFileFailure = [&](TBaseArchiver&, const std::string& name, TProcessOperation, int native, int,
+                                   const std::string& message, TFailureAction& action) {
+      EXPECT_EQ(name, dir / "locked.txt");
+      EXPECT_EQ(native, 33);
+      texts.push_back(message);
+      action = c.answers[std::min(texts.size(), c.answers.size()) - 1];
+    };
+    {
+      ScopedFileLayer scoped(layer);
+      zip.AddByMask(dir / "locked.txt", 47, "");
+    }
+    zip.Close();
+    ASSERT_EQ(texts.size(), c.calls);
+    EXPECT_EQ(texts[0], "ZipArchiver: Cannot open file \"" + (dir / "locked.txt") + "\" - Native error: 00033");
+    test::ExpectReadersAccept(dir / "r.zip", c.kept);
+  }
+}
+
+TEST_F(UpdateTest, WithoutHandlerTheConfirmationDecidesAndWithoutOneItAborts) {
+  zip_.AddByMask(Make("a.txt", "a"), 47, "");
+  const std::string locked = Make("locked.txt", "L");
+  test::FaultLayer layer;
+  layer.openFailPath = locked;
+  layer.openFailures = -1;
+  ScopedFileLayer scoped(layer);
+  zip_.AddByMask(locked, 47, "");  // no handler, no confirmation: abort, no waiting
+  std::string asked;
+  zip_.SetFailureConfirmation([&](const std::string& question) {
+    asked = question;
+    return fxaIgnore;
+  });
+  zip_.AddByMask(locked, 47, "");
+  EXPECT_EQ(asked, "ZipArchiver: Cannot open file \"" + locked +
+                       "\" - Native error: 00033. File processing error, possibly disk is full");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt"}));
+}
+
+TEST_F(UpdateTest, ShortReadIsError34AndLaterEntriesStillFollow) {
+  zip_.AddByMask(Make("a.txt", "a"), 47, "");
+  const std::string shrinking = Make("shrinks.bin", test::TextLike(100000));
+  test::FaultLayer layer;
+  layer.shortReadPath = shrinking;
+  layer.shortReadAfter = 40000;
+  Answer({fxaIgnore});
+  {
+    ScopedFileLayer scoped(layer);
+    zip_.AddByMask(shrinking, 47, "");
+  }
+  ASSERT_EQ(failures_.size(), 1u);
+  EXPECT_EQ(failures_[0].second,
+            "ZipArchiver: Invalid compressed size, rfs.size = 100000, count = 40000 - Native error: 00034");
+  zip_.AddByMask(Make("c.txt", "c"), 47, "");
+  zip_.Close();
+  test::ExpectReadersAccept(archive_, {{"a.txt", "a"}, {"c.txt", "c"}});
+}
+
+TEST_F(UpdateTest, FileOf4GiBIsRefusedWith43BeforeAnythingIsWritten) {
+  zip_.AddByMask(Make("a.txt", "a"), 47, "");
+  const std::string huge = dir_ / "huge.bin";
+  const int fd = ::open(huge.c_str(), O_CREAT | O_WRONLY, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, 0x100000000LL), 0);  // sparse: no disk space used
+  ::close(fd);
+  const std::string before = test::ReadBytes(archive_);
+  Answer({fxaAbort});
+  zip_.AddByMask(huge, 47, "");
+  ASSERT_EQ(failures_.size(), 1u);
+  EXPECT_EQ(failures_[0].second,
+            "ZipArchiver: Cannot compress file '" + huge + "'. Zip64 mode is not enabled - Native error: 00043");
+  EXPECT_EQ(test::ReadBytes(archive_), before);
+}
+
+TEST_F(UpdateTest, WriteErrorInTheMiddleRestoresTheEarlierEntries) {
+  zip_.AddByMask(Make("a.txt", "a"), 47, "");
+  const std::string big = test::NoiseBytes(3 * 1572864 + 5);
+  Make("big.bin", big);
+  {
+    test::FaultLayer layer;
+    layer.failOncePath = FullPathOf(archive_);
+    layer.failOnceAfter = 2000000;
+    ScopedFileLayer scoped(layer);
+    EXPECT_THROW(zip_.AddByMask(dir_ / "big.bin", 47, ""), FileError);
+  }
+  EXPECT_TRUE(zip_.Active());
+  test::ExpectReadersAccept(archive_, {{"a.txt", "a"}});
+  zip_.AddByMask(dir_ / "big.bin", 47, "");
+  zip_.Close();
+  test::ExpectReadersAccept(archive_, {{"a.txt", "a"}, {"big.bin", big}});
+}
+
+TEST_F(UpdateTest, FullDiskStillLeavesAValidArchiveOfTheEarlierEntries) {
+  zip_.AddByMask(Make("a.txt", "a"), 47, "");
+  Make("big.bin", test::NoiseBytes(2 * 1572864));
+  test::FaultLayer layer;
+  layer.fullDiskPath = archive_;
+  layer.diskCapacity = test::ReadBytes(archive_).size() + 100000;
+  {
+    ScopedFileLayer scoped(layer);
+    EXPECT_THROW(zip_.AddByMask(dir_ / "big.bin", 47, ""), FileError);
+  }
+  test::ExpectReadersAccept(archive_, {{"a.txt", "a"}});
+}
+
+TEST_F(UpdateTest, CentralDirectoryThatCannotBeWrittenIsError46AndRestores) {
+  zip_.AddByMask(Make("a.txt", "a"), 47, "");
+  zip_.SetCompressionMode(0);
+  Make("b.bin", std::string(500, 'b'));
+  const std::uint64_t oldSize = test::ReadBytes(archive_).size();
+  const std::uint64_t oldDirectory = 46 + 5 + 22;
+  test::FaultLayer layer;
+  layer.fullDiskPath = archive_;
+  layer.diskCapacity = oldSize - oldDirectory + 30 + 5 + 500 + 40;  // the entry fits, its directory does not
+  try {
+    ScopedFileLayer scoped(layer);
+    zip_.AddByMask(dir_ / "b.bin", 47, "");
+    FAIL();
+  } catch (const EArchiverError& e) {
+    EXPECT_STREQ(e.what(), "ZipArchiver: Write to stream error - Native error: 00046");
+  }
+  EXPECT_EQ(test::ReadBytes(archive_).size(), oldSize);
+  test::ExpectReadersAccept(archive_, {{"a.txt", "a"}});
+}
+
+TEST_F(UpdateTest, ProgressIsRealAndCancelPutsTheArchiveBack) {
+  zip_.AddByMask(Make("a.txt", "a"), 47, "");
+  const std::string big = Make("big.txt", test::TextLike(5 * 1572864));
+  std::vector<std::pair<double, TProgressPhase>> file, overall;
+  zip_.OnFileProgress = [&](TBaseArchiver&, const std::string& name, double p, TProcessOperation op,
+                            TProgressPhase phase, bool&) {
+    EXPECT_EQ(name, big);
+    EXPECT_EQ(op, poAdd);
+    file.push_back({p, phase});
+  };
+  zip_.OnOverallProgress = [&](TBaseArchiver&, double p, TProcessOperation, TProgressPhase phase, bool&) {
+    overall.push_back({p, phase});
+  };
+  zip_.AddByMask(big, 47, "");
+  ASSERT_GE(file.size(), 7u);
+  EXPECT_EQ(file.front(), std::make_pair(0.0, ppStart));
+  EXPECT_EQ(file.back(), std::make_pair(100.0, ppEnd));
+  for (size_t i = 1; i + 1 < file.size(); ++i) {
+    EXPECT_EQ(file[i].second, ppProcess);
+    EXPECT_GT(file[i].first, file[i - 1].first);
+  }
+  EXPECT_NEAR(file[1].first, 20.0, 0.01) << "one chunk of five";
+  EXPECT_EQ(overall.front().second, ppStart);
+  EXPECT_EQ(overall.back(), std::make_pair(100.0, ppEnd));
+
+  const std::string before = test::ReadBytes(archive_);
+  zip_.OnFileProgress = [&](TBaseArchiver&, const std::string&, double p, TProcessOperation, TProgressPhase,
+                            bool& cancel) { cancel = p >= 40; };
+  zip_.AddByMask(Make("more.txt", test::TextLike(5 * 1572864, 9)), 47, "");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "big.txt"}));
+  EXPECT_EQ(test::ReadBytes(archive_), before);
+}
+
+TEST_F(UpdateTest, CloseWritesAnUpdateLeftOpen) {
+  zip_.BeginUpdate();
+  zip_.AddByMask(Make("a.txt", "a"), 47, "");
+  EXPECT_EQ(zip_.UpdateDepth(), 1);
+  EXPECT_EQ(test::ReadBytes(archive_).size(), 0u);
+  zip_.Close();
+  test::ExpectReadersAccept(archive_, {{"a.txt", "a"}});
+}
+
+}  // namespace
+}  // namespace varnock

@@ -1,0 +1,339 @@
+// Scratch folders, the failing file layer, the independent parser and the
+// outside readers used by the archive tests.
+#include "ZipTestSupport.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace varnock::test {
+
+ScratchFolder::ScratchFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/varnock-zip-XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (::mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = buffer.data();
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string TextLike(size_t size, unsigned seed) {
+  static const char* const kWords[] = {"release", "notes", "installer", "patch", "the", "of", "library",
+                                       "version", "0x1F", "{A}", "keygen", "crack", "team", "greets", "\r\n"};
+  std::string out;
+  out.reserve(size + 16);
+  unsigned state = seed * 2654435761u + 1;
+  while (out.size() < size) {
+    state = state * 1103515245u + 12345u;
+    out += kWords[(state >> 16) % 15];
+    out += (state & 0x100) ? ' ' : static_cast<char>('a' + (state >> 24) % 26);
+  }
+  out.resize(size);
+  return out;
+}
+
+std::string NoiseBytes(size_t size, unsigned seed) {
+  std::string out(size, '\0');
+  std::uint64_t state = seed * 0x9E3779B97F4A7C15ull + 7;
+  for (char& c : out) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    c = static_cast<char>(state >> 32);
+  }
+  return out;
+}
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  return names;
+}
+
+// Descriptors opened before the layer was installed are known by their link.
+static std::string PathOfDescriptor(int fd) {
+  char buffer[4096];
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = ::readlink(link.c_str(), buffer, sizeof buffer);
+  return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
+int FaultLayer::Open(const std::string& path, int flags, int mode) {
+  if (path == openFailPath && openFailures != 0) {
+    if (openFailures > 0) --openFailures;
+    errno = EACCES;
+    return -1;
+  }
+  const int fd = FileLayer::Open(path, flags, mode);
+  if (fd >= 0) {
+    paths_[fd] = path;
+    readSoFar_[fd] = 0;
+  }
+  return fd;
+}
+
+ssize_t FaultLayer::Read(int fd, void* buffer, size_t count) {
+  const auto it = paths_.find(fd);
+  if (it != paths_.end() && it->second == shortReadPath) {
+    std::uint64_t& done = readSoFar_[fd];
+    if (done >= shortReadAfter) return 0;
+    count = static_cast<size_t>(std::min<std::uint64_t>(count, shortReadAfter - done));
+    const ssize_t n = FileLayer::Read(fd, buffer, count);
+    if (n > 0) done += static_cast<std::uint64_t>(n);
+    return n;
+  }
+  return FileLayer::Read(fd, buffer, count);
+}
+
+ssize_t FaultLayer::Write(int fd, const void* buffer, size_t count) {
+  if (paths_.find(fd) == paths_.end()) paths_[fd] = PathOfDescriptor(fd);
+  const auto it = paths_.find(fd);
+  if (failTempWrites && it != paths_.end() && it->second.rfind("temp:", 0) == 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  if (it != paths_.end() && it->second == fullDiskPath) {
+    const off_t position = ::lseek(fd, 0, SEEK_CUR);
+    if (static_cast<std::uint64_t>(position) + count > diskCapacity) {
+      if (static_cast<std::uint64_t>(position) >= diskCapacity) {
+        errno = ENOSPC;
+        return -1;
+      }
+      count = static_cast<size_t>(diskCapacity - static_cast<std::uint64_t>(position));
+    }
+  }
+  if (it != paths_.end() && it->second == failOncePath && failOnceAfter != UINT64_MAX) {
+    if (writtenSoFar_ + count > failOnceAfter) {
+      failOnceAfter = UINT64_MAX;
+      errno = ENOSPC;
+      return -1;
+    }
+    writtenSoFar_ += count;
+  }
+  return FileLayer::Write(fd, buffer, count);
+}
+
+int FaultLayer::Close(int fd) {
+  paths_.erase(fd);
+  readSoFar_.erase(fd);
+  return FileLayer::Close(fd);
+}
+
+int FaultLayer::MakeTemp(std::string& pathTemplate) {
+  if (failTemp) {
+    errno = EACCES;
+    return -1;
+  }
+  const int fd = FileLayer::MakeTemp(pathTemplate);
+  if (fd >= 0) paths_[fd] = "temp:" + pathTemplate;
+  return fd;
+}
+
+std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint32_t Le32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+ParsedArchive ParseArchive(const std::string& bytes) {
+  ParsedArchive archive;
+  const auto* b = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  if (bytes.size() < 22) {
+    ADD_FAILURE() << "archive shorter than an end record";
+    return archive;
+  }
+  archive.endOffset = bytes.size() - 22;
+  const std::uint8_t* end = b + archive.endOffset;
+  EXPECT_EQ(Le32(end), 0x06054b50u) << "no end record in the last 22 bytes";
+  EXPECT_EQ(Le16(end + 4), 0);
+  EXPECT_EQ(Le16(end + 6), 0);
+  archive.entriesOnDisk = Le16(end + 8);
+  archive.entriesTotal = Le16(end + 10);
+  archive.centralSize = Le32(end + 12);
+  archive.centralOffset = Le32(end + 16);
+  EXPECT_EQ(Le16(end + 20), 0) << "comment length";
+  EXPECT_EQ(archive.centralOffset + archive.centralSize, archive.endOffset);
+  for (size_t i = 0; i + 4 <= bytes.size(); ++i) {
+    const std::uint32_t sig = Le32(b + i);
+    archive.localHeaderCount += sig == 0x04034b50u;
+    archive.centralHeaderCount += sig == 0x02014b50u;
+    archive.endRecordCount += sig == 0x06054b50u;
+  }
+  size_t at = archive.centralOffset;
+  for (int n = 0; n < archive.entriesTotal; ++n) {
+    if (at + 46 > archive.endOffset) {
+      ADD_FAILURE() << "central directory too short";
+      break;
+    }
+    ParsedEntry e;
+    e.central.assign(b + at, b + at + 46);
+    EXPECT_EQ(Le32(b + at), 0x02014b50u);
+    e.method = Le16(b + at + 10);
+    e.dosTime = Le16(b + at + 12);
+    e.dosDate = Le16(b + at + 14);
+    e.crc = Le32(b + at + 16);
+    e.compressedSize = Le32(b + at + 20);
+    e.uncompressedSize = Le32(b + at + 24);
+    const std::uint16_t nameLength = Le16(b + at + 28);
+    const std::uint16_t extra = Le16(b + at + 30);
+    const std::uint16_t comment = Le16(b + at + 32);
+    e.externalAttributes = Le32(b + at + 38);
+    e.localOffset = Le32(b + at + 42);
+    e.name.assign(bytes, at + 46, nameLength);
+    at += 46 + nameLength + extra + comment;
+    if (e.localOffset + 30 > bytes.size()) {
+      ADD_FAILURE() << "local header outside the archive";
+      break;
+    }
+    const std::uint8_t* local = b + e.localOffset;
+    e.local.assign(local, local + 30);
+    const std::uint16_t localNameLength = Le16(local + 26);
+    const std::uint16_t localExtra = Le16(local + 28);
+    e.localName.assign(bytes, e.localOffset + 30, localNameLength);
+    const size_t dataAt = e.localOffset + 30 + localNameLength + localExtra;
+    if (dataAt + e.compressedSize > bytes.size()) {
+      ADD_FAILURE() << "entry data outside the archive";
+      break;
+    }
+    e.data.assign(bytes, dataAt, e.compressedSize);
+    archive.entries.push_back(std::move(e));
+  }
+  EXPECT_EQ(at, archive.endOffset) << "central directory size";
+  return archive;
+}
+
+bool InflateRawExact(const std::string& data, std::string& out) {
+  z_stream z{};
+  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
+  std::string input = data;
+  z.next_in = reinterpret_cast<Bytef*>(input.data());
+  z.avail_in = static_cast<uInt>(input.size());
+  out.clear();
+  char buffer[65536];
+  int result = Z_OK;
+  while (result == Z_OK) {
+    z.next_out = reinterpret_cast<Bytef*>(buffer);
+    z.avail_out = sizeof buffer;
+    result = inflate(&z, Z_NO_FLUSH);
+    out.append(buffer, sizeof buffer - z.avail_out);
+    if (result == Z_BUF_ERROR && z.avail_in == 0) break;
+  }
+  const bool ok = result == Z_STREAM_END && z.avail_in == 0;
+  inflateEnd(&z);
+  return ok;
+}
+
+namespace {
+
+// Output (stdout and stderr together unless redirected in `command`) and
+// exit status of a shell command.
+int Run(const std::string& command, std::string& output) {
+  output.clear();
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return -1;
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  const int status = ::pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Hex(const std::string& bytes) {
+  static const char* const kDigits = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out += kDigits[c >> 4];
+    out += kDigits[c & 15];
+  }
+  return out;
+}
+
+constexpr const char* kPythonCheck = R"(import sys, zipfile, warnings
+warnings.simplefilter('error')
+z = zipfile.ZipFile(sys.argv[1])
+bad = z.testzip()
+if bad is not None:
+    sys.exit('testzip failed at ' + bad)
+infos = z.infolist()
+pairs = sys.argv[2:]
+if len(infos) != len(pairs):
+    sys.exit('%d entries, expected %d' % (len(infos), len(pairs)))
+for info, pair in zip(infos, pairs):
+    name, path = pair.split('=', 1)
+    if info.orig_filename.encode('cp437').hex() != name:
+        sys.exit('name ' + repr(info.orig_filename))
+    if info.flag_bits != 0 or info.extra:
+        sys.exit('flags or extra field on ' + info.orig_filename)
+    if z.read(info) != open(path, 'rb').read():
+        sys.exit('bytes differ in ' + info.orig_filename)
+)";
+
+}  // namespace
+
+void ExpectReadersAccept(const std::string& archive,
+                         const std::vector<std::pair<std::string, std::string>>& entries) {
+  ScratchFolder work;
+  const std::string quoted = "'" + archive + "'";
+  std::string output;
+
+  WriteBytes(work / "check.py", kPythonCheck);
+  std::string command = "python3 '" + (work / "check.py") + "' " + quoted;
+  std::string all;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const std::string path = work / ("e" + std::to_string(i));
+    WriteBytes(path, entries[i].second);
+    command += " " + Hex(entries[i].first) + "='" + path + "'";
+    all += entries[i].second;
+  }
+  EXPECT_EQ(Run(command + " 2>&1", output), 0) << "python zipfile: " << output;
+
+  if (entries.empty()) {
+    // unzip calls every archive without entries empty, whoever wrote it.
+    EXPECT_EQ(Run("unzip -t " + quoted + " 2>&1", output), 1) << "unzip -t: " << output;
+    EXPECT_EQ(output, "Archive:  " + archive + "\nwarning [" + archive + "]:  zipfile is empty\n");
+  } else {
+    EXPECT_EQ(Run("unzip -t " + quoted + " 2>&1", output), 0) << "unzip -t: " << output;
+    EXPECT_EQ(output.find("warning"), std::string::npos) << "unzip -t: " << output;
+    EXPECT_NE(output.find("No errors detected"), std::string::npos) << "unzip -t: " << output;
+  }
+
+  EXPECT_EQ(Run("7z t " + quoted + " 2>&1", output), 0) << "7z t: " << output;
+  EXPECT_NE(output.find("Everything is Ok"), std::string::npos) << "7z t: " << output;
+  for (const char* word : {"WARNING", "Warning", "ERROR", "Error"})
+    EXPECT_EQ(output.find(word), std::string::npos) << "7z t: " << output;
+
+  const std::string errors = work / "bsdtar.err";
+  EXPECT_EQ(Run("bsdtar -xOf " + quoted + " 2>'" + errors + "'", output), 0) << ReadBytes(errors);
+  EXPECT_EQ(ReadBytes(errors), "") << "bsdtar";
+  EXPECT_TRUE(output == all) << "bsdtar -xOf gives other bytes (" << output.size() << " vs " << all.size() << ")";
+}
+
+}  // namespace varnock::test

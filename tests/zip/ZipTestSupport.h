@@ -1,0 +1,105 @@
+// Shared helpers of the archive tests: scratch folders, a file layer that
+// fails on purpose, an independent record parser and the outside readers.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/FileLayer.h"
+
+namespace varnock::test {
+
+// A fresh folder under the temporary folder, removed with everything in it.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  const std::string& Path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+void WriteBytes(const std::string& path, const std::string& bytes);
+std::string ReadBytes(const std::string& path);
+// Deterministic text-like bytes (compressible, not trivially so).
+std::string TextLike(size_t size, unsigned seed = 1);
+// Deterministic bytes deflate cannot shrink.
+std::string NoiseBytes(size_t size, unsigned seed = 1);
+// Names of the files in a folder.
+std::vector<std::string> FolderNames(const std::string& folder);
+
+// Fails on purpose for the paths it is told about; everything else passes
+// through to the real system.
+class FaultLayer : public FileLayer {
+ public:
+  int Open(const std::string& path, int flags, int mode) override;
+  ssize_t Read(int fd, void* buffer, size_t count) override;
+  ssize_t Write(int fd, const void* buffer, size_t count) override;
+  int Close(int fd) override;
+  int MakeTemp(std::string& pathTemplate) override;
+
+  // Opening this path fails with EACCES this many times (-1: always).
+  std::string openFailPath;
+  int openFailures = 0;
+  // Reading this path ends (as if at its end) after this many bytes.
+  std::string shortReadPath;
+  size_t shortReadAfter = 0;
+  // Writes to this path fail with ENOSPC once the file would pass this size.
+  std::string fullDiskPath;
+  std::uint64_t diskCapacity = UINT64_MAX;
+  // Writes to this path fail once, after this many more bytes were written.
+  std::string failOncePath;
+  std::uint64_t failOnceAfter = UINT64_MAX;
+  // Temporary files cannot be made.
+  bool failTemp = false;
+  // Writes to temporary files fail with ENOSPC.
+  bool failTempWrites = false;
+
+ private:
+  std::map<int, std::string> paths_;
+  std::map<int, std::uint64_t> readSoFar_;
+  std::uint64_t writtenSoFar_ = 0;
+};
+
+// One entry as an independent walk of the archive bytes sees it.
+struct ParsedEntry {
+  std::uint64_t localOffset = 0;
+  std::vector<std::uint8_t> local;    // 30 bytes
+  std::vector<std::uint8_t> central;  // 46 bytes
+  std::string name;                   // from the central header
+  std::string localName;
+  std::uint16_t method = 0;
+  std::uint32_t crc = 0, compressedSize = 0, uncompressedSize = 0, externalAttributes = 0;
+  std::uint16_t dosTime = 0, dosDate = 0;
+  std::string data;  // the compressed bytes
+};
+
+struct ParsedArchive {
+  std::vector<ParsedEntry> entries;
+  std::uint64_t centralOffset = 0, centralSize = 0, endOffset = 0;
+  std::uint16_t entriesOnDisk = 0, entriesTotal = 0;
+  size_t localHeaderCount = 0, centralHeaderCount = 0, endRecordCount = 0;
+};
+
+// Parses with its own code (not the component's); fails the test on any
+// inconsistency it cannot step over.
+ParsedArchive ParseArchive(const std::string& bytes);
+std::uint16_t Le16(const std::uint8_t* p);
+std::uint32_t Le32(const std::uint8_t* p);
+
+// Raw inflate of exactly `data`: the bytes, or nothing when the stream is
+// broken, does not end, or has bytes after its end.
+bool InflateRawExact(const std::string& data, std::string& out);
+
+// Runs Python's zipfile (testzip, then every entry's bytes), unzip -t, 7z t
+// and bsdtar -xOf on the archive; each must accept it without a warning and
+// give exactly `entries` (stored name as the archive holds it -> bytes), in
+// order. Adds a test failure naming the reader otherwise.
+void ExpectReadersAccept(const std::string& archive, const std::vector<std::pair<std::string, std::string>>& entries);
+
+}  // namespace varnock::test
