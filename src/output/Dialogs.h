@@ -1,0 +1,54 @@
+// Every question the program asks the user and every call into the desktop
+// shell, behind one interface, so handlers run headless with scripted answers.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace varnock {
+
+enum class MessageButtons { Ok, YesNo, AbortRetryIgnore };
+enum class MessageIcon { None, Information, Warning, Error };
+enum class MessageAnswer { Ok, Yes, No, Abort, Retry, Ignore };
+
+// The plain chooser has no start folder; the new-style one opens at a given
+// folder and offers an edit box for a typed path.
+enum class FolderChooserStyle { Plain, NewStyle };
+
+// One file dialog as the handler wants it. Texts are UTF-8.
+struct FileDialogRequest {
+  std::string name;           // the dialog's own name ("OpenNFO", "SaveDlg", ...)
+  std::string title;          // window title
+  std::string folder;         // start folder; may not exist
+  std::string filter;         // "Name (*.ext);;All files (*)", the first entry preselected
+  std::string defaultSuffix;  // appended to a typed name without one; empty for none
+};
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+
+  // A modal box owned by the main window with exactly this text, caption,
+  // buttons and icon; returns the button pressed. Closing the box without a
+  // button counts as the last button offered (OK, No, Ignore).
+  virtual MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageButtons buttons,
+                                    MessageIcon icon) = 0;
+
+  // A file-open dialog for one file; nullopt when cancelled. A typed name of
+  // a file that does not exist is accepted as it stands.
+  virtual std::optional<std::string> ChooseOpenFile(const FileDialogRequest& request) = 0;
+  // A file-open dialog for several files; empty when cancelled.
+  virtual std::vector<std::string> ChooseOpenFiles(const FileDialogRequest& request) = 0;
+  // A file-save dialog; nullopt when cancelled. Does not ask about replacing.
+  virtual std::optional<std::string> ChooseSaveFile(const FileDialogRequest& request) = 0;
+  // A folder chooser; nullopt when cancelled. `startFolder` is ignored by
+  // the plain style.
+  virtual std::optional<std::string> ChooseFolder(FolderChooserStyle style, const std::string& title,
+                                                  const std::string& startFolder) = 0;
+
+  // Shows a folder in the desktop's file browser; never runs a command line.
+  virtual void OpenFolder(const std::string& folder) = 0;
+};
+
+}  // namespace varnock
