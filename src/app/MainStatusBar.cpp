@@ -1,0 +1,50 @@
+// The status bar and its clock.
+#include "app/MainStatusBar.h"
+
+#include <QLabel>
+#include <QTimer>
+#include <ctime>
+
+#include "app/ClockFormat.h"
+#include "app/QtText.h"
+
+namespace varnock {
+
+MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent) {
+  setObjectName(QStringLiteral("StatusBar"));
+  setSizeGripEnabled(false);
+  setFixedHeight(19);
+  const int widths[3] = {370, 80, 100};
+  const Qt::Alignment alignments[3] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter,
+                                       Qt::AlignRight | Qt::AlignVCenter};
+  for (int i = 0; i < 3; ++i) {
+    panels_[i] = new QLabel(this);
+    panels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    panels_[i]->setFixedWidth(widths[i]);
+    panels_[i]->setAlignment(alignments[i]);
+    panels_[i]->setFrameShape(QFrame::Panel);
+    panels_[i]->setFrameShadow(QFrame::Sunken);
+    panels_[i]->setContentsMargins(2, 0, 2, 0);
+    addWidget(panels_[i]);
+  }
+  timer_ = new QTimer(this);
+  timer_->setObjectName(QStringLiteral("Timer"));
+  timer_->setInterval(1000);
+  connect(timer_, &QTimer::timeout, this, &MainStatusBar::TimerTimer);
+  timer_->start();
+}
+
+void MainStatusBar::SetHint(const QString& hint) { panels_[0]->setText(hint); }
+
+QString MainStatusBar::PanelText(int panel) const { return panels_[panel]->text(); }
+
+void MainStatusBar::TimerTimer() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  // The C library gives names in the locale's own encoding, UTF-8 here.
+  panels_[1]->setText(FromUtf8(ClockText(local)));
+  panels_[2]->setText(FromUtf8(DateText(local)));
+}
+
+}  // namespace varnock

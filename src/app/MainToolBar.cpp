@@ -1,0 +1,79 @@
+// The tool bar and its buttons.
+#include "app/MainToolBar.h"
+
+#include <algorithm>
+
+#include <QFontMetrics>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+#include "app/ImageList.h"
+#include "app/Looks.h"
+
+namespace varnock {
+
+MainToolBar::MainToolBar(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("CoolBar"));
+  // Captions stand under the images: beside them, the nine buttons would
+  // need far more than the window's width.
+  setFixedHeight(46);
+  // A plain row of flat buttons: the widths are exactly the buttons' own,
+  // with no extension button taking room at the end.
+  toolBar_ = new QWidget(this);
+  toolBar_->setObjectName(QStringLiteral("ToolBar"));
+  row_ = new QHBoxLayout(toolBar_);
+  row_->setContentsMargins(0, 0, 0, 0);
+  row_->setSpacing(0);
+  normal_ = new ImageList(ImageForm::Normal, toolBar_);
+  hot_ = new ImageList(ImageForm::Hot, toolBar_);
+
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->addWidget(toolBar_);
+
+  btOpenProject_ = AddButton(QStringLiteral("btOpenProject"), QStringLiteral("Open Project"), QStringLiteral("Open project"), 0);
+  btSaveProject_ = AddButton(QStringLiteral("btSaveProject"), QStringLiteral("Save Project"), QStringLiteral("Save project"), 5);
+  AddSeparator(QStringLiteral("btSeparator1"));
+  btLoadNFO_ = AddButton(QStringLiteral("btLoadNFO"), QStringLiteral("1. Load NFO"), QStringLiteral("Load NFO template"), 2);
+  btLoadDIZ_ = AddButton(QStringLiteral("btLoadDIZ"), QStringLiteral("2. Load DIZ"), QStringLiteral("Load DIZ template"), 3);
+  btPreviewNFO_ = AddButton(QStringLiteral("btPreviewNFO"), QStringLiteral("3. Preview"), QStringLiteral("Make NFO & DIZ preview"), 4);
+  btSave_ = AddButton(QStringLiteral("btSave"), QStringLiteral("4. Save"), QStringLiteral("Save NFO & DIZ"), 1);
+  btPack_ = AddButton(QStringLiteral("btPack"), QStringLiteral("5. Pack it!"), QStringLiteral("Create ZIP archive"), 6);
+  AddSeparator(QStringLiteral("btSeparator2"));
+  btExit_ = AddButton(QStringLiteral("btExit"), QStringLiteral("Exit"), QStringLiteral("Exit"), 7);
+  AddSeparator(QStringLiteral("btSeparator3"));
+  btAbout_ = AddButton(QStringLiteral("btAbout"), QStringLiteral("About"), QStringLiteral("About"), 8);
+  row_->addStretch(1);
+}
+
+QToolButton* MainToolBar::AddButton(const QString& name, const QString& caption, const QString& hint, int image) {
+  auto* button = new QToolButton(toolBar_);
+  button->setObjectName(name);
+  button->setText(caption);
+  button->setFont(WindowFont());
+  button->setToolTip(hint);
+  button->setStatusTip(hint);
+  button->setIcon(ImageList::ButtonIcon(*normal_, *hot_, image));
+  button->setIconSize(QSize(ImageList::kSize, ImageList::kSize));
+  button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  button->setAutoRaise(true);
+  button->setFocusPolicy(Qt::NoFocus);
+  // As wide as image or caption, with a small margin: the style's own
+  // margins would push the last buttons off the window.
+  const int textWidth = QFontMetrics(button->font()).horizontalAdvance(caption);
+  button->setFixedWidth(std::max(ImageList::kSize, textWidth) + 10);
+  row_->addWidget(button);
+  return button;
+}
+
+void MainToolBar::AddSeparator(const QString& name) {
+  auto* separator = new QFrame(toolBar_);
+  separator->setObjectName(name);
+  separator->setFrameShape(QFrame::VLine);
+  separator->setFrameShadow(QFrame::Sunken);
+  separator->setFixedSize(20, 36);
+  row_->addWidget(separator);
+}
+
+}  // namespace varnock

@@ -1,0 +1,45 @@
+// The NFO and DIZ preview boxes.
+#include "app/PreviewMemo.h"
+
+#include "app/Looks.h"
+#include "app/QtText.h"
+
+namespace varnock {
+
+PreviewMemo::PreviewMemo(const QString& name, QWidget* parent) : QPlainTextEdit(parent) {
+  setObjectName(name);
+  setFont(FixedFont());
+  SetSilverOnBlack(*this);
+  setFrameShape(QFrame::NoFrame);
+  setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Reachable by the mouse but skipped by Tab; the hint goes to the status
+  // bar only.
+  setFocusPolicy(Qt::ClickFocus);
+  setStatusTip(QStringLiteral("You may edit it manually"));
+  setUndoRedoEnabled(true);
+}
+
+void PreviewMemo::SetLines(const LineList& lines) { ShowBytes(JoinLinesCrLf(lines)); }
+
+void PreviewMemo::SetCodePage(CodePage page) {
+  if (page == page_) {
+    return;
+  }
+  const std::string bytes = Bytes();
+  page_ = page;
+  ShowBytes(bytes);
+}
+
+std::string PreviewMemo::Bytes() const { return MemoBytes(*document(), page_); }
+
+void PreviewMemo::ShowBytes(const std::string& bytes) {
+  // The shown text has a final empty line for the last CR LF; reading it
+  // back turns that into the CR LF again.
+  setPlainText(MemoTextFromBytes(bytes, page_));
+  moveCursor(QTextCursor::Start);
+}
+
+}  // namespace varnock

@@ -1,0 +1,35 @@
+// A preview box that holds bytes: rendered text is stored as bytes and shown
+// decoded with the box's display code page, so an unedited box gives back
+// exactly the bytes it was given.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <string>
+
+#include "platform/CodePage.h"
+#include "platform/Text.h"
+
+namespace varnock {
+
+class PreviewMemo : public QPlainTextEdit {
+  Q_OBJECT
+
+ public:
+  PreviewMemo(const QString& name, QWidget* parent);
+
+  // The box's text becomes every line followed by CR LF, the last included.
+  void SetLines(const LineList& lines);
+  // Shows the same bytes with another code page.
+  void SetCodePage(CodePage page);
+  CodePage DisplayCodePage() const { return page_; }
+  // The text, edits included, encoded with the display code page, lines
+  // ending in CR LF.
+  std::string Bytes() const;
+
+ private:
+  void ShowBytes(const std::string& bytes);
+
+  CodePage page_ = CodePage::Cp866;
+};
+
+}  // namespace varnock

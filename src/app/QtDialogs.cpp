@@ -1,0 +1,143 @@
+// Qt message boxes, file dialogs, folder choosers and the file browser.
+#include "app/QtDialogs.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+#include "app/QtText.h"
+
+namespace varnock {
+namespace {
+
+QMessageBox::Icon ToQt(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Information:
+      return QMessageBox::Information;
+    case MessageIcon::Warning:
+      return QMessageBox::Warning;
+    case MessageIcon::Error:
+      return QMessageBox::Critical;
+    case MessageIcon::None:
+      break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+// A file dialog set up as the request says. Qt's own dialog is used so the
+// start folder, filter and typed names behave alike on every desktop.
+void Prepare(QFileDialog& dialog, const FileDialogRequest& request) {
+  dialog.setObjectName(FromUtf8(request.name));
+  dialog.setWindowTitle(FromUtf8(request.title));
+  if (!request.folder.empty() && QDir(FromUtf8(request.folder)).exists()) {
+    dialog.setDirectory(FromUtf8(request.folder));
+  }
+  dialog.setNameFilter(FromUtf8(request.filter));
+  if (!request.defaultSuffix.empty()) {
+    dialog.setDefaultSuffix(FromUtf8(request.defaultSuffix));
+  }
+}
+
+}  // namespace
+
+MessageAnswer QtDialogs::ShowMessage(const std::string& text, const std::string& caption, MessageButtons buttons,
+                                     MessageIcon icon) {
+  QMessageBox box(ToQt(icon), FromUtf8(caption), FromUtf8(text), QMessageBox::NoButton, owner_);
+  box.setTextFormat(Qt::PlainText);
+  switch (buttons) {
+    case MessageButtons::Ok:
+      box.setStandardButtons(QMessageBox::Ok);
+      box.setEscapeButton(QMessageBox::Ok);
+      break;
+    case MessageButtons::YesNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      box.setEscapeButton(QMessageBox::No);
+      break;
+    case MessageButtons::AbortRetryIgnore:
+      box.setStandardButtons(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+      box.setEscapeButton(QMessageBox::Ignore);
+      break;
+  }
+  box.exec();
+  switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Yes:
+      return MessageAnswer::Yes;
+    case QMessageBox::No:
+      return MessageAnswer::No;
+    case QMessageBox::Abort:
+      return MessageAnswer::Abort;
+    case QMessageBox::Retry:
+      return MessageAnswer::Retry;
+    case QMessageBox::Ignore:
+      return MessageAnswer::Ignore;
+    default:
+      break;
+  }
+  return buttons == MessageButtons::YesNo ? MessageAnswer::No
+         : buttons == MessageButtons::AbortRetryIgnore ? MessageAnswer::Ignore
+                                                       : MessageAnswer::Ok;
+}
+
+std::optional<std::string> QtDialogs::ChooseOpenFile(const FileDialogRequest& request) {
+  QFileDialog dialog(owner_);
+  Prepare(dialog, request);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  // A typed name of a file that does not exist is taken as it stands.
+  dialog.setFileMode(QFileDialog::AnyFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    return std::nullopt;
+  }
+  return ToUtf8(dialog.selectedFiles().constFirst());
+}
+
+std::vector<std::string> QtDialogs::ChooseOpenFiles(const FileDialogRequest& request) {
+  QFileDialog dialog(owner_);
+  Prepare(dialog, request);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  std::vector<std::string> names;
+  if (dialog.exec() == QDialog::Accepted) {
+    for (const QString& name : dialog.selectedFiles()) {
+      names.push_back(ToUtf8(name));
+    }
+  }
+  return names;
+}
+
+std::optional<std::string> QtDialogs::ChooseSaveFile(const FileDialogRequest& request) {
+  QFileDialog dialog(owner_);
+  Prepare(dialog, request);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    return std::nullopt;
+  }
+  return ToUtf8(dialog.selectedFiles().constFirst());
+}
+
+std::optional<std::string> QtDialogs::ChooseFolder(FolderChooserStyle style, const std::string& title,
+                                                   const std::string& startFolder) {
+  QFileDialog dialog(owner_, FromUtf8(title));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  if (style == FolderChooserStyle::NewStyle) {
+    // Qt's own dialog has the edit box for a typed path.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (!startFolder.empty()) {
+      dialog.setDirectory(FromUtf8(startFolder));
+    }
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    return std::nullopt;
+  }
+  return ToUtf8(dialog.selectedFiles().constFirst());
+}
+
+void QtDialogs::OpenFolder(const std::string& folder) {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(FromUtf8(folder)));
+}
+
+}  // namespace varnock

@@ -1,0 +1,80 @@
+// QString <-> 8-bit text through the build's exact code page tables.
+#include "app/QtText.h"
+
+#include <QTextDocument>
+
+namespace varnock {
+
+QString FromBytes(std::string_view bytes, CodePage page) {
+  std::u16string text = DecodeBytes(page, bytes);
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string ToBytes(const QString& text, CodePage page) {
+  return EncodeUtf16(page, std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                               static_cast<size_t>(text.size())));
+}
+
+QString MemoTextFromBytes(std::string_view bytes, CodePage page) {
+  QString text = FromBytes(bytes, page);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QChar(u'\r'), QChar(u'\n'));
+  return text;
+}
+
+std::string MemoBytes(const QTextDocument& document, CodePage page) {
+  QString text = document.toRawText();
+  QString withBreaks;
+  withBreaks.reserve(text.size() + text.size() / 16);
+  for (QChar c : text) {
+    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+      withBreaks += QStringLiteral("\r\n");
+    } else {
+      withBreaks += c;
+    }
+  }
+  return ToBytes(withBreaks, page);
+}
+
+QString QtDateFormat(std::string_view pattern) {
+  QString result;
+  QString literal;
+  auto flushLiteral = [&] {
+    if (!literal.isEmpty()) {
+      result += QLatin1Char('\'') + literal + QLatin1Char('\'');
+      literal.clear();
+    }
+  };
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '%' || i + 1 == pattern.size()) {
+      if (pattern[i] == '\'') {
+        flushLiteral();
+        result += QStringLiteral("''");
+      } else {
+        literal += QLatin1Char(pattern[i]);
+      }
+      continue;
+    }
+    const char code = pattern[++i];
+    QString field;
+    switch (code) {
+      case 'd': field = QStringLiteral("dd"); break;
+      case 'e': field = QStringLiteral("d"); break;
+      case 'm': field = QStringLiteral("MM"); break;
+      case 'Y': field = QStringLiteral("yyyy"); break;
+      case 'y': field = QStringLiteral("yy"); break;
+      case 'b': case 'h': field = QStringLiteral("MMM"); break;
+      case 'B': field = QStringLiteral("MMMM"); break;
+      case 'F': field = QStringLiteral("yyyy-MM-dd"); break;
+      case 'D': field = QStringLiteral("MM/dd/yy"); break;
+      case '%': literal += QLatin1Char('%'); continue;
+      default: literal += QLatin1Char('%'); literal += QLatin1Char(code); continue;
+    }
+    flushLiteral();
+    result += field;
+  }
+  flushLiteral();
+  return result;
+}
+
+}  // namespace varnock

@@ -1,0 +1,33 @@
+// Conversions between the window's QStrings and the core's 8-bit text.
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+#include "platform/CodePage.h"
+
+class QTextDocument;
+
+namespace varnock {
+
+// Bytes shown in a code page, and typed text stored in one ("?" for a
+// character the page lacks).
+QString FromBytes(std::string_view bytes, CodePage page = CodePage::Cp1251);
+std::string ToBytes(const QString& text, CodePage page = CodePage::Cp1251);
+
+// Multi-line text: CR LF in the core, one paragraph per line in a document.
+QString MemoTextFromBytes(std::string_view bytes, CodePage page = CodePage::Cp1251);
+// The whole document as bytes with CR LF between lines. Reads the raw text
+// so no-break spaces survive (CP866 art uses 0xFF for them).
+std::string MemoBytes(const QTextDocument& document, CodePage page = CodePage::Cp1251);
+
+// UTF-8 paths and messages.
+inline QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+inline std::string ToUtf8(const QString& text) { return text.toStdString(); }
+
+// A Qt date display format for a strftime-style short date pattern
+// ("%m/%d/%Y" gives "MM/dd/yyyy"); literals are quoted.
+QString QtDateFormat(std::string_view strftimePattern);
+
+}  // namespace varnock

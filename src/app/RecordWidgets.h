@@ -1,0 +1,33 @@
+// Makers for the record's controls, so both record pages share one look:
+// fixed-pitch boxes, captions in the window font, no scroll bars.
+#pragma once
+
+#include <QString>
+#include <string>
+
+#include "platform/Text.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTextEdit;
+class QWidget;
+
+namespace varnock {
+
+QLabel* MakeCaption(const QString& text, int left, int top, QWidget* parent);
+QLineEdit* MakeEdit(const QString& name, int left, int top, int width, int height, QWidget* parent);
+QComboBox* MakeCombo(const QString& name, int left, int top, int width, QWidget* parent);
+// A memo; wrapping memos break lines at the same column as the rendering.
+QTextEdit* MakeMemo(const QString& name, bool wraps, int left, int top, int width, int height, QWidget* parent);
+
+// Texts of the record's boxes as Windows-1251 bytes, both ways.
+std::string EditBytes(const QLineEdit& edit);
+void SetEditBytes(QLineEdit& edit, const std::string& bytes);
+std::string ComboBytes(const QComboBox& combo);
+void SetComboBytes(QComboBox& combo, const std::string& bytes);
+void SetComboList(QComboBox& combo, const LineList& entries);
+std::string MemoTextBytes(const QTextEdit& memo);
+void SetMemoTextBytes(QTextEdit& memo, const std::string& bytes);
+
+}  // namespace varnock

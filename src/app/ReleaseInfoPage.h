@@ -1,0 +1,71 @@
+// The "Release Information" page: the record's fields from the application
+// name down to the installation notes.
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+#include "release/ReleaseInfo.h"
+#include "release/StartRecord.h"
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QTextEdit;
+
+namespace varnock {
+
+class CaseLineEdit;
+
+class ReleaseInfoPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ReleaseInfoPage(QWidget* parent);
+
+  // Copies this page's fields out of / into a record.
+  void ReadInto(TReleaseInfo& record) const;
+  void Apply(const TReleaseInfo& record);
+  // The drop-down lists, replacing what they held.
+  void SetLists(const PickLists& lists);
+
+  std::string ReleaseTypeText() const;
+  void SetInstallationNotes(const std::string& notes);
+  void SetFileName(const std::string& name);
+  void SetFileNameType(const std::string& type);
+  void SetFileNameLowerMode(bool lower);
+  void SetReleaseDate(const Date& date);
+
+  QLineEdit* AppNameEdit() const { return edAppName_; }
+  QComboBox* ReleaseTypeBox() const { return cbReleaseType_; }
+
+ signals:
+  // Any key released in the application name, whatever it did.
+  void appNameKeyReleased();
+  // An entry of the release-type list picked (not typed).
+  void releaseTypePicked();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QLineEdit* edAppName_;
+  QLineEdit* edCopyright_;
+  QLineEdit* edURL_;
+  QComboBox* cbTeamName_;
+  QComboBox* cbSupplied_;
+  QComboBox* cbCracked_;
+  QComboBox* cbPackaged_;
+  QComboBox* cbReleaseType_;
+  QComboBox* cbProtection_;
+  QComboBox* cbOS_;
+  QDateEdit* dtReleaseDate_;
+  QComboBox* cbReleaseSize_;
+  CaseLineEdit* edFileName_;
+  CaseLineEdit* edFileNameType_;
+  QComboBox* cbSuffix_;
+  QTextEdit* memDesc_;
+  QTextEdit* memInstall_;
+};
+
+}  // namespace varnock

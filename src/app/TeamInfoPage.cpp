@@ -1,0 +1,81 @@
+// The "Team Info & Options" page.
+#include "app/TeamInfoPage.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTextEdit>
+
+#include "app/CharsetGroup.h"
+#include "app/QtText.h"
+#include "app/RecordWidgets.h"
+
+namespace varnock {
+
+TeamInfoPage::TeamInfoPage(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("pageTeamInfo"));
+
+  auto* teamFrame = new QGroupBox(QStringLiteral("TeaM info {M}:"), this);
+  teamFrame->setGeometry(0, 2, 567, 171);
+  memTeamInfo_ = MakeMemo(QStringLiteral("memTeamInfo"), false, 12, 16, 547, 141, teamFrame);
+
+  auto* greetsFrame = new QGroupBox(QStringLiteral("Greetings {G}:"), this);
+  greetsFrame->setGeometry(0, 174, 567, 171);
+  memGreets_ = MakeMemo(QStringLiteral("memGreets"), true, 12, 16, 547, 141, greetsFrame);
+
+  auto* options = new QGroupBox(QStringLiteral("Options"), this);
+  options->setGeometry(0, 346, 567, 48);
+  edInsteadSpace_ = MakeEdit(QStringLiteral("edInsteadSpace"), 12, 18, 37, 21, options);
+  edInsteadSpace_->setMaxLength(1);
+  edInsteadSpace_->installEventFilter(this);
+  MakeCaption(QStringLiteral("Instead of Spaces in Release filename"), 54, 24, options);
+  chkLowerCase_ = new QCheckBox(QStringLiteral("Use lower case in Release filename"), options);
+  chkLowerCase_->setObjectName(QStringLiteral("chkLowerCase"));
+  chkLowerCase_->setGeometry(287, 23, 244, 17);
+  // A click, not a change by the program, is what the option follows.
+  connect(chkLowerCase_, &QCheckBox::clicked, this, [this] { emit lowerCaseClicked(); });
+
+  rgrCharset_ = new CharsetGroup(this);
+  rgrCharset_->setGeometry(0, 396, 567, 44);
+
+  setTabOrder(memTeamInfo_, memGreets_);
+  setTabOrder(memGreets_, rgrCharset_->Item(0));
+  setTabOrder(rgrCharset_->Item(0), rgrCharset_->Item(1));
+  setTabOrder(rgrCharset_->Item(1), edInsteadSpace_);
+  setTabOrder(edInsteadSpace_, chkLowerCase_);
+}
+
+bool TeamInfoPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edInsteadSpace_ && event->type() == QEvent::FocusOut) {
+    // Leaving the window (for another window, a menu or a dialog) keeps
+    // the focus in the box: it has not been left.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+      emit insteadSpaceExit();
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TeamInfoPage::ReadInto(TReleaseInfo& record) const {
+  record.memTeamInfo = MemoTextBytes(*memTeamInfo_);
+  record.memGreets = MemoTextBytes(*memGreets_);
+}
+
+void TeamInfoPage::Apply(const TReleaseInfo& record) {
+  SetMemoTextBytes(*memTeamInfo_, record.memTeamInfo);
+  SetMemoTextBytes(*memGreets_, record.memGreets);
+}
+
+std::string TeamInfoPage::InsteadSpaceText() const { return EditBytes(*edInsteadSpace_); }
+
+void TeamInfoPage::SetInsteadSpaceText(const std::string& text) { SetEditBytes(*edInsteadSpace_, text); }
+
+bool TeamInfoPage::LowerCaseTicked() const { return chkLowerCase_->isChecked(); }
+
+void TeamInfoPage::SetLowerCaseTicked(bool ticked) { chkLowerCase_->setChecked(ticked); }
+
+}  // namespace varnock

@@ -1,0 +1,50 @@
+// The "Team Info & Options" page: team information, greetings and the
+// three options.
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+#include "release/ReleaseInfo.h"
+
+class QCheckBox;
+class QLineEdit;
+class QTextEdit;
+
+namespace varnock {
+
+class CharsetGroup;
+
+class TeamInfoPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TeamInfoPage(QWidget* parent);
+
+  void ReadInto(TReleaseInfo& record) const;
+  void Apply(const TReleaseInfo& record);
+
+  // The space-replacement box's text: empty or one character.
+  std::string InsteadSpaceText() const;
+  void SetInsteadSpaceText(const std::string& text);
+  bool LowerCaseTicked() const;
+  void SetLowerCaseTicked(bool ticked);
+  CharsetGroup* Charset() const { return rgrCharset_; }
+
+ signals:
+  // The space-replacement box lost the input focus inside the window.
+  void insteadSpaceExit();
+  void lowerCaseClicked();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QTextEdit* memTeamInfo_;
+  QTextEdit* memGreets_;
+  QLineEdit* edInsteadSpace_;
+  QCheckBox* chkLowerCase_;
+  CharsetGroup* rgrCharset_;
+};
+
+}  // namespace varnock

@@ -1,0 +1,138 @@
+// The main window: tool bar, five pages and status bar; start-up, close and
+// the handlers of the record, templates and Preview.
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "output/Dialogs.h"
+#include "platform/CodePage.h"
+#include "platform/Text.h"
+#include "release/ReleaseInfo.h"
+#include "release/StartRecord.h"
+#include "render/Render.h"
+
+class QTabWidget;
+
+namespace varnock {
+
+class AboutPage;
+class MainStatusBar;
+class MainToolBar;
+class PreviewMemo;
+class PreviewPage;
+class QtDialogs;
+class ReleaseInfoPage;
+class ScrollNavigator;
+class TeamInfoPage;
+
+class TfmMain : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Outer size of the window, frame included.
+  inline static constexpr int kOuterWidth = 584;
+  inline static constexpr int kOuterHeight = 555;
+
+  // `exeFolder` ends in '/': every working path is built from it, never
+  // from the current folder. `settingsPath` is the settings file read now
+  // and written at close. Without `dialogs` the window asks the user with
+  // Qt's own boxes; with them, the caller's answer every question.
+  // Start-up runs here; an error in one of its steps is reported and skips
+  // the steps after it, and the window is still made.
+  TfmMain(std::string exeFolder, std::string settingsPath, Dialogs* dialogs = nullptr, QWidget* parent = nullptr);
+  ~TfmMain() override;
+
+  // Handlers. Each runs to its end; whatever it throws is shown as the
+  // generic error report by the wrapper the window calls it through.
+  void FormClose();
+  void btLoadNFOClick();
+  void btLoadDIZClick();
+  void btPreviewNFOClick();
+  void btExitClick();
+  void btAboutClick();
+  void edAppNameKeyUp();
+  void edInsteadSpaceExit();
+  void chkLowerCaseClick();
+  void cbReleaseTypeSelect();
+
+  // Runs a handler the way the window runs its own: errors become the
+  // generic error report, nothing escapes.
+  bool Guard(const std::function<void()>& handler);
+
+  // The record as the controls hold it now, and setting all its fields.
+  TReleaseInfo Record() const;
+  void ApplyRecord(const TReleaseInfo& record);
+  // The charset choice: item 0 is Windows-1251, item 1 or none CP866.
+  Charset CurrentCharset() const;
+  CodePage PreviewCodePage() const;
+
+  const LineList& NfoTemplate() const { return nfoTemplate_; }
+  const LineList& DizTemplate() const { return dizTemplate_; }
+  PreviewMemo* NfoPreview() const;
+  PreviewMemo* DizPreview() const;
+  int OsVersionClass() const { return osVersionClass_; }
+  const std::string& InsteadSpace() const { return insteadSpace_; }
+  bool ReleaseLowerCase() const { return releaseLowerCase_; }
+  const WorkingPaths& Paths() const { return paths_; }
+  const std::string& OutputFolder() const { return outputFolder_; }
+  void SetOutputFolder(std::string folder) { outputFolder_ = std::move(folder); }
+  const std::string& LastSaveFolder() const { return lastSaveFolder_; }
+  void SetLastSaveFolder(std::string folder) { lastSaveFolder_ = std::move(folder); }
+  Dialogs& UserDialogs() const { return dialogs_; }
+  const FileDialogRequest& OpenNFO() const { return openNFO_; }
+  const FileDialogRequest& OpenDIZ() const { return openDIZ_; }
+  const FileDialogRequest& OpenDlg() const { return openDlg_; }
+  const FileDialogRequest& SaveDlg() const { return saveDlg_; }
+  ScrollNavigator& Navigator() const { return *navigator_; }
+  MainStatusBar& Status() const { return *statusBar_; }
+  MainToolBar& Tools() const { return *toolBar_; }
+
+ protected:
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+
+ private:
+  void FormCreate();
+  void BuildWindow();
+  void FillPickListsFromData();
+  void LoadTemplate(const FileDialogRequest& dialog, LineList& target, PreviewPage& page);
+  void RenderPass(const LineList& templateLines, TemplateKind kind, const TReleaseInfo& record, Charset charset,
+                  PreviewMemo& memo, const char* failureText);
+  void FitOuterSize();
+
+  std::unique_ptr<QtDialogs> ownDialogs_;
+  Dialogs& dialogs_;
+  std::string exeFolder_;
+  std::string settingsPath_;
+
+  MainToolBar* toolBar_ = nullptr;
+  QTabWidget* pageControl_ = nullptr;
+  ReleaseInfoPage* releasePage_ = nullptr;
+  TeamInfoPage* teamPage_ = nullptr;
+  PreviewPage* nfoPage_ = nullptr;
+  PreviewPage* dizPage_ = nullptr;
+  AboutPage* aboutPage_ = nullptr;
+  MainStatusBar* statusBar_ = nullptr;
+  ScrollNavigator* navigator_ = nullptr;
+
+  int osVersionClass_ = -1;
+  WorkingPaths paths_;
+  std::string outputFolder_;
+  std::string lastSaveFolder_;
+  std::string insteadSpace_ = "_";
+  bool releaseLowerCase_ = false;
+  LineList nfoTemplate_;
+  LineList dizTemplate_;
+  FileDialogRequest openNFO_;
+  FileDialogRequest openDIZ_;
+  FileDialogRequest openDlg_;
+  FileDialogRequest saveDlg_;
+  bool closed_ = false;
+};
+
+}  // namespace varnock
