@@ -1,0 +1,217 @@
+// The record at start, with and without the data files; picking a release
+// type; the release file name following the application name.
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+
+#include "WindowFixture.h"
+#include "app/PreviewMemo.h"
+#include "app/QtText.h"
+#include "platform/ShortDate.h"
+#include "support/FailingFileLayer.h"
+
+namespace varnock::testing {
+namespace {
+
+std::vector<std::string> Items(const QComboBox& combo) {
+  std::vector<std::string> items;
+  for (int i = 0; i < combo.count(); ++i) {
+    items.push_back(Bytes1251(combo.itemText(i)));
+  }
+  return items;
+}
+
+TEST_F(WindowTest, StartWithTheShippedDataGivesTheCoreStartRecordAndLists) {
+  CopyShippedData();
+  TfmMain& window = Open();
+  EXPECT_TRUE(dialogs_.Messages().empty());
+  const StartData expected = MakeStartData(BuildWorkingPaths(folder_.Path()), Today());
+  EXPECT_EQ(window.Record(), expected.record);
+  EXPECT_EQ(Items(*Find<QComboBox>("cbTeamName")), expected.lists.teamNames);
+  EXPECT_EQ(Items(*Find<QComboBox>("cbSupplied")), expected.lists.members);
+  EXPECT_EQ(Items(*Find<QComboBox>("cbCracked")), expected.lists.members);
+  EXPECT_EQ(Items(*Find<QComboBox>("cbPackaged")), expected.lists.members);
+  EXPECT_EQ(Items(*Find<QComboBox>("cbReleaseType")), expected.lists.releaseTypes);
+  EXPECT_EQ(Items(*Find<QComboBox>("cbReleaseSize")), expected.lists.releaseSizes);
+  EXPECT_EQ(Items(*Find<QComboBox>("cbProtection")), expected.lists.protections);
+  EXPECT_EQ(Items(*Find<QComboBox>("cbOS")), expected.lists.operatingSystems);
+  EXPECT_EQ(Items(*Find<QComboBox>("cbSuffix")), expected.lists.suffixes);
+  // The shipped data exercise the start: a first type with notes.
+  ASSERT_FALSE(expected.lists.releaseTypes.empty());
+  EXPECT_EQ(window.Record().edFileNameType, expected.lists.releaseTypes.front());
+  EXPECT_FALSE(window.Record().memInstall.empty());
+}
+
+TEST_F(WindowTest, StartWithoutDataFolderLeavesTheBoxesEmpty) {
+  TfmMain& window = Open();
+  const TReleaseInfo record = window.Record();
+  for (const char* name : {"cbTeamName", "cbSupplied", "cbCracked", "cbPackaged", "cbReleaseType", "cbProtection",
+                           "cbOS", "cbSuffix"}) {
+    auto* combo = Find<QComboBox>(name);
+    EXPECT_EQ(combo->currentText(), "") << name;
+    EXPECT_EQ(combo->count(), 0) << name;
+  }
+  EXPECT_EQ(record.cbReleaseSize, "1 x X,XXMb");
+  EXPECT_EQ(Find<QComboBox>("cbReleaseSize")->count(), 0);
+  EXPECT_EQ(record.memTeamInfo, "");
+  EXPECT_EQ(record.memGreets, "");
+  EXPECT_EQ(record.memInstall, "");
+  EXPECT_EQ(record.edFileNameType, "");
+  EXPECT_EQ(record.memDesc, "Read description in app site...\r\n");
+  EXPECT_EQ(record.edFileName, "Application name");
+  EXPECT_EQ(record.edAppName, "Application name");
+  EXPECT_EQ(record.dtReleaseDate, Today());
+  EXPECT_EQ(window.NfoPreview()->Bytes(), "");
+}
+
+TEST_F(WindowTest, ADataFileThatCannotBeReadStopsStartUpButKeepsWhatWasFilled) {
+  CopyShippedData();
+  CopyShippedTemplates();
+  struct RefuseOs : FailingFileLayer {
+    int Open(const std::string& path, int flags, int mode) override {
+      if (path.size() >= 6 && path.compare(path.size() - 6, 6, "OS.dat") == 0) {
+        errno = EACCES;
+        return -1;
+      }
+      return FailingFileLayer::Open(path, flags, mode);
+    }
+  } layer;
+  {
+    ScopedFileLayer scoped(layer);
+    Open();
+  }
+  ASSERT_EQ(dialogs_.Messages().size(), 1u);
+  EXPECT_EQ(dialogs_.Messages()[0].caption, "Varnock");
+  EXPECT_EQ(dialogs_.Messages()[0].text.rfind("Cannot open file \"" + folder_.File("Data/OS.dat") + "\".", 0), 0u)
+      << dialogs_.Messages()[0].text;
+  // Lists read before the failing one are there; later steps did not run.
+  EXPECT_GT(Find<QComboBox>("cbProtection")->count(), 0);
+  EXPECT_EQ(Find<QComboBox>("cbSuffix")->count(), 0);
+  EXPECT_TRUE(window_->NfoTemplate().empty());
+  EXPECT_EQ(window_->NfoPreview()->Bytes(), "");
+  EXPECT_EQ(window_->Record().edFileNameType, "");
+  EXPECT_EQ(window_->OpenDlg().folder, "");
+  // The steps before the failure did run: paths and settings are there.
+  EXPECT_EQ(window_->OpenNFO().folder, folder_.File("Templates/NFO"));
+}
+
+class ReleaseTypeTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    folder_.Write("Data/ReleaseType.dat", "Full\r\n\r\nDemo\r\n");
+    folder_.Write("Data/Installation.dat", "[Info]\r\nfull=a{#}b\r\nDemo=x{#}\r\n");
+  }
+};
+
+TEST_F(ReleaseTypeTest, PickingATypeFillsNotesAndFileNameTypeTypingDoesNot) {
+  Open();
+  auto* type = Find<QComboBox>("cbReleaseType");
+  auto* notes = Find<QTextEdit>("memInstall");
+  auto* fileNameType = Find<QLineEdit>("edFileNameType");
+  EXPECT_EQ(type->count(), 3);
+  EXPECT_EQ(type->itemText(1), "");
+  EXPECT_EQ(window_->Record().memInstall, "a\r\nb\r\n");  // key matched without regard to case
+  EXPECT_EQ(fileNameType->text(), "Full");
+
+  QTest::keyClick(type, Qt::Key_Down);  // the empty entry: no notes
+  EXPECT_EQ(window_->Record().memInstall, "");
+  EXPECT_EQ(fileNameType->text(), "");
+  QTest::keyClick(type, Qt::Key_Down);
+  EXPECT_EQ(window_->Record().memInstall, "x\r\n\r\n");
+  EXPECT_EQ(fileNameType->text(), "Demo");
+
+  // Edits to the notes survive typing a type by hand...
+  notes->setPlainText("my own notes");
+  type->lineEdit()->selectAll();
+  QTest::keyClicks(type->lineEdit(), "Full");
+  EXPECT_EQ(window_->Record().memInstall, "my own notes");
+  EXPECT_EQ(fileNameType->text(), "Demo");
+  // ...and are discarded by picking the same type again from the list.
+  type->showPopup();
+  QAbstractItemView* view = type->view();
+  const QRect item = view->visualRect(view->model()->index(2, 0));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+  EXPECT_EQ(type->currentText(), "Demo");
+  EXPECT_EQ(window_->Record().memInstall, "x\r\n\r\n");
+  EXPECT_EQ(fileNameType->text(), "Demo");
+}
+
+TEST_F(WindowTest, KeyReleaseInAppNameRebuildsTheFileNameInTheCaseMode) {
+  folder_.Write("Data/ReleaseType.dat", "Full\r\n");
+  WriteSettingsFile("[Options]\r\nReleaseLowerCase=1\r\nInsteadSpace=_\r\n");
+  Open();
+  auto* appName = Find<QLineEdit>("edAppName");
+  auto* fileName = Find<QLineEdit>("edFileName");
+  auto* fileNameType = Find<QLineEdit>("edFileNameType");
+  // Nothing follows the option before the first key release.
+  EXPECT_EQ(fileName->text(), "Application name");
+  EXPECT_EQ(fileNameType->text(), "Full");
+
+  // A key that changes nothing still rebuilds, replacing a typed name.
+  fileName->setText("Typed By Hand");
+  QTest::keyClick(appName, Qt::Key_End);
+  EXPECT_EQ(fileName->text(), "application_name");
+  EXPECT_EQ(fileNameType->text(), "full");
+
+  // Cyrillic capitals are lowered too, and stored as Windows-1251.
+  appName->setText(QString::fromUtf8("Мой  Софт Ё"));
+  QTest::keyClick(appName, Qt::Key_Shift);
+  EXPECT_EQ(window_->Record().edFileName, ToBytes(QString::fromUtf8("мой__софт_ё")));
+  // Lower mode also catches what is typed.
+  QTest::keyClicks(fileName, "XY");
+  EXPECT_EQ(fileName->text(), QString::fromUtf8("мой__софт_ёxy"));
+
+  // Switching the option off shows nothing until the next key release,
+  // which brings the capitals back; the type keeps its small letters.
+  window_->findChild<QTabWidget*>("PageControl")->setCurrentIndex(1);
+  QTest::mouseClick(Find<QCheckBox>("chkLowerCase"), Qt::LeftButton);
+  EXPECT_FALSE(window_->ReleaseLowerCase());
+  EXPECT_EQ(fileName->text(), QString::fromUtf8("мой__софт_ёxy"));
+  appName->setText("My App");
+  QTest::keyClick(appName, Qt::Key_Left);
+  EXPECT_EQ(fileName->text(), "My_App");
+  EXPECT_EQ(fileNameType->text(), "full");
+}
+
+TEST_F(WindowTest, EmptyInsteadSpaceKeepsTheSpaces) {
+  WriteSettingsFile("[Options]\r\nInsteadSpace=\r\n");
+  Open();
+  auto* appName = Find<QLineEdit>("edAppName");
+  appName->setText(" My  App ");
+  QTest::keyClick(appName, Qt::Key_Right);
+  EXPECT_EQ(Find<QLineEdit>("edFileName")->text(), " My  App ");
+}
+
+TEST_F(WindowTest, ApplyRecordAndRecordRoundTripEveryField) {
+  Open();
+  TReleaseInfo record;
+  record.edAppName = "App \xC0\xE1";
+  record.edCopyright = "(C) 2024";
+  record.edURL = "http://example.org/";
+  record.cbTeamName = "Team";
+  record.cbSupplied = "S";
+  record.cbCracked = "C";
+  record.cbPackaged = "P";
+  record.cbReleaseType = "Full";
+  record.cbProtection = "None";
+  record.cbOS = "Win";
+  record.dtReleaseDate = Date{2007, 3, 5};
+  record.cbReleaseSize = "1 x 1,44Mb";
+  record.edFileName = "App_File";
+  record.edFileNameType = "full";
+  record.cbSuffix = "tm";
+  record.memDesc = "line one\r\n\r\nline \xA0three\r\n";
+  record.memInstall = "";
+  record.memTeamInfo = "\xC9\xF6\xF3\r\n";
+  record.memGreets = "all";
+  window_->ApplyRecord(record);
+  EXPECT_EQ(window_->Record(), record);
+}
+
+}  // namespace
+}  // namespace varnock::testing

@@ -1,0 +1,166 @@
+// Loading templates into the preview pages and rendering the previews: the
+// window gives the same bytes as the core renders for the same record.
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "WindowFixture.h"
+#include "app/CharsetGroup.h"
+#include "app/PreviewMemo.h"
+#include "app/QtText.h"
+#include "render/Render.h"
+
+using namespace std::string_literals;
+
+namespace varnock::testing {
+namespace {
+
+QString CurrentPage(const TfmMain& window) {
+  return window.findChild<QTabWidget*>("PageControl")->currentWidget()->objectName();
+}
+
+struct LoadCase {
+  const char* button;
+  const char* dialog;
+  const char* title;
+  const char* folder;
+  const char* page;
+  bool nfo;
+};
+
+const LoadCase kLoadCases[] = {
+    {"btLoadNFO", "OpenNFO", "Load NFO template", "Templates/NFO", "pageNFOPreview", true},
+    {"btLoadDIZ", "OpenDIZ", "Load DIZ template", "Templates/DIZ", "pageDIZPreview", false},
+};
+
+TEST_F(WindowTest, LoadTemplateSwitchesToItsPageCancelAndBadFileChangeNothing) {
+  folder_.Write("any.name", "one\ntwo\r\nthree\r\xB0\xDB{A}\0cut off"s);
+  const LineList loaded = {"one", "two", "three", "\xB0\xDB{A}"};
+  for (const LoadCase& c : kLoadCases) {
+    SCOPED_TRACE(c.button);
+    Open();
+    auto* button = Find<QToolButton>(c.button);
+    PreviewMemo* memo = c.nfo ? window_->NfoPreview() : window_->DizPreview();
+    const LineList& templ = c.nfo ? window_->NfoTemplate() : window_->DizTemplate();
+
+    dialogs_.SetNextFileName(std::nullopt);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(dialogs_.FileRequests().size(), 1u);
+    const FileDialogRequest& request = dialogs_.FileRequests()[0];
+    EXPECT_EQ(request.name, c.dialog);
+    EXPECT_EQ(request.title, c.title);
+    EXPECT_EQ(request.folder, folder_.File(c.folder));
+    EXPECT_EQ(request.filter, "ASCII Templates (*.asc);;All files (*)");
+    EXPECT_EQ(CurrentPage(*window_), "pageReleaseInfo");
+
+    dialogs_.SetNextFileName(folder_.File("any.name"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(templ, loaded);
+    EXPECT_EQ(memo->Bytes(), JoinLinesCrLf(loaded));
+    EXPECT_EQ(CurrentPage(*window_), c.page);
+
+    // A typed name of a missing file: reported, nothing changes.
+    window_->findChild<QTabWidget*>("PageControl")->setCurrentIndex(1);
+    memo->setPlainText("edited by hand");
+    dialogs_.SetNextFileName(folder_.File("missing.asc"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(dialogs_.Messages().size(), 1u);
+    EXPECT_EQ(dialogs_.Messages()[0].caption, "Varnock");
+    EXPECT_EQ(dialogs_.Messages()[0].text.rfind("Cannot open file \"" + folder_.File("missing.asc") + "\".", 0), 0u);
+    EXPECT_EQ(dialogs_.Messages()[0].text.back(), '.');
+    EXPECT_EQ(templ, loaded);
+    EXPECT_EQ(memo->toPlainText(), "edited by hand");
+    EXPECT_EQ(CurrentPage(*window_), "pageTeamInfo");
+    window_.reset();
+    dialogs_.ClearRecords();
+  }
+}
+
+class PreviewTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    CopyShippedData();
+    CopyShippedTemplates();
+  }
+  void Preview() { QTest::mouseClick(Find<QToolButton>("btPreviewNFO"), Qt::LeftButton); }
+};
+
+TEST_F(PreviewTest, BothPagesHoldExactlyWhatTheCoreRendersForEitherCharset) {
+  Open();
+  ASSERT_FALSE(window_->NfoTemplate().empty());
+  ASSERT_FALSE(window_->DizTemplate().empty());
+  auto* appName = Find<QLineEdit>("edAppName");
+  appName->setText(QString::fromUtf8("Программа 2"));
+  QTest::keyClick(appName, Qt::Key_End);
+  for (const int item : {1, 0, -1}) {
+    SCOPED_TRACE(item);
+    Find<CharsetGroup>("rgrCharset")->SelectItem(item);
+    window_->findChild<QTabWidget*>("PageControl")->setCurrentIndex(0);
+    Preview();
+    const TReleaseInfo record = window_->Record();
+    const Charset charset = item == 0 ? Charset::Cp1251 : Charset::Cp866;
+    const CodePage page = item == 0 ? CodePage::Cp1251 : CodePage::Cp866;
+    const LineList nfo = RenderTemplate(window_->NfoTemplate(), TemplateKind::Nfo, record, charset);
+    const LineList diz = RenderTemplate(window_->DizTemplate(), TemplateKind::Diz, record, charset);
+    EXPECT_EQ(window_->NfoPreview()->Bytes(), JoinLinesCrLf(nfo));
+    EXPECT_EQ(window_->DizPreview()->Bytes(), JoinLinesCrLf(diz));
+    EXPECT_EQ(window_->NfoPreview()->DisplayCodePage(), page);
+    EXPECT_EQ(window_->DizPreview()->DisplayCodePage(), page);
+    EXPECT_EQ(CurrentPage(*window_), "pageNFOPreview");
+    // What is shown is the bytes decoded with the display code page.
+    EXPECT_EQ(window_->NfoPreview()->toPlainText(), MemoTextFromBytes(JoinLinesCrLf(nfo), page));
+  }
+  EXPECT_TRUE(dialogs_.Messages().empty());
+}
+
+TEST_F(PreviewTest, ABlockOnTheLastLineFailsTheNfoPassOnlyAndKeepsItsPage) {
+  Open();
+  folder_.Write("last.asc", "Intro {A}\r\n{N}");
+  dialogs_.SetNextFileName(folder_.File("last.asc"));
+  QTest::mouseClick(Find<QToolButton>("btLoadNFO"), Qt::LeftButton);
+  window_->NfoPreview()->setPlainText("typed before");
+  window_->findChild<QTabWidget*>("PageControl")->setCurrentIndex(3);
+  Preview();
+
+  ASSERT_EQ(dialogs_.Messages().size(), 1u);
+  const ScriptedDialogs::Message& box = dialogs_.Messages()[0];
+  EXPECT_EQ(box.text, "Can't create NFO preview!");
+  EXPECT_EQ(box.caption, "Error");
+  EXPECT_EQ(box.icon, MessageIcon::Error);
+  EXPECT_EQ(box.buttons, MessageButtons::Ok);
+  EXPECT_EQ(window_->NfoPreview()->toPlainText(), "typed before");
+  const LineList diz =
+      RenderTemplate(window_->DizTemplate(), TemplateKind::Diz, window_->Record(), Charset::Cp866);
+  EXPECT_EQ(window_->DizPreview()->Bytes(), JoinLinesCrLf(diz));
+  EXPECT_EQ(CurrentPage(*window_), "pageNFOPreview");
+}
+
+TEST_F(WindowTest, PreviewMemoKeepsEveryByteAndItsBytesAcrossCodePages) {
+  Open();
+  std::string all;
+  for (int byte = 1; byte < 256; ++byte) {
+    if (byte != '\r' && byte != '\n') {
+      all += static_cast<char>(byte);
+    }
+  }
+  const LineList lines = {all, "", "  \xFF\xA0 "};
+  PreviewMemo* memo = window_->NfoPreview();
+  for (const CodePage page : {CodePage::Cp866, CodePage::Cp1251, CodePage::Cp866}) {
+    memo->SetCodePage(page);
+    memo->SetLines(lines);
+    EXPECT_EQ(memo->Bytes(), JoinLinesCrLf(lines));
+  }
+  // Changing the code page shows the same bytes differently.
+  memo->SetCodePage(CodePage::Cp1251);
+  EXPECT_EQ(memo->Bytes(), JoinLinesCrLf(lines));
+  const auto at = static_cast<qsizetype>(all.find('\x80'));
+  EXPECT_EQ(memo->toPlainText().at(at), QChar(u'\u0402'));
+  memo->SetCodePage(CodePage::Cp866);
+  EXPECT_EQ(memo->toPlainText().at(at), QChar(u'\u0410'));
+  memo->SetLines({});
+  EXPECT_EQ(memo->Bytes(), "");
+}
+
+}  // namespace
+}  // namespace varnock::testing
