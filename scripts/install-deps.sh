@@ -1,0 +1,18 @@
+#!/bin/sh
+# Installs the Debian packages that building, testing and running need,
+# only those that are missing, so a machine that has them is not touched.
+set -e
+pkgs="cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev qt6-base-dev qt6-svg-dev libgl-dev
+      fonts-dejavu-core python3 zip unzip p7zip-full libarchive-tools"
+missing=""
+for p in $pkgs; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+[ -z "$missing" ] && exit 0
+echo "Installing:$missing"
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO=sudo
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing

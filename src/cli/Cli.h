@@ -1,0 +1,26 @@
+// varnock-cli: the release core without a window.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/ShortDate.h"
+
+namespace varnock {
+
+// What the command line takes from its surroundings, injected for tests.
+struct CliContext {
+  std::string exeFolder;  // with a trailing '/'
+  Date today;
+  ShortDateFormat dateFormat{"%m/%d/%Y"};
+};
+
+// Runs one command (args exclude the program name); returns the exit code.
+int RunCli(const std::vector<std::string>& args, const CliContext& context, std::ostream& out, std::ostream& err);
+
+// `render`: args exclude the word "render".
+int RunRenderCommand(const std::vector<std::string>& args, const CliContext& context, std::ostream& out,
+                     std::ostream& err);
+
+}  // namespace varnock

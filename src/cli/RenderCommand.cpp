@@ -1,0 +1,127 @@
+// varnock-cli render: the start record, an optional project, both passes,
+// and the two files written exactly as the preview pages would hold them.
+#include <ostream>
+#include <optional>
+
+#include "cli/Cli.h"
+#include "platform/File.h"
+#include "release/ProjectFile.h"
+#include "release/ReleaseFileName.h"
+#include "release/StartRecord.h"
+#include "render/Render.h"
+
+namespace varnock {
+namespace {
+
+struct RenderOptions {
+  std::optional<std::string> project, nfoTemplate, dizTemplate;
+  Charset charset = Charset::Cp866;
+  std::string outFolder = ".";
+  bool force = false;
+};
+
+// Parses the options; returns an error text, empty when fine.
+std::string ParseOptions(const std::vector<std::string>& args, RenderOptions& o) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const auto value = [&](std::string& into) -> bool {
+      if (i + 1 >= args.size()) return false;
+      into = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--force") {
+      o.force = true;
+    } else if (a == "--project" || a == "--nfo-template" || a == "--diz-template" || a == "--out" ||
+               a == "--charset") {
+      if (!value(v)) return "option " + a + " needs a value";
+      if (a == "--project") o.project = v;
+      else if (a == "--nfo-template") o.nfoTemplate = v;
+      else if (a == "--diz-template") o.dizTemplate = v;
+      else if (a == "--out") o.outFolder = v;
+      else if (v == "cp866") o.charset = Charset::Cp866;
+      else if (v == "cp1251") o.charset = Charset::Cp1251;
+      else return "--charset takes cp866 or cp1251, not '" + v + "'";
+    } else {
+      return "unknown option '" + a + "'";
+    }
+  }
+  return {};
+}
+
+struct Output {
+  std::string path;
+  std::string bytes;
+};
+
+}  // namespace
+
+int RunRenderCommand(const std::vector<std::string>& args, const CliContext& context, std::ostream& out,
+                     std::ostream& err) {
+  RenderOptions options;
+  if (const std::string problem = ParseOptions(args, options); !problem.empty()) {
+    err << "varnock-cli render: " << problem << ". Try 'varnock-cli --help'.\n";
+    return 2;
+  }
+  const WorkingPaths paths = BuildWorkingPaths(context.exeFolder);
+  TReleaseInfo record;
+  LineList nfoTemplate, dizTemplate;
+  try {
+    record = MakeStartData(paths, context.today).record;
+    if (options.project) {
+      // A project the user names must be there; the window's silent
+      // defaults are for files it offers itself.
+      ReadWholeFile(*options.project, kDefaultReadLimit);
+      record = LoadProject(*options.project, context.today, context.dateFormat);
+    }
+    nfoTemplate = LoadTemplateFile(options.nfoTemplate.value_or(paths.defaultNfo));
+    dizTemplate = LoadTemplateFile(options.dizTemplate.value_or(paths.defaultDiz));
+  } catch (const FileError& e) {
+    err << "varnock-cli render: " << e.what() << "\n";
+    return 2;
+  }
+
+  const std::string nfoName = NfoFileName(record);
+  if (!IsPlainFileName(nfoName)) {
+    err << "varnock-cli render: the suffix \"" << record.cbSuffix
+        << "\" would put the NFO file outside the output folder; nothing written.\n";
+    return 2;
+  }
+
+  int status = 0;
+  std::vector<Output> outputs;
+  const std::string folder = options.outFolder.empty() || options.outFolder.back() == '/' ? options.outFolder
+                                                                                          : options.outFolder + "/";
+  const auto pass = [&](const LineList& tpl, TemplateKind kind, const std::string& name, const char* failure) {
+    try {
+      outputs.push_back({folder + name, JoinLinesCrLf(RenderTemplate(tpl, kind, record, options.charset,
+                                                                     context.dateFormat))});
+    } catch (const RenderError& e) {
+      err << failure << " (" << e.what() << ")\n";
+      status = 1;
+    }
+  };
+  pass(nfoTemplate, TemplateKind::Nfo, nfoName, "Can't create NFO preview!");
+  pass(dizTemplate, TemplateKind::Diz, "file_id.diz", "Can't create DIZ preview!");
+
+  if (!options.force) {
+    for (const Output& o : outputs) {
+      if (FileExists(o.path) || FolderExists(o.path)) {
+        err << "varnock-cli render: " << o.path << " exists; use --force to replace it. Nothing written.\n";
+        return 2;
+      }
+    }
+  }
+  for (const Output& o : outputs) {
+    try {
+      WriteFileAtomically(o.path, o.bytes);
+      out << "Wrote " << o.path << "\n";
+    } catch (const FileError& e) {
+      err << "varnock-cli render: " << e.what() << "\n";
+      return 2;
+    }
+  }
+  return status;
+}
+
+}  // namespace varnock

@@ -1,0 +1,13 @@
+// varnock-cli entry: the process's locale, folder and date, then dispatch.
+#include <clocale>
+#include <iostream>
+
+#include "cli/Cli.h"
+#include "platform/ExeFolder.h"
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  const varnock::CliContext context{varnock::ExecutableFolder(), varnock::Today(),
+                                    varnock::ShortDateFormat::Current()};
+  return varnock::RunCli(std::vector<std::string>(argv + 1, argv + argc), context, std::cout, std::cerr);
+}

@@ -1,0 +1,138 @@
+// Code page tables and conversions; reverse lookups are built once.
+#include "platform/CodePage.h"
+
+#include <array>
+#include <unordered_map>
+
+namespace varnock {
+namespace {
+
+#include "platform/CodePageTables.inc"
+
+const char16_t* Table(CodePage page) { return page == CodePage::Cp1251 ? kCp1251ToUnicode : kCp866ToUnicode; }
+
+// Non-ASCII code units only; ASCII maps to itself in both pages.
+struct Reverse {
+  std::unordered_map<char16_t, unsigned char> map;
+  explicit Reverse(const char16_t* table) {
+    for (int b = 0x80; b < 256; ++b) map.emplace(table[b], static_cast<unsigned char>(b));
+  }
+};
+
+const Reverse& ReverseOf(CodePage page) {
+  static const Reverse cp1251(kCp1251ToUnicode);
+  static const Reverse cp866(kCp866ToUnicode);
+  return page == CodePage::Cp1251 ? cp1251 : cp866;
+}
+
+// Decodes one UTF-8 sequence at `i`; returns false (and skips one byte) when invalid.
+bool NextUtf8(std::string_view s, size_t& i, char32_t& out) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  int len = 0;
+  char32_t cp = 0;
+  if (b0 < 0x80) {
+    out = b0;
+    ++i;
+    return true;
+  } else if ((b0 & 0xE0) == 0xC0) {
+    len = 2;
+    cp = b0 & 0x1F;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    len = 3;
+    cp = b0 & 0x0F;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    len = 4;
+    cp = b0 & 0x07;
+  } else {
+    ++i;
+    return false;
+  }
+  if (i + len > s.size()) {
+    ++i;
+    return false;
+  }
+  for (int k = 1; k < len; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + k]);
+    if ((b & 0xC0) != 0x80) {
+      ++i;
+      return false;
+    }
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++i;
+    return false;
+  }
+  out = cp;
+  i += len;
+  return true;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+}  // namespace
+
+char16_t ByteToUnicode(CodePage page, unsigned char byte) { return Table(page)[byte]; }
+
+char UnicodeToByte(CodePage page, char16_t unit, char fallback) {
+  if (unit < 0x80) return static_cast<char>(unit);
+  const auto& map = ReverseOf(page).map;
+  const auto it = map.find(unit);
+  return it == map.end() ? fallback : static_cast<char>(it->second);
+}
+
+std::u16string DecodeBytes(CodePage page, std::string_view bytes) {
+  const char16_t* table = Table(page);
+  std::u16string out(bytes.size(), u'\0');
+  for (size_t i = 0; i < bytes.size(); ++i) out[i] = table[static_cast<unsigned char>(bytes[i])];
+  return out;
+}
+
+std::string EncodeUtf16(CodePage page, std::u16string_view text, char fallback) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    // A surrogate pair is one character that neither page holds.
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) ++i;
+    out += (unit >= 0xD800 && unit <= 0xDFFF) ? fallback : UnicodeToByte(page, unit, fallback);
+  }
+  return out;
+}
+
+std::string Utf8ToCodePage(CodePage page, std::string_view utf8, char fallback) {
+  std::string out;
+  out.reserve(utf8.size());
+  size_t i = 0;
+  while (i < utf8.size()) {
+    char32_t cp = 0;
+    if (!NextUtf8(utf8, i, cp) || cp > 0xFFFF) {
+      out += fallback;
+      continue;
+    }
+    out += UnicodeToByte(page, static_cast<char16_t>(cp), fallback);
+  }
+  return out;
+}
+
+std::string CodePageToUtf8(CodePage page, std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  const char16_t* table = Table(page);
+  for (unsigned char b : bytes) AppendUtf8(out, table[b]);
+  return out;
+}
+
+}  // namespace varnock

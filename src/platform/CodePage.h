@@ -1,0 +1,30 @@
+// The two 8-bit code pages of this build (Windows-1251 as the ANSI page,
+// CP866 as the OEM page) and conversions to and from Unicode.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace varnock {
+
+enum class CodePage { Cp1251, Cp866 };
+
+// Unicode of one byte; exact for all 256 bytes (1251's unassigned 0x98 is U+0098).
+char16_t ByteToUnicode(CodePage page, unsigned char byte);
+
+// The byte for a UTF-16 code unit, or `fallback` when the page lacks it.
+char UnicodeToByte(CodePage page, char16_t unit, char fallback = '?');
+
+// Whole strings: bytes <-> UTF-16.
+std::u16string DecodeBytes(CodePage page, std::string_view bytes);
+std::string EncodeUtf16(CodePage page, std::u16string_view text, char fallback = '?');
+
+// UTF-8 (as file names arrive on POSIX) to a code page, character by
+// character; a character the page lacks or a byte that is not valid UTF-8
+// becomes `fallback`.
+std::string Utf8ToCodePage(CodePage page, std::string_view utf8, char fallback);
+
+// Code page bytes to UTF-8, for messages and file names shown to the user.
+std::string CodePageToUtf8(CodePage page, std::string_view bytes);
+
+}  // namespace varnock

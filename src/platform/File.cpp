@@ -1,0 +1,239 @@
+// RAII files over the seam, whole-file reads and atomic replacement.
+#include "platform/File.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/FileLayer.h"
+
+namespace varnock {
+
+std::string SystemReason(int systemError) {
+  std::string reason = std::strerror(systemError);
+  if (!reason.empty() && reason.back() != '.') reason += '.';
+  return reason;
+}
+
+FileError CannotOpenError(const std::string& path, int systemError) {
+  return FileError("Cannot open file \"" + path + "\". " + SystemReason(systemError), systemError);
+}
+
+FileError CannotCreateError(const std::string& path, int systemError) {
+  return FileError("Cannot create file \"" + path + "\". " + SystemReason(systemError), systemError);
+}
+
+static FileError IoError(const char* what, const std::string& path, int systemError) {
+  return FileError(std::string(what) + " \"" + path + "\". " + SystemReason(systemError), systemError);
+}
+
+File::~File() {
+  if (fd_ >= 0) Files().Close(fd_);
+}
+
+File::File(File&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) { other.fd_ = -1; }
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) Files().Close(fd_);
+    fd_ = other.fd_;
+    path_ = std::move(other.path_);
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+File File::OpenRead(const std::string& path) {
+  const int fd = Files().Open(path, O_RDONLY, 0);
+  if (fd < 0) throw CannotOpenError(path, errno);
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    Files().Close(fd);
+    throw CannotOpenError(path, EISDIR);
+  }
+  return File(fd, path);
+}
+
+File File::Create(const std::string& path, int mode) {
+  const int fd = Files().Open(path, O_RDWR | O_CREAT | O_TRUNC, mode);
+  if (fd < 0) throw CannotCreateError(path, errno);
+  return File(fd, path);
+}
+
+File File::Adopt(int fd, std::string path) { return File(fd, std::move(path)); }
+
+size_t File::Read(void* buffer, size_t count) {
+  size_t done = 0;
+  auto* out = static_cast<char*>(buffer);
+  while (done < count) {
+    const ssize_t n = Files().Read(fd_, out + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw IoError("Read error on file", path_, errno);
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
+void File::WriteAll(const void* buffer, size_t count) {
+  const auto* in = static_cast<const char*>(buffer);
+  while (count > 0) {
+    const ssize_t n = Files().Write(fd_, in, count);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw IoError("Write error on file", path_, errno);
+    }
+    if (n == 0) throw IoError("Write error on file", path_, ENOSPC);
+    in += n;
+    count -= static_cast<size_t>(n);
+  }
+}
+
+void File::Seek(std::uint64_t offset) {
+  if (offset > static_cast<std::uint64_t>(LLONG_MAX) || Files().Seek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0)
+    throw IoError("Seek error on file", path_, errno ? errno : EINVAL);
+}
+
+std::uint64_t File::SeekEnd() {
+  const off_t pos = Files().Seek(fd_, 0, SEEK_END);
+  if (pos < 0) throw IoError("Seek error on file", path_, errno);
+  return static_cast<std::uint64_t>(pos);
+}
+
+std::uint64_t File::Position() {
+  const off_t pos = Files().Seek(fd_, 0, SEEK_CUR);
+  if (pos < 0) throw IoError("Seek error on file", path_, errno);
+  return static_cast<std::uint64_t>(pos);
+}
+
+void File::Truncate(std::uint64_t length) {
+  if (Files().Truncate(fd_, static_cast<off_t>(length)) != 0) throw IoError("Cannot truncate file", path_, errno);
+}
+
+void File::Sync() {
+  if (Files().Sync(fd_) != 0 && errno != EINVAL && errno != EROFS) throw IoError("Write error on file", path_, errno);
+}
+
+std::uint64_t File::Size() {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) throw IoError("Cannot read the size of file", path_, errno);
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+void File::Close() {
+  if (fd_ < 0) return;
+  const int fd = fd_;
+  fd_ = -1;
+  if (Files().Close(fd) != 0 && errno != EINTR) throw IoError("Write error on file", path_, errno);
+}
+
+std::string ReadWholeFile(const std::string& path, std::uint64_t limit) {
+  File file = File::OpenRead(path);
+  const std::uint64_t size = file.Size();
+  if (size > limit)
+    throw FileError("File \"" + path + "\" is too large (" + std::to_string(size) + " bytes; at most " +
+                        std::to_string(limit) + " are read).",
+                    EFBIG);
+  std::string data;
+  // Sizes of special files can lie; read until the end, within the limit.
+  data.resize(static_cast<size_t>(size));
+  size_t got = file.Read(data.data(), data.size());
+  data.resize(got);
+  char chunk[65536];
+  for (;;) {
+    const size_t n = file.Read(chunk, sizeof chunk);
+    if (n == 0) break;
+    if (data.size() + n > limit)
+      throw FileError("File \"" + path + "\" is too large (at most " + std::to_string(limit) + " bytes are read).",
+                      EFBIG);
+    data.append(chunk, n);
+  }
+  return data;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool FolderExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+namespace {
+
+// The file a rename must replace: a symbolic link is followed, so the link
+// stays and its target gets the new content.
+std::string ResolveTarget(const std::string& path) {
+  char resolved[PATH_MAX];
+  if (::realpath(path.c_str(), resolved) != nullptr) return resolved;
+  return path;
+}
+
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void RewriteInPlace(const std::string& path, std::string_view bytes) {
+  const int fd = Files().Open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) throw CannotCreateError(path, errno);
+  File file = File::Adopt(fd, path);
+  file.WriteAll(bytes);
+  file.Sync();
+  file.Close();
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes, const std::string& failureText) {
+  const std::string target = ResolveTarget(path);
+  struct stat old {};
+  const bool existed = ::stat(target.c_str(), &old) == 0;
+  try {
+    if (existed && S_ISDIR(old.st_mode)) throw CannotCreateError(path, EISDIR);
+    std::string temp = FolderOf(target) + "/." + BaseNameOf(target) + ".XXXXXX";
+    const int fd = Files().MakeTemp(temp);
+    if (fd < 0) {
+      const int err = errno;
+      // A folder that takes no new files may still let the file itself be
+      // rewritten; that is the one case where the write is not atomic.
+      if ((err == EACCES || err == EPERM || err == EROFS) && existed) {
+        RewriteInPlace(target, bytes);
+        return;
+      }
+      throw CannotCreateError(temp, err);
+    }
+    try {
+      File file = File::Adopt(fd, temp);
+      ::fchmod(fd, existed ? (old.st_mode & 07777) : 0644);
+      file.WriteAll(bytes);
+      file.Sync();
+      file.Close();
+      if (Files().Rename(temp, target) != 0) throw CannotCreateError(path, errno);
+    } catch (...) {
+      Files().Unlink(temp);
+      throw;
+    }
+  } catch (const FileError& e) {
+    if (failureText.empty()) throw;
+    throw FileError(failureText, e.SystemError());
+  }
+}
+
+}  // namespace varnock

@@ -1,0 +1,89 @@
+// Files opened through the file seam, released on every path, and the
+// errors that name them with the exact texts users see.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace varnock {
+
+// Any failure of the file layer. The text is the whole message.
+class FileError : public std::runtime_error {
+ public:
+  FileError(const std::string& message, int systemError) : std::runtime_error(message), systemError_(systemError) {}
+  int SystemError() const { return systemError_; }
+
+ private:
+  int systemError_;
+};
+
+// "Cannot open file "%s". %s"
+FileError CannotOpenError(const std::string& path, int systemError);
+// "Cannot create file "%s". %s"
+FileError CannotCreateError(const std::string& path, int systemError);
+// The system's reason for an errno value, as the messages above append it.
+std::string SystemReason(int systemError);
+
+// An open file descriptor; closed when the object goes.
+class File {
+ public:
+  File() = default;
+  ~File();
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Opens an existing file for reading; throws "Cannot open file".
+  static File OpenRead(const std::string& path);
+  // Creates or truncates for reading and writing; throws "Cannot create file".
+  static File Create(const std::string& path, int mode = 0644);
+  // Takes over a descriptor already opened through the seam.
+  static File Adopt(int fd, std::string path);
+
+  bool IsOpen() const { return fd_ >= 0; }
+  int Descriptor() const { return fd_; }
+  const std::string& Path() const { return path_; }
+
+  // Reads up to `count` bytes (fewer only at the end); throws on error.
+  size_t Read(void* buffer, size_t count);
+  // Writes everything or throws "Write error" with the file's path.
+  void WriteAll(const void* buffer, size_t count);
+  void WriteAll(std::string_view bytes) { WriteAll(bytes.data(), bytes.size()); }
+  void Seek(std::uint64_t offset);
+  std::uint64_t SeekEnd();
+  std::uint64_t Position();
+  void Truncate(std::uint64_t length);
+  void Sync();
+  std::uint64_t Size();
+  // Closes now and reports a failed close (a late write error) as an error.
+  void Close();
+
+ private:
+  File(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  int fd_ = -1;
+  std::string path_;
+};
+
+// Reads a whole file; throws "Cannot open file" or a read error. Files
+// larger than `limit` bytes are refused with a clear message instead of
+// being read into memory.
+inline constexpr std::uint64_t kDefaultReadLimit = 64ull * 1024 * 1024;
+std::string ReadWholeFile(const std::string& path, std::uint64_t limit = kDefaultReadLimit);
+
+// True when a regular file (not a folder) exists at the path.
+bool FileExists(const std::string& path);
+bool FolderExists(const std::string& path);
+
+// Writes `bytes` as the whole new content of `path`, never half: a temporary
+// file beside it is written, flushed and renamed over the old one, which
+// stays intact on any failure. Falls back to rewriting in place only where
+// the folder refuses new files. Throws FileError with `failureText` (or the
+// system's reason when empty) and leaves no temporary file behind.
+void WriteFileAtomically(const std::string& path, std::string_view bytes, const std::string& failureText = {});
+
+}  // namespace varnock

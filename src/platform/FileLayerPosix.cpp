@@ -1,0 +1,42 @@
+// POSIX implementation of the file seam.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/FileLayer.h"
+
+namespace varnock {
+namespace {
+FileLayer& PosixLayer() {
+  static FileLayer layer;
+  return layer;
+}
+FileLayer* g_current = nullptr;
+}  // namespace
+
+int FileLayer::Open(const std::string& path, int flags, int mode) { return ::open(path.c_str(), flags | O_CLOEXEC, mode); }
+ssize_t FileLayer::Read(int fd, void* buffer, size_t count) { return ::read(fd, buffer, count); }
+ssize_t FileLayer::Write(int fd, const void* buffer, size_t count) { return ::write(fd, buffer, count); }
+off_t FileLayer::Seek(int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); }
+int FileLayer::Truncate(int fd, off_t length) { return ::ftruncate(fd, length); }
+int FileLayer::Sync(int fd) { return ::fsync(fd); }
+int FileLayer::Close(int fd) { return ::close(fd); }
+int FileLayer::Rename(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()); }
+int FileLayer::Unlink(const std::string& path) { return ::unlink(path.c_str()); }
+int FileLayer::MakeTemp(std::string& pathTemplate) {
+  std::vector<char> buffer(pathTemplate.begin(), pathTemplate.end());
+  buffer.push_back('\0');
+  const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
+  if (fd >= 0) pathTemplate.assign(buffer.data());
+  return fd;
+}
+
+FileLayer& Files() { return g_current ? *g_current : PosixLayer(); }
+
+ScopedFileLayer::ScopedFileLayer(FileLayer& layer) : previous_(g_current) { g_current = &layer; }
+ScopedFileLayer::~ScopedFileLayer() { g_current = previous_; }
+
+}  // namespace varnock

@@ -1,0 +1,44 @@
+// Calendar dates and the user's short date format, fixed at start from the
+// process locale (LC_TIME's D_FMT with a two-digit year widened to four).
+#pragma once
+
+#include <compare>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace varnock {
+
+struct Date {
+  int year = 2000;
+  int month = 1;
+  int day = 1;
+  auto operator<=>(const Date&) const = default;
+};
+
+bool IsValidDate(const Date& date);
+Date Today();
+
+class ShortDateFormat {
+ public:
+  // A strftime-style pattern using %d %e %m %Y %y %b %B %F %D and literals.
+  explicit ShortDateFormat(std::string pattern);
+
+  // The locale's format as read at start; "%m/%d/%Y" under LC_ALL=C.
+  static const ShortDateFormat& Current();
+  static ShortDateFormat FromLocale();
+
+  const std::string& Pattern() const { return pattern_; }
+  std::string Format(const Date& date) const;
+  // Parses exactly the format (blanks around the text allowed); nullopt
+  // for anything else, including dates that do not exist.
+  std::optional<Date> Parse(std::string_view text) const;
+
+ private:
+  std::string pattern_;
+};
+
+// Today's date when the text cannot be read with the format.
+Date ParseDateOrToday(const ShortDateFormat& format, std::string_view text);
+
+}  // namespace varnock

@@ -1,0 +1,32 @@
+// 8-bit text helpers shared by every module: lines, case and trimming.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace varnock {
+
+// A line list holds lines without terminators, one byte per character.
+using LineList = std::vector<std::string>;
+
+// Splits text into lines at CR LF, a lone CR or a lone LF. A NUL byte ends
+// the text; a final line end adds no empty last line; empty text gives none.
+LineList SplitLines(std::string_view text);
+
+// Joins lines with CR LF after every line, the last one included.
+std::string JoinLinesCrLf(const LineList& lines);
+
+// Turns every lone CR and every lone LF into CR LF; a NUL byte ends the text.
+std::string NormalizeLineEnds(std::string_view text);
+
+// Lower-cases A..Z only; other bytes stay.
+std::string AsciiLower(std::string_view text);
+
+// Compares without regard to the case of A..Z.
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
+// Removes spaces and tabs at both ends.
+std::string_view TrimBlanks(std::string_view text);
+
+}  // namespace varnock

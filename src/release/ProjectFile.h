@@ -1,0 +1,31 @@
+// Project files (.vkp): the whole release record in an INI file.
+#pragma once
+
+#include <string>
+
+#include "platform/ShortDate.h"
+#include "release/ReleaseInfo.h"
+
+namespace varnock {
+
+inline constexpr const char* kNotAvailable = "Not available";
+
+// Writes the nineteen entries in table order, each through the INI rules,
+// so other sections and keys of an existing file stay. Throws FileError
+// "Unable to write to <path>" at the first entry that cannot be written;
+// the entries after it are not written, and the file on disk is always a
+// complete file (the old one or one with the entries before the failure).
+void SaveProject(const std::string& path, const TReleaseInfo& record,
+                 const ShortDateFormat& dateFormat = ShortDateFormat::Current());
+
+// Reads a project; never throws. Missing entries read as "Not available",
+// a missing or unreadable date as `today`; multi-line values gain a line
+// break after their last line and "{#}" becomes CR LF.
+TReleaseInfo LoadProject(const std::string& path, const Date& today,
+                         const ShortDateFormat& dateFormat = ShortDateFormat::Current());
+
+// The one-line forms of a multi-line text, both ways.
+std::string EncodeMultiLine(const std::string& text);
+std::string DecodeMultiLine(const std::string& value);
+
+}  // namespace varnock

@@ -1,0 +1,30 @@
+// Names derived from the record: release file name, NFO and archive names.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "release/ReleaseInfo.h"
+
+namespace varnock {
+
+// Every space of the application name replaced by the first character of
+// `insteadSpace`, in place; spaces stay when it is empty.
+std::string MakeReleaseFileName(std::string_view appName, std::string_view insteadSpace);
+
+// The suffix followed by ".nfo", unchecked.
+std::string NfoFileName(const TReleaseInfo& record);
+
+// Release file name, the first character of `insteadSpace` (nothing when it
+// is empty), file-name type, "-", suffix, ".zip".
+std::string ArchiveName(const TReleaseInfo& record, std::string_view insteadSpace);
+
+// The part of a name after its last '/'.
+std::string ShortName(std::string_view name);
+
+// A name that stays inside the folder it is joined to: no '/' or '\', and
+// neither "." nor "..". Names from a project file must pass this before a
+// file is written under them.
+bool IsPlainFileName(std::string_view name);
+
+}  // namespace varnock

@@ -1,0 +1,50 @@
+// The release record as a plain value, and the options that shape output.
+#pragma once
+
+#include <string>
+
+#include "platform/ShortDate.h"
+
+namespace varnock {
+
+// One member per field, named after the control that edits it. Texts are
+// Windows-1251 bytes; multi-line fields hold their whole text with lines
+// separated by CR LF.
+struct TReleaseInfo {
+  std::string edAppName;
+  std::string edCopyright;
+  std::string edURL;
+  std::string cbTeamName;
+  std::string cbSupplied;
+  std::string cbCracked;
+  std::string cbPackaged;
+  std::string cbReleaseType;
+  std::string cbProtection;
+  std::string cbOS;
+  Date dtReleaseDate;
+  std::string cbReleaseSize;
+  std::string edFileName;
+  std::string edFileNameType;
+  std::string cbSuffix;
+  std::string memDesc;
+  std::string memInstall;
+  std::string memTeamInfo;
+  std::string memGreets;
+
+  bool operator==(const TReleaseInfo&) const = default;
+};
+
+// Item 0 of the charset radio group is Windows-1251; item 1 or no item is CP866.
+enum class Charset { Cp1251, Cp866 };
+inline Charset CharsetFromItem(int item) { return item == 0 ? Charset::Cp1251 : Charset::Cp866; }
+// A stored item number clamped to the two items: 0, 1, or -1 for none.
+inline int ClampCharsetItem(int item) { return item >= 1 ? 1 : (item == 0 ? 0 : -1); }
+
+// Options: not part of the record and not stored in projects.
+struct ReleaseOptions {
+  std::string insteadSpace = "_";  // zero or one character
+  bool releaseLowerCase = false;
+  int charsetItem = 1;  // -1 (none), 0 or 1
+};
+
+}  // namespace varnock

@@ -1,0 +1,29 @@
+// Reading and writing the settings file in the fixed key order.
+#include "release/Settings.h"
+
+#include "platform/IniFile.h"
+#include "release/ReleaseInfo.h"
+
+namespace varnock {
+
+StoredSettings ReadSettings(const std::string& iniPath) {
+  const IniFile ini(iniPath);
+  StoredSettings s;
+  s.charsetItem = ClampCharsetItem(ini.ReadInteger("Additional", "Charset", 1));
+  s.top = ini.ReadInteger("Position", "Top", 0);
+  s.left = ini.ReadInteger("Position", "Left", 0);
+  s.insteadSpace = ini.ReadString("Options", "InsteadSpace", "_").substr(0, 1);
+  s.releaseLowerCase = ini.ReadBool("Options", "ReleaseLowerCase", false);
+  return s;
+}
+
+void WriteSettings(const std::string& iniPath, const StoredSettings& s) {
+  IniFile ini(iniPath);
+  ini.WriteInteger("Position", "Top", s.top);
+  ini.WriteInteger("Position", "Left", s.left);
+  ini.WriteString("Options", "InsteadSpace", s.insteadSpace.substr(0, 1));
+  ini.WriteBool("Options", "ReleaseLowerCase", s.releaseLowerCase);
+  ini.WriteInteger("Additional", "Charset", s.charsetItem);
+}
+
+}  // namespace varnock

@@ -1,0 +1,115 @@
+// Start values, data files and installation notes.
+#include "release/StartRecord.h"
+
+#include "platform/File.h"
+#include "platform/IniFile.h"
+#include "render/Render.h"
+
+namespace varnock {
+
+WorkingPaths BuildWorkingPaths(const std::string& exeFolder) {
+  WorkingPaths p;
+  p.exeFolder = exeFolder;
+  const std::string data = exeFolder + "Data/";
+  p.teamNames = data + "TeamName.dat";
+  p.members = data + "Members.dat";
+  p.releaseTypes = data + "ReleaseType.dat";
+  p.releaseSizes = data + "ReleaseSize.dat";
+  p.protections = data + "Protection.dat";
+  p.operatingSystems = data + "OS.dat";
+  p.suffixes = data + "SuffixRelease.dat";
+  p.installation = data + "Installation.dat";
+  p.teamInfo = data + "TeamInfo.dat";
+  p.greetings = data + "Greetings.dat";
+  p.defaultDiz = exeFolder + "Templates/DIZ/file_id.asc";
+  p.defaultNfo = exeFolder + "Templates/NFO/default.asc";
+  p.lastSaveFolder = exeFolder + "Output/";
+  p.outputFolder = exeFolder + "Output/";
+  p.openNfoFolder = exeFolder + "Templates/NFO";
+  p.openDizFolder = exeFolder + "Templates/DIZ";
+  return p;
+}
+
+std::string ProjectDialogFolder(const std::string& exeFolder) {
+  const std::string projects = exeFolder + "Projects";
+  if (FolderExists(projects)) return projects;
+  std::string folder = exeFolder;
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+TReleaseInfo InitialRecord(const Date& today) {
+  TReleaseInfo r;
+  r.edAppName = "Application name";
+  r.edCopyright = "(C) Company Name";
+  r.edURL = "http://www.example-soft.com";
+  r.dtReleaseDate = today;
+  r.cbReleaseSize = "1 x X,XXMb";
+  r.edFileName = "Application name";
+  r.memDesc = "Read description in app site...\r\n";
+  return r;
+}
+
+ListFile ReadListFile(const std::string& path) {
+  ListFile list;
+  if (!FileExists(path)) return list;
+  list.exists = true;
+  list.entries = SplitLines(ReadWholeFile(path));
+  return list;
+}
+
+namespace {
+
+// One combo box: a missing file leaves the text as `missingText` says.
+void FillOne(const std::string& path, LineList& list, std::string& text, bool keepTextWhenMissing) {
+  ListFile file = ReadListFile(path);
+  if (!file.exists) {
+    if (!keepTextWhenMissing) text.clear();
+    return;
+  }
+  list = std::move(file.entries);
+  text = list.empty() ? std::string() : list.front();
+}
+
+void FillMemo(const std::string& path, std::string& text) {
+  if (!FileExists(path)) return;
+  text = NormalizeLineEnds(ReadWholeFile(path));
+}
+
+}  // namespace
+
+void FillPickLists(const WorkingPaths& paths, TReleaseInfo& r, PickLists& lists) {
+  FillOne(paths.teamNames, lists.teamNames, r.cbTeamName, false);
+  // The members file feeds three boxes and is read once for each, as the
+  // boxes are filled one after another.
+  FillOne(paths.members, lists.members, r.cbSupplied, false);
+  FillOne(paths.members, lists.members, r.cbCracked, false);
+  FillOne(paths.members, lists.members, r.cbPackaged, false);
+  FillOne(paths.releaseTypes, lists.releaseTypes, r.cbReleaseType, false);
+  FillOne(paths.releaseSizes, lists.releaseSizes, r.cbReleaseSize, true);
+  FillOne(paths.protections, lists.protections, r.cbProtection, false);
+  FillOne(paths.operatingSystems, lists.operatingSystems, r.cbOS, false);
+  FillOne(paths.suffixes, lists.suffixes, r.cbSuffix, false);
+  FillMemo(paths.teamInfo, r.memTeamInfo);
+  FillMemo(paths.greetings, r.memGreets);
+}
+
+std::string InstallationNotesFor(const std::string& installationPath, const std::string& releaseType) {
+  const std::string value = IniFile(installationPath).ReadString("Info", releaseType, "");
+  if (value.empty()) return {};
+  return ReplaceAllText(value + "\r\n", "{#}", "\r\n");
+}
+
+void SelectReleaseType(const WorkingPaths& paths, TReleaseInfo& record) {
+  record.memInstall = InstallationNotesFor(paths.installation, record.cbReleaseType);
+  record.edFileNameType = record.cbReleaseType;
+}
+
+StartData MakeStartData(const WorkingPaths& paths, const Date& today) {
+  StartData data{InitialRecord(today), {}};
+  FillPickLists(paths, data.record, data.lists);
+  SelectReleaseType(paths, data.record);
+  return data;
+}
+
+}  // namespace varnock

@@ -1,0 +1,57 @@
+// Merging the release record into NFO and DIZ templates.
+#pragma once
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/ShortDate.h"
+#include "platform/Text.h"
+#include "release/ReleaseInfo.h"
+
+namespace varnock {
+
+enum class TemplateKind { Nfo, Diz };
+
+// A pass that cannot complete: a block placeholder on the last line, or a
+// work list that grows past kWorkListLimit lines (a multi-line value that
+// holds its own placeholder expands itself again and again).
+class RenderError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+inline constexpr size_t kWorkListLimit = 100000;
+
+// Renders a copy of `templateLines`; the template itself never changes.
+// Throws RenderError when the pass fails.
+LineList RenderTemplate(const LineList& templateLines, TemplateKind kind, const TReleaseInfo& record, Charset charset,
+                        const ShortDateFormat& dateFormat = ShortDateFormat::Current());
+
+// Every occurrence replaced left to right, without overlap; inserted text is
+// not searched again. An empty search text leaves the text unchanged.
+std::string ReplaceAllText(std::string_view text, std::string_view search, std::string_view replacement);
+
+// Column primitives (1-based columns) with the clamping the rules rely on.
+void RemoveAt(std::string& line, long column, long count);
+void InsertAt(std::string& line, long column, std::string_view value);
+
+// Byte-for-byte code page conversion.
+using RecodeTable = std::array<unsigned char, 256>;
+extern const RecodeTable Cp1251ToCp866;
+std::string RecodeChars(std::string_view source, const RecodeTable& table);
+
+// Lines of a multi-line field as its memo shows them: split at line ends (a
+// final empty line not counted) and, for wrapping memos, each line longer
+// than kMemoWrapColumns cut after the last space that keeps the piece within
+// the width, else at the width.
+inline constexpr size_t kMemoWrapColumns = 77;
+LineList MemoLines(std::string_view text, bool wraps);
+
+// Reads a template file into lines (bytes unchanged, NUL ends the text).
+// Throws FileError "Cannot open file ..." naming the file; files larger
+// than kDefaultReadLimit are refused.
+LineList LoadTemplateFile(const std::string& path);
+
+}  // namespace varnock

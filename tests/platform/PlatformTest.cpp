@@ -1,0 +1,128 @@
+// Text helpers, code pages, dates, paths and temporary files.
+#include <gtest/gtest.h>
+
+#include "platform/CodePage.h"
+#include "platform/ExeFolder.h"
+#include "platform/File.h"
+#include "platform/ShortDate.h"
+#include "platform/TempFile.h"
+#include "platform/Text.h"
+#include "support/TempDir.h"
+
+namespace varnock {
+namespace {
+
+TEST(SplitLines, LineEndsNulAndFinalBreak) {
+  const struct {
+    std::string text;
+    LineList lines;
+  } cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb\rc\r\nd", {"a", "b", "c", "d"}},
+      {"a\r\n\r\nb", {"a", "", "b"}},
+      {"\r\n", {""}},
+      {"\n\r", {"", ""}},  // LF then a lone CR: two line ends
+      {std::string("ab\0cd\r\nef", 9), {"ab"}},
+      {"tab\there  \r\n", {"tab\there  "}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
+  EXPECT_EQ(JoinLinesCrLf({"a", "", "b"}), "a\r\n\r\nb\r\n");
+  EXPECT_EQ(NormalizeLineEnds("a\rb\nc\r\nd\r"), "a\r\nb\r\nc\r\nd\r\n");
+}
+
+TEST(CodePage, EveryByteSurvivesBothWays) {
+  for (CodePage page : {CodePage::Cp1251, CodePage::Cp866}) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    const std::u16string decoded = DecodeBytes(page, all);
+    ASSERT_EQ(decoded.size(), 256u);
+    EXPECT_EQ(EncodeUtf16(page, decoded), all);
+  }
+}
+
+TEST(CodePage, KnownCharacters) {
+  EXPECT_EQ(ByteToUnicode(CodePage::Cp1251, 0xC0), u'\u0410');  // А
+  EXPECT_EQ(ByteToUnicode(CodePage::Cp1251, 0xA8), u'\u0401');  // Ё
+  EXPECT_EQ(ByteToUnicode(CodePage::Cp1251, 0x88), u'\u20AC');  // euro
+  EXPECT_EQ(ByteToUnicode(CodePage::Cp1251, 0x98), u'\u0098');  // unassigned, kept
+  EXPECT_EQ(ByteToUnicode(CodePage::Cp866, 0x80), u'\u0410');
+  EXPECT_EQ(ByteToUnicode(CodePage::Cp866, 0xB0), u'\u2591');  // light shade
+  EXPECT_EQ(ByteToUnicode(CodePage::Cp866, 0xCD), u'\u2550');  // double horizontal
+  EXPECT_EQ(ByteToUnicode(CodePage::Cp866, 0xFF), u'\u00A0');
+  EXPECT_EQ(EncodeUtf16(CodePage::Cp1251, u"A\u2550\U0001F600"), "A??");
+  EXPECT_EQ(EncodeUtf16(CodePage::Cp866, u"\u2550\u0451"), "\xCD\xF1");
+}
+
+TEST(CodePage, FileNamesFromUtf8) {
+  EXPECT_EQ(Utf8ToCodePage(CodePage::Cp866, "readme.txt", '_'), "readme.txt");
+  EXPECT_EQ(Utf8ToCodePage(CodePage::Cp866, "\xD0\x9F\xD1\x80\xD0\xB8.nfo", '_'), "\x8F\xE0\xA8.nfo");  // При
+  EXPECT_EQ(Utf8ToCodePage(CodePage::Cp866, "a\xE2\x82\xAC" "b", '_'), "a_b");  // euro: not in CP866
+  EXPECT_EQ(Utf8ToCodePage(CodePage::Cp866, "a\xFF\xC3" "b", '_'), "a__b");   // not UTF-8
+  EXPECT_EQ(Utf8ToCodePage(CodePage::Cp866, "\xC0\x80", '_'), "__");           // overlong
+  EXPECT_EQ(CodePageToUtf8(CodePage::Cp866, "\xC9\xCD"), "\xE2\x95\x94\xE2\x95\x90");
+}
+
+TEST(ShortDate, FormatAndParse) {
+  const ShortDateFormat us("%m/%d/%y");  // a two-digit year is widened
+  EXPECT_EQ(us.Pattern(), "%m/%d/%Y");
+  EXPECT_EQ(us.Format({2007, 3, 5}), "03/05/2007");
+  EXPECT_EQ(us.Parse("03/05/2007"), (Date{2007, 3, 5}));
+  EXPECT_EQ(us.Parse(" 3/5/2007 "), (Date{2007, 3, 5}));
+  const ShortDateFormat de("%d.%m.%Y");
+  EXPECT_EQ(de.Format({2026, 12, 1}), "01.12.2026");
+  EXPECT_EQ(de.Parse("01.12.2026"), (Date{2026, 12, 1}));
+  for (const char* bad : {"", "03/05/2007", "31.02.2026", "1.1", "01.01.2026x", "aa.bb.cccc"})
+    EXPECT_FALSE(de.Parse(bad).has_value()) << bad;
+  EXPECT_EQ(ParseDateOrToday(de, "nonsense"), Today());
+  EXPECT_EQ(ShortDateFormat("%F").Format({2024, 2, 29}), "2024-02-29");
+  EXPECT_TRUE(IsValidDate({2024, 2, 29}));
+  EXPECT_FALSE(IsValidDate({2023, 2, 29}));
+}
+
+TEST(Paths, SettingsFileAndExecutableFolder) {
+  EXPECT_EQ(SettingsPathFor("/opt/varnock/varnock"), "/opt/varnock/varnock.ini");
+  EXPECT_EQ(SettingsPathFor("/opt/v.1/varnock"), "/opt/v.1/varnock.ini");
+  EXPECT_EQ(SettingsPathFor("/opt/varnock/Varnock.exe"), "/opt/varnock/Varnock.ini");
+  const std::string folder = ExecutableFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.back(), '/');
+  EXPECT_TRUE(FolderExists(folder));
+}
+
+TEST(TempFile, IsPrivateAndGoesAway) {
+  testing::TempDir dir;
+  std::string path;
+  {
+    TempFile temp("FC", dir.Path());
+    path = temp.Path();
+    EXPECT_EQ(path.rfind(dir.Path() + "FC", 0), 0u);
+    temp.Handle().WriteAll("data");
+    EXPECT_TRUE(FileExists(path));
+  }
+  EXPECT_FALSE(FileExists(path));
+  EXPECT_THROW(TempFile("FC", dir.File("missing-folder")), FileError);
+}
+
+TEST(ReadWholeFile, RefusesMissingFoldersAndHugeFiles) {
+  testing::TempDir dir;
+  dir.Write("small", "12345");
+  EXPECT_EQ(ReadWholeFile(dir.File("small")), "12345");
+  try {
+    ReadWholeFile(dir.File("nope"));
+    FAIL();
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + dir.File("nope") + "\". No such file or directory.");
+  }
+  EXPECT_THROW(ReadWholeFile(dir.Path()), FileError);
+  try {
+    ReadWholeFile(dir.File("small"), 4);
+    FAIL();
+  } catch (const FileError& e) {
+    EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace varnock
