@@ -21,7 +21,9 @@ void WriteSettings(const std::string& iniPath, const StoredSettings& s) {
   IniFile ini(iniPath);
   ini.WriteInteger("Position", "Top", s.top);
   ini.WriteInteger("Position", "Left", s.left);
-  ini.WriteString("Options", "InsteadSpace", s.insteadSpace.substr(0, 1));
+  // A blank would be trimmed away on reading; quotes keep it.
+  const std::string first = s.insteadSpace.substr(0, 1);
+  ini.WriteString("Options", "InsteadSpace", first == " " || first == "\t" ? "\"" + first + "\"" : first);
   ini.WriteBool("Options", "ReleaseLowerCase", s.releaseLowerCase);
   ini.WriteInteger("Additional", "Charset", s.charsetItem);
 }

@@ -18,8 +18,14 @@ class FailingFileLayer : public FileLayer {
   bool failCreate = false;  // opens that create files, and temp files
   bool failRename = false;
   bool failSync = false;
+  std::string failOpenOf;   // this one path cannot be opened at all
+
 
   int Open(const std::string& path, int flags, int mode) override {
+    if (!failOpenOf.empty() && path == failOpenOf) {
+      errno = EACCES;
+      return -1;
+    }
     if (failCreate && (flags & O_CREAT)) {
       errno = EACCES;
       return -1;

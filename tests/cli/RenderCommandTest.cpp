@@ -1,0 +1,109 @@
+// varnock-cli render: what it writes, when it refuses, and its exit codes.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/Cli.h"
+#include "release/ProjectFile.h"
+#include "release/StartRecord.h"
+#include "render/Render.h"
+#include "support/TempDir.h"
+
+namespace varnock {
+namespace {
+
+class RenderCommand : public ::testing::Test {
+ protected:
+  RenderCommand() {
+    // A program folder with the shipped data and templates.
+    std::filesystem::copy(VARNOCK_ASSETS "/Data", exe_.File("Data"));
+    std::filesystem::copy(VARNOCK_ASSETS "/Templates", exe_.File("Templates"), std::filesystem::copy_options::recursive);
+    context_.exeFolder = exe_.Path();
+    context_.today = {2026, 12, 13};
+  }
+
+  int Run(std::vector<std::string> args) {
+    out_.str("");
+    err_.str("");
+    args.insert(args.begin(), "render");
+    return RunCli(args, context_, out_, err_);
+  }
+
+  std::string Expected(const std::string& templatePath, TemplateKind kind, const TReleaseInfo& record,
+                       Charset charset = Charset::Cp866) {
+    return JoinLinesCrLf(RenderTemplate(LoadTemplateFile(templatePath), kind, record, charset, context_.dateFormat));
+  }
+
+  testing::TempDir exe_, out_dir_;
+  CliContext context_;
+  std::ostringstream out_, err_;
+};
+
+TEST_F(RenderCommand, RendersTheStartRecordOrAProject) {
+  const WorkingPaths paths = BuildWorkingPaths(exe_.Path());
+  const TReleaseInfo start = MakeStartData(paths, context_.today).record;
+  ASSERT_EQ(Run({"--out", out_dir_.Path()}), 0) << err_.str();
+  EXPECT_EQ(out_dir_.Read(start.cbSuffix + ".nfo"), Expected(paths.defaultNfo, TemplateKind::Nfo, start));
+  EXPECT_EQ(out_dir_.Read("file_id.diz"), Expected(paths.defaultDiz, TemplateKind::Diz, start));
+
+  const std::string project = VARNOCK_ASSETS "/Projects/sample.vkp";
+  const TReleaseInfo record = LoadProject(project, context_.today, context_.dateFormat);
+  ASSERT_EQ(Run({"--project", project, "--charset", "cp1251", "--out", out_dir_.Path(), "--force"}), 0) << err_.str();
+  const std::string nfo = out_dir_.Read(record.cbSuffix + ".nfo");
+  EXPECT_EQ(nfo, Expected(paths.defaultNfo, TemplateKind::Nfo, record, Charset::Cp1251));
+  EXPECT_NE(nfo, Expected(paths.defaultNfo, TemplateKind::Nfo, record, Charset::Cp866));  // Cyrillic greetings
+  EXPECT_EQ(nfo.substr(nfo.size() - 2), "\r\n");
+}
+
+TEST_F(RenderCommand, ExistingFilesNeedForce) {
+  out_dir_.Write("nl.nfo", "old nfo");
+  ASSERT_EQ(Run({"--out", out_dir_.Path()}), 2);
+  EXPECT_NE(err_.str().find("--force"), std::string::npos);
+  EXPECT_EQ(out_dir_.Read("nl.nfo"), "old nfo");
+  EXPECT_EQ(out_dir_.EntryCount(), 1u);  // not even the DIZ
+  ASSERT_EQ(Run({"--out", out_dir_.Path(), "--force"}), 0);
+  EXPECT_NE(out_dir_.Read("nl.nfo"), "old nfo");
+}
+
+TEST_F(RenderCommand, AFailingPassStillWritesTheOther) {
+  out_dir_.Write("last.asc", "top\r\n{N}\r\n");
+  ASSERT_EQ(Run({"--nfo-template", out_dir_.File("last.asc"), "--out", out_dir_.Path()}), 1);
+  EXPECT_NE(err_.str().find("Can't create NFO preview!"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(out_dir_.File("nl.nfo")));
+  EXPECT_TRUE(std::filesystem::exists(out_dir_.File("file_id.diz")));
+}
+
+TEST_F(RenderCommand, RefusesBadInputAndWritesNothing) {
+  out_dir_.Write("evil.vkp", "[Release Information]\r\nSuffix=../escaped\r\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--nfo-template", "/nonexistent/t.asc"}, "/nonexistent/t.asc"},
+      {{"--diz-template", "/nonexistent/d.asc"}, "/nonexistent/d.asc"},
+      {{"--project", "/nonexistent/p.vkp"}, "/nonexistent/p.vkp"},
+      {{"--project", out_dir_.File("evil.vkp")}, "outside the output folder"},
+      {{"--charset", "koi8"}, "--charset"},
+      {{"--bogus"}, "unknown option"},
+      {{"--out"}, "needs a value"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    if (args.front() != "--out") args.insert(args.end(), {"--out", out_dir_.Path()});
+    EXPECT_EQ(Run(args), 2) << c.message;
+    EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
+    EXPECT_EQ(out_dir_.EntryCount(), 1u) << c.message;  // only evil.vkp
+  }
+  EXPECT_FALSE(std::filesystem::exists(out_dir_.Path() + "../escaped.nfo"));
+}
+
+TEST_F(RenderCommand, HelpAndUnknownCommands) {
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCli({"--help"}, context_, out, err), 0);
+  EXPECT_NE(out.str().find("varnock-cli render"), std::string::npos);
+  EXPECT_EQ(RunCli({"frobnicate"}, context_, out, err), 2);
+  EXPECT_EQ(RunCli({}, context_, out, err), 2);
+}
+
+}  // namespace
+}  // namespace varnock

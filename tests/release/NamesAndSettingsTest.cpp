@@ -1,0 +1,80 @@
+// Release file name, output names and the settings file.
+#include <gtest/gtest.h>
+
+#include "release/ReleaseFileName.h"
+#include "release/Settings.h"
+#include "support/TempDir.h"
+
+namespace varnock {
+namespace {
+
+TEST(ReleaseFileName, SpacesReplacedInPlace) {
+  const struct {
+    std::string name, instead, expected;
+  } cases[] = {
+      {"My Program 2", "_", "My_Program_2"}, {"  two  ", "_", "__two__"}, {"a\tb c", "-", "a\tb-c"},
+      {"My Program", "", "My Program"},     {"My Program", " ", "My Program"}, {"", "_", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MakeReleaseFileName(c.name, c.instead), c.expected) << c.name;
+}
+
+TEST(ReleaseFileName, ArchiveAndNfoNames) {
+  TReleaseInfo r;
+  r.edFileName = "My_App";
+  r.edFileNameType = "Keygen";
+  r.cbSuffix = "xyz";
+  EXPECT_EQ(ArchiveName(r, "_"), "My_App_Keygen-xyz.zip");
+  EXPECT_EQ(ArchiveName(r, ""), "My_AppKeygen-xyz.zip");
+  r.edFileNameType = "";
+  r.cbSuffix = "";
+  EXPECT_EQ(ArchiveName(r, "_"), "My_App_-.zip");
+  EXPECT_EQ(NfoFileName(r), ".nfo");
+  EXPECT_EQ(ShortName("folder/name.zip"), "name.zip");
+  EXPECT_EQ(ShortName("name.zip"), "name.zip");
+  for (const char* ok : {"xyz.nfo", ".nfo", "a b.zip", "...nfo"}) EXPECT_TRUE(IsPlainFileName(ok)) << ok;
+  const std::string bad[] = {"", ".", "..", "../x.nfo", "a/b.nfo", "a\\b.nfo", std::string("a\0b", 3)};
+  for (const std::string& name : bad) EXPECT_FALSE(IsPlainFileName(name)) << name;
+}
+
+TEST(Settings, StoredValuesAsRead) {
+  const struct {
+    std::string content;
+    StoredSettings expected;
+  } cases[] = {
+      {"", {1, 0, 0, "_", false}},
+      {"[Additional]\r\nCharset=5\r\n", {1, 0, 0, "_", false}},
+      {"[Additional]\r\nCharset=-7\r\n", {-1, 0, 0, "_", false}},
+      {"[Additional]\r\nCharset=abc\r\n", {1, 0, 0, "_", false}},
+      {"[Additional]\r\nCharset=0\r\n", {0, 0, 0, "_", false}},
+      {"[Position]\r\nTop=0x20\r\nLeft=-15\r\n", {1, 32, -15, "_", false}},
+      {"[Options]\r\nReleaseLowerCase=2\r\nInsteadSpace=-+\r\n", {1, 0, 0, "-", true}},
+      {"[Options]\r\nInsteadSpace=\r\n", {1, 0, 0, "", false}},
+      {"[options]\r\ninsteadspace=\" \"\r\n", {1, 0, 0, " ", false}},
+  };
+  for (const auto& c : cases) {
+    testing::TempDir dir;
+    if (!c.content.empty()) dir.Write("varnock.ini", c.content);
+    const StoredSettings s = ReadSettings(dir.File("varnock.ini"));
+    EXPECT_EQ(s.charsetItem, c.expected.charsetItem) << c.content;
+    EXPECT_EQ(s.top, c.expected.top) << c.content;
+    EXPECT_EQ(s.left, c.expected.left) << c.content;
+    EXPECT_EQ(s.insteadSpace, c.expected.insteadSpace) << c.content;
+    EXPECT_EQ(s.releaseLowerCase, c.expected.releaseLowerCase) << c.content;
+  }
+}
+
+TEST(Settings, WrittenInOrderAndReadBack) {
+  testing::TempDir dir;
+  const std::string path = dir.File("varnock.ini");
+  WriteSettings(path, {-1, 32, 7, "-+", true});
+  EXPECT_EQ(dir.Read("varnock.ini"),
+            "[Position]\r\nTop=32\r\nLeft=7\r\n\r\n[Options]\r\nInsteadSpace=-\r\nReleaseLowerCase=1\r\n\r\n"
+            "[Additional]\r\nCharset=-1\r\n");
+  for (const std::string& instead : {std::string(" "), std::string(), std::string("x")}) {
+    WriteSettings(path, {1, 0, 0, instead, false});
+    EXPECT_EQ(ReadSettings(path).insteadSpace, instead) << "'" << instead << "'";
+  }
+}
+
+}  // namespace
+}  // namespace varnock

@@ -1,0 +1,125 @@
+// Project files: entry order, encodings, defaults and the read limit.
+#include <gtest/gtest.h>
+
+#include "platform/File.h"
+#include "release/ProjectFile.h"
+#include "support/TempDir.h"
+
+namespace varnock {
+namespace {
+
+const ShortDateFormat kDates("%m/%d/%Y");
+const Date kToday{2026, 12, 13};
+
+TReleaseInfo Sample() {
+  TReleaseInfo r;
+  r.edAppName = "My App";
+  r.edCopyright = "(C) Me";
+  r.edURL = "http://x.example";
+  r.cbTeamName = "Team";
+  r.cbSupplied = "s";
+  r.cbCracked = "c";
+  r.cbPackaged = "p";
+  r.cbReleaseType = "Full";
+  r.cbProtection = "None";
+  r.cbOS = "Any";
+  r.dtReleaseDate = {2007, 3, 5};
+  r.cbReleaseSize = "1 x 1Mb";
+  r.cbSuffix = "xyz";
+  r.edFileName = "My_App";
+  r.edFileNameType = "Full";
+  r.memDesc = "one\r\ntwo";
+  r.memInstall = "";
+  r.memTeamInfo = "team\r\n";
+  r.memGreets = "hi";
+  return r;
+}
+
+TEST(ProjectFile, NewFileHoldsTheEntriesInOrder) {
+  testing::TempDir dir;
+  SaveProject(dir.File("p.vkp"), Sample(), kDates);
+  EXPECT_EQ(dir.Read("p.vkp"),
+            "[Release Information]\r\nApplication=My App\r\nCopyright=(C) Me\r\nURL=http://x.example\r\n"
+            "Team Name=Team\r\nSupplied=s\r\nCracked=c\r\nPackaged=p\r\nRelease Type=Full\r\nProtection=None\r\n"
+            "OS=Any\r\nRelease Date=03/05/2007\r\nRelease size=1 x 1Mb\r\nSuffix=xyz\r\nRelease filename=My_App\r\n"
+            "Release filename type=Full\r\nRelease iNFO=one{#}two\r\nInstallation=\r\n\r\n[Team Info]\r\n"
+            "Members=team{#}\r\nGreetings=hi\r\n");
+}
+
+TEST(ProjectFile, SaveThenOpen) {
+  testing::TempDir dir;
+  TReleaseInfo r = Sample();
+  r.edAppName = "  padded  ";
+  r.edURL = "\"quoted\"";
+  r.memDesc = "  first\r\n  second  \r\n";
+  r.memTeamInfo = "with {#} inside";
+  SaveProject(dir.File("p.vkp"), r, kDates);
+  const TReleaseInfo back = LoadProject(dir.File("p.vkp"), kToday, kDates);
+  EXPECT_EQ(back.edAppName, "padded");      // blanks around a value are lost
+  EXPECT_EQ(back.edURL, "quoted");          // and one pair of quotes
+  EXPECT_EQ(back.edCopyright, r.edCopyright);
+  EXPECT_EQ(back.dtReleaseDate, r.dtReleaseDate);
+  EXPECT_EQ(back.cbSuffix, r.cbSuffix);
+  EXPECT_EQ(back.edFileNameType, r.edFileNameType);
+  EXPECT_EQ(back.memDesc, "first\r\n  second  \r\n\r\n");       // one more line break per open
+  EXPECT_EQ(back.memTeamInfo, "with \r\n inside\r\n");          // "{#}" typed comes back as a break
+  EXPECT_EQ(back.memInstall, "");                               // empty stays empty
+  EXPECT_EQ(back.memGreets, "hi\r\n");
+  // And again: a two-line description without a final break is saved with "{#}" at its end.
+  SaveProject(dir.File("q.vkp"), LoadProject(dir.File("p.vkp"), kToday, kDates), kDates);
+  EXPECT_NE(dir.Read("q.vkp").find("Greetings=hi{#}\r\n"), std::string::npos);
+}
+
+TEST(ProjectFile, DefaultsForMissingAndUnreadableEntries) {
+  testing::TempDir dir;
+  dir.Write("partial.vkp", "[release information]\r\napplication=Only this\r\nRelease Date=31/31/2007\r\n");
+  const TReleaseInfo partial = LoadProject(dir.File("partial.vkp"), kToday, kDates);
+  EXPECT_EQ(partial.edAppName, "Only this");
+  EXPECT_EQ(partial.edCopyright, "Not available");
+  EXPECT_EQ(partial.dtReleaseDate, kToday);
+  EXPECT_EQ(partial.memDesc, "Not available\r\n");
+  EXPECT_EQ(partial.memTeamInfo, "Not available\r\n");  // no "Team Info" section
+  EXPECT_EQ(partial.memGreets, "Not available\r\n");
+  for (const std::string& path : {dir.File("missing.vkp"), dir.Path()}) {
+    const TReleaseInfo none = LoadProject(path, kToday, kDates);
+    EXPECT_EQ(none.edFileName, "Not available");
+    EXPECT_EQ(none.dtReleaseDate, kToday);
+  }
+}
+
+TEST(ProjectFile, ValuesAreCutAtTheReadLimit) {
+  testing::TempDir dir;
+  std::string desc;
+  while (desc.size() < 2040) desc += "word ";
+  desc += "abcde\r\nef";  // the cut falls inside the "{#}" that stands for this break
+  TReleaseInfo r = Sample();
+  r.memDesc = desc;
+  SaveProject(dir.File("p.vkp"), r, kDates);
+  const std::string encoded = EncodeMultiLine(desc).substr(0, 2047);
+  EXPECT_EQ(LoadProject(dir.File("p.vkp"), kToday, kDates).memDesc, DecodeMultiLine(encoded));
+  EXPECT_EQ(encoded.substr(encoded.size() - 3), "e{#");
+}
+
+TEST(ProjectFile, SavingOverAFileKeepsOtherEntries) {
+  testing::TempDir dir;
+  dir.Write("p.vkp", "[Mine]\r\nKeep=me\r\n[Release Information]\r\nApplication=old\r\nExtra=kept\r\n");
+  SaveProject(dir.File("p.vkp"), Sample(), kDates);
+  const std::string saved = dir.Read("p.vkp");
+  EXPECT_EQ(saved.rfind("[Mine]\r\nKeep=me\r\n[Release Information]\r\nApplication=My App\r\nExtra=kept\r\n", 0), 0u);
+  EXPECT_EQ(LoadProject(dir.File("p.vkp"), kToday, kDates).edAppName, "My App");
+}
+
+TEST(ProjectFile, WriteFailureIsReported) {
+  testing::TempDir dir;
+  dir.Write("file", "x");
+  const std::string path = dir.File("file/p.vkp");
+  try {
+    SaveProject(path, Sample(), kDates);
+    FAIL();
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
+  }
+}
+
+}  // namespace
+}  // namespace varnock
