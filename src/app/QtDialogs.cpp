@@ -20,6 +20,8 @@ QMessageBox::Icon ToQt(MessageIcon icon) {
       return QMessageBox::Warning;
     case MessageIcon::Error:
       return QMessageBox::Critical;
+    case MessageIcon::Question:
+      return QMessageBox::Question;
     case MessageIcon::None:
       break;
   }
@@ -37,6 +39,16 @@ void Prepare(QFileDialog& dialog, const FileDialogRequest& request) {
   dialog.setNameFilter(FromUtf8(request.filter));
   if (!request.defaultSuffix.empty()) {
     dialog.setDefaultSuffix(FromUtf8(request.defaultSuffix));
+  }
+  if (!request.fileName.empty()) {
+    dialog.selectFile(FromUtf8(request.fileName));
+  }
+}
+
+// The new-style chooser opens with the folder it was given selected.
+void BrowseForFolderInit(QFileDialog& dialog, const std::string& folder) {
+  if (!folder.empty()) {
+    dialog.setDirectory(FromUtf8(folder));
   }
 }
 
@@ -57,7 +69,7 @@ MessageAnswer QtDialogs::ShowMessage(const std::string& text, const std::string&
       break;
     case MessageButtons::AbortRetryIgnore:
       box.setStandardButtons(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
-      box.setEscapeButton(QMessageBox::Ignore);
+      box.setEscapeButton(QMessageBox::Abort);
       break;
   }
   box.exec();
@@ -76,7 +88,7 @@ MessageAnswer QtDialogs::ShowMessage(const std::string& text, const std::string&
       break;
   }
   return buttons == MessageButtons::YesNo ? MessageAnswer::No
-         : buttons == MessageButtons::AbortRetryIgnore ? MessageAnswer::Ignore
+         : buttons == MessageButtons::AbortRetryIgnore ? MessageAnswer::Abort
                                                        : MessageAnswer::Ok;
 }
 
@@ -126,9 +138,7 @@ std::optional<std::string> QtDialogs::ChooseFolder(FolderChooserStyle style, con
   if (style == FolderChooserStyle::NewStyle) {
     // Qt's own dialog has the edit box for a typed path.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    if (!startFolder.empty()) {
-      dialog.setDirectory(FromUtf8(startFolder));
-    }
+    BrowseForFolderInit(dialog, startFolder);
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return std::nullopt;

@@ -27,6 +27,9 @@
 #include "app/ScrollNavigator.h"
 #include "app/TeamInfoPage.h"
 #include "output/ErrorReport.h"
+#include "output/PackRelease.h"
+#include "output/ProjectCommands.h"
+#include "output/SaveNotes.h"
 #include "platform/File.h"
 #include "release/ReleaseFileName.h"
 #include "release/Settings.h"
@@ -39,7 +42,6 @@ namespace varnock {
 namespace {
 
 const char* const kTemplateFilter = "ASCII Templates (*.asc);;All files (*)";
-const char* const kProjectFilter = "Varnock Project (*.vkp);;All files (*)";
 
 FileDialogRequest MakeRequest(const char* name, const char* title, const char* filter, const char* suffix) {
   FileDialogRequest request;
@@ -58,11 +60,13 @@ TfmMain::TfmMain(std::string exeFolder, std::string settingsPath, Dialogs* dialo
       dialogs_(dialogs == nullptr ? *ownDialogs_ : *dialogs),
       exeFolder_(std::move(exeFolder)),
       settingsPath_(std::move(settingsPath)),
+      zipArchiver_(std::make_unique<TZipArchiver>()),
       openNFO_(MakeRequest("OpenNFO", "Load NFO template", kTemplateFilter, "")),
       openDIZ_(MakeRequest("OpenDIZ", "Load DIZ template", kTemplateFilter, "")),
-      openDlg_(MakeRequest("OpenDlg", "Open project", kProjectFilter, "vkp")),
-      saveDlg_(MakeRequest("SaveDlg", "Save project", kProjectFilter, "vkp")) {
+      openDlg_(OpenProjectDialog({})),
+      saveDlg_(SaveProjectDialog({})) {
   InitVarnockResources();
+  SetUpWindowArchiver(*zipArchiver_, dialogs_);
   BuildWindow();
   FormCreate();
 }
@@ -117,6 +121,10 @@ void TfmMain::BuildWindow() {
   connect(tools.btLoadNFO(), &QToolButton::clicked, this, [this] { Guard([this] { btLoadNFOClick(); }); });
   connect(tools.btLoadDIZ(), &QToolButton::clicked, this, [this] { Guard([this] { btLoadDIZClick(); }); });
   connect(tools.btPreviewNFO(), &QToolButton::clicked, this, [this] { Guard([this] { btPreviewNFOClick(); }); });
+  connect(tools.btSave(), &QToolButton::clicked, this, [this] { Guard([this] { btSaveClick(); }); });
+  connect(tools.btPack(), &QToolButton::clicked, this, [this] { Guard([this] { btPackClick(); }); });
+  connect(tools.btSaveProject(), &QToolButton::clicked, this, [this] { Guard([this] { btSaveProjectClick(); }); });
+  connect(tools.btOpenProject(), &QToolButton::clicked, this, [this] { Guard([this] { btOpenProjectClick(); }); });
   connect(tools.btExit(), &QToolButton::clicked, this, [this] { Guard([this] { btExitClick(); }); });
   connect(tools.btAbout(), &QToolButton::clicked, this, [this] { Guard([this] { btAboutClick(); }); });
   connect(releasePage_, &ReleaseInfoPage::appNameKeyReleased, this, [this] { Guard([this] { edAppNameKeyUp(); }); });
@@ -260,6 +268,23 @@ void TfmMain::btPreviewNFOClick() {
   RenderPass(nfoTemplate_, TemplateKind::Nfo, record, charset, *NfoPreview(), "Can't create NFO preview!");
   RenderPass(dizTemplate_, TemplateKind::Diz, record, charset, *DizPreview(), "Can't create DIZ preview!");
   pageControl_->setCurrentWidget(nfoPage_);
+}
+
+void TfmMain::btSaveClick() {
+  const NotesPages pages{Record().cbSuffix, NfoPreview()->Bytes(), DizPreview()->Bytes()};
+  SaveNotes(dialogs_, osVersionClass_, pages, outputFolder_, lastSaveFolder_);
+}
+
+void TfmMain::btPackClick() { PackRelease(dialogs_, *zipArchiver_, Record(), insteadSpace_, outputFolder_); }
+
+void TfmMain::btSaveProjectClick() { SaveProjectThroughDialog(dialogs_, saveDlg_, Record()); }
+
+void TfmMain::btOpenProjectClick() {
+  // Setting the controls runs none of the typing handlers: the release file
+  // name and the installation notes come from the file as saved.
+  if (const std::optional<TReleaseInfo> record = OpenProjectThroughDialog(dialogs_, openDlg_, Today())) {
+    ApplyRecord(*record);
+  }
 }
 
 void TfmMain::edAppNameKeyUp() {

@@ -27,6 +27,7 @@ class QtDialogs;
 class ReleaseInfoPage;
 class ScrollNavigator;
 class TeamInfoPage;
+class TZipArchiver;
 
 class TfmMain : public QMainWindow {
   Q_OBJECT
@@ -51,6 +52,10 @@ class TfmMain : public QMainWindow {
   void btLoadNFOClick();
   void btLoadDIZClick();
   void btPreviewNFOClick();
+  void btSaveClick();
+  void btPackClick();
+  void btSaveProjectClick();
+  void btOpenProjectClick();
   void btExitClick();
   void btAboutClick();
   void edAppNameKeyUp();
@@ -82,6 +87,9 @@ class TfmMain : public QMainWindow {
   const std::string& LastSaveFolder() const { return lastSaveFolder_; }
   void SetLastSaveFolder(std::string folder) { lastSaveFolder_ = std::move(folder); }
   Dialogs& UserDialogs() const { return dialogs_; }
+  // The window's archive component; an archive left open by a failed Pack
+  // stays open here until the next Pack or the window goes.
+  TZipArchiver& ZipArchiver() const { return *zipArchiver_; }
   const FileDialogRequest& OpenNFO() const { return openNFO_; }
   const FileDialogRequest& OpenDIZ() const { return openDIZ_; }
   const FileDialogRequest& OpenDlg() const { return openDlg_; }
@@ -109,6 +117,7 @@ class TfmMain : public QMainWindow {
   Dialogs& dialogs_;
   std::string exeFolder_;
   std::string settingsPath_;
+  std::unique_ptr<TZipArchiver> zipArchiver_;
 
   MainToolBar* toolBar_ = nullptr;
   QTabWidget* pageControl_ = nullptr;

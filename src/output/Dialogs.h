@@ -9,7 +9,7 @@
 namespace varnock {
 
 enum class MessageButtons { Ok, YesNo, AbortRetryIgnore };
-enum class MessageIcon { None, Information, Warning, Error };
+enum class MessageIcon { None, Information, Warning, Error, Question };
 enum class MessageAnswer { Ok, Yes, No, Abort, Retry, Ignore };
 
 // The plain chooser has no start folder; the new-style one opens at a given
@@ -23,6 +23,7 @@ struct FileDialogRequest {
   std::string folder;         // start folder; may not exist
   std::string filter;         // "Name (*.ext);;All files (*)", the first entry preselected
   std::string defaultSuffix;  // appended to a typed name without one; empty for none
+  std::string fileName;       // offered file name, bare or with its folder; empty for none
 };
 
 class Dialogs {
@@ -31,7 +32,8 @@ class Dialogs {
 
   // A modal box owned by the main window with exactly this text, caption,
   // buttons and icon; returns the button pressed. Closing the box without a
-  // button counts as the last button offered (OK, No, Ignore).
+  // button counts as OK, No or Abort: a failed file is never skipped
+  // silently because a box was dismissed.
   virtual MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageButtons buttons,
                                     MessageIcon icon) = 0;
 

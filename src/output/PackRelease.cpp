@@ -1,0 +1,107 @@
+// Pack: chooser, archive name and its question, the component's passes and
+// the report.
+#include "output/PackRelease.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "output/NameCheck.h"
+#include "platform/File.h"
+#include "release/ReleaseFileName.h"
+#include "zip/ArchiverError.h"
+
+namespace varnock {
+namespace {
+
+constexpr const char* kConfirmCaption = "Confirm";
+constexpr const char* kFailureQuestion = "%s. File processing error, possibly disk is full";
+
+std::string FolderOfFile(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Qt's chooser leaves the current folder alone; the archive's relative name
+// must still land beside the chosen files, so their folder is made current.
+void EnterFolderOf(const std::string& file) {
+  const std::string folder = FolderOfFile(file);
+  if (::chdir(folder.c_str()) != 0) {
+    const int error = errno;
+    throw FileError("Cannot change to folder \"" + folder + "\". " + SystemReason(error), error);
+  }
+}
+
+// A chosen file that vanished before it was added would leave the archive
+// short without a word; it is asked about as the component asks about a
+// file it cannot open. True when the file is there to be added.
+bool StillThere(Dialogs& dialogs, const TZipArchiver& archiver, const std::string& path) {
+  while (!FileExists(path)) {
+    const EArchiverError error(kErrCannotOpenFile, {path}, archiver.Name());
+    if (AskAboutFailedFile(dialogs, FormatMessage(kFailureQuestion, {error.what()})) != fxaRetry) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TFailureAction AskAboutFailedFile(Dialogs& dialogs, const std::string& question) {
+  switch (dialogs.ShowMessage(question, kConfirmCaption, MessageButtons::AbortRetryIgnore, MessageIcon::Question)) {
+    case MessageAnswer::Retry: return fxaRetry;
+    case MessageAnswer::Ignore: return fxaIgnore;
+    default: return fxaAbort;
+  }
+}
+
+void SetUpWindowArchiver(TZipArchiver& archiver, Dialogs& dialogs) {
+  archiver.SetCompressionLevel(clMax);
+  archiver.SetCompressionMode(9);
+  archiver.Options().FlushBuffers = true;
+  archiver.SetFailureConfirmation(
+      [&dialogs](const std::string& question) { return AskAboutFailedFile(dialogs, question); });
+}
+
+void PackRelease(Dialogs& dialogs, TZipArchiver& archiver, const TReleaseInfo& record, const std::string& insteadSpace,
+                 const std::string& outputFolder) {
+  FileDialogRequest openForZip;
+  openForZip.name = "OpenForZIP";
+  openForZip.title = kPackTitle;
+  openForZip.filter = kReleaseFilesFilter;
+  openForZip.folder = outputFolder;
+
+  const std::string recordName = ArchiveName(record, insteadSpace);
+  if (!AcceptFileName(dialogs, recordName)) return;
+  const std::string archiveName = FileSystemName(recordName);
+  const std::string shortName = ShortName(archiveName);
+
+  const std::vector<std::string> files = dialogs.ChooseOpenFiles(openForZip);
+  if (files.empty()) return;
+  EnterFolderOf(files.front());
+
+  if (FileExists(archiveName)) {
+    const MessageAnswer answer = dialogs.ShowMessage("File " + shortName + " already exist. Overwrite?", "Warning",
+                                                     MessageButtons::YesNo, MessageIcon::Warning);
+    if (answer != MessageAnswer::Yes) return;
+  }
+
+  archiver.SetFileName(archiveName);
+  archiver.Open(kOpenCreate);
+  archiver.SetBaseDir(outputFolder);
+  for (const std::string& file : files) {
+    if (StillThere(dialogs, archiver, file)) archiver.AddByMask(file, kPackAddAttributes, "");
+  }
+
+  try {
+    archiver.TestByMask("*.*", kPackTestAttributes, "");
+  } catch (...) {
+    dialogs.ShowMessage("Error occured in the archive file", "Error", MessageButtons::Ok, MessageIcon::Error);
+  }
+  archiver.Close();
+
+  dialogs.ShowMessage("Archive created successful", "Information", MessageButtons::Ok, MessageIcon::Information);
+  dialogs.OpenFolder(outputFolder);
+}
+
+}  // namespace varnock

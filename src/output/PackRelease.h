@@ -1,0 +1,48 @@
+// Pack it!: the chosen release files into the release archive, tested and
+// reported, with the archive component driven the way the window drives it.
+#pragma once
+
+#include <string>
+
+#include "output/Dialogs.h"
+#include "release/ReleaseInfo.h"
+#include "zip/ZipArchiver.h"
+
+namespace varnock {
+
+inline constexpr const char* kPackTitle = "Select files for archivation";
+inline constexpr const char* kReleaseFilesFilter = "Release files (*.nfo *.diz *.exe);;All files (*)";
+inline constexpr std::uint16_t kPackAddAttributes = 47;
+inline constexpr std::uint16_t kPackTestAttributes = 63;
+
+// Asks what to do about a file the archive component could not process:
+// `question` in a box with Abort, Retry and Ignore. Retry and Ignore give
+// their actions; Abort, and a box closed without a button, give fxaAbort.
+TFailureAction AskAboutFailedFile(Dialogs& dialogs, const std::string& question);
+
+// The window's settings of its component: deflate at level 9, buffers
+// flushed after every update, and failed files asked about through
+// `dialogs`, which must outlive `archiver`.
+void SetUpWindowArchiver(TZipArchiver& archiver, Dialogs& dialogs);
+
+// The "5. Pack it!" button. The archive is named from the record: release
+// file name, the first character of `insteadSpace` (nothing when it is
+// empty), file-name type, "-", suffix, ".zip". A name holding '/' or '\' is
+// refused with an "Error" box before anything is asked. The user chooses the
+// files, starting in `outputFolder`; cancelling ends Pack silently. The
+// first chosen file's folder becomes the process's current folder and stays
+// so; the archive is made there, after a Yes when one of that name exists.
+// Each file is added with `outputFolder` as the base of the stored names; a
+// chosen file that is gone by then is asked about like any failed file. The
+// archive is tested ("Error occured in the archive file" for an error that
+// leaves the test), closed, "Archive created successful" is shown and
+// `outputFolder` opened in the file browser.
+//
+// Errors of Open and AddByMask leave uncaught (the generic error report's
+// business), with the archive still open in `archiver` holding the entries
+// complete so far; FileError when the chosen files' folder cannot be made
+// current.
+void PackRelease(Dialogs& dialogs, TZipArchiver& archiver, const TReleaseInfo& record, const std::string& insteadSpace,
+                 const std::string& outputFolder);
+
+}  // namespace varnock

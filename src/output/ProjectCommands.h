@@ -1,0 +1,33 @@
+// Save Project and Open Project: the project dialogs around the project file.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "output/Dialogs.h"
+#include "platform/ShortDate.h"
+#include "release/ReleaseInfo.h"
+
+namespace varnock {
+
+inline constexpr const char* kProjectFilter = "Varnock Project (*.vkp);;All files (*)";
+
+// The two dialogs as the window keeps them: the filter, the start folder
+// fixed at start, the default suffix "vkp" for saving only.
+FileDialogRequest SaveProjectDialog(const std::string& startFolder);
+FileDialogRequest OpenProjectDialog(const std::string& startFolder);
+
+// "Save Project": `saveDlg` offers the application name (as a file system
+// name); on OK every entry of `record` is written in table order. Cancel
+// writes nothing. Throws FileError "Unable to write to <path>" at the first
+// entry that cannot be written, the multi-line ones included; the file is
+// then complete up to the entry before.
+void SaveProjectThroughDialog(Dialogs& dialogs, FileDialogRequest& saveDlg, const TReleaseInfo& record);
+
+// "Open Project": `openDlg` offers the file chosen last and remembers the
+// one chosen now. nullopt on cancel; otherwise the record read from the
+// file, every missing entry at its default and a bad date as `today`.
+// Never throws for a missing, unreadable or foreign file.
+std::optional<TReleaseInfo> OpenProjectThroughDialog(Dialogs& dialogs, FileDialogRequest& openDlg, const Date& today);
+
+}  // namespace varnock

@@ -1,0 +1,94 @@
+// Save: folder choice, the two page files with their questions, and the
+// output folder handed on to Pack.
+#include "output/SaveNotes.h"
+
+#include <exception>
+
+#include "output/NameCheck.h"
+#include "platform/File.h"
+
+namespace varnock {
+namespace {
+
+// The folder as files are joined to it: one trailing '/' removed, so the
+// root becomes empty and its files "/name", as a drive root becomes "C:".
+std::string SaveFolderOf(const std::string& chosen) {
+  if (!chosen.empty() && chosen.back() == '/') return chosen.substr(0, chosen.size() - 1);
+  return chosen;
+}
+
+// An empty save folder is the root, which POSIX can only name as "/".
+std::string FolderAsNamed(const std::string& saveFolder) { return saveFolder.empty() ? "/" : saveFolder; }
+
+void Tell(Dialogs& dialogs, const char* text, const char* caption, MessageIcon icon) {
+  dialogs.ShowMessage(text, caption, MessageButtons::Ok, icon);
+}
+
+// One page file: asks before replacing, reports the replacement's outcome,
+// and lets the failure of a new file go to the caller.
+void SavePage(Dialogs& dialogs, const std::string& path, const std::string& shownName, const std::string& bytes) {
+  if (FileExists(path)) {
+    const MessageAnswer answer = dialogs.ShowMessage("File " + shownName + " already exist. Overwrite?", "Warning",
+                                                     MessageButtons::YesNo, MessageIcon::Warning);
+    if (answer != MessageAnswer::Yes) return;
+    bool written = false;
+    try {
+      WriteFileAtomically(path, bytes);
+      written = true;
+    } catch (const std::exception&) {
+      // The old file is still there, whole; the box says the rest.
+    }
+    if (written)
+      Tell(dialogs, "File overwrited successful", "Information", MessageIcon::Information);
+    else
+      Tell(dialogs, "Can't create file!", "Error", MessageIcon::Error);
+    return;
+  }
+  try {
+    WriteFileAtomically(path, bytes);
+  } catch (const FileError& error) {
+    // Whatever step failed (the temporary file, a full disk, the rename),
+    // for the user the file they asked for could not be created.
+    throw CannotCreateError(path, error.SystemError());
+  }
+}
+
+}  // namespace
+
+std::string BrowseForFolderPlain(Dialogs& dialogs) {
+  return dialogs.ChooseFolder(FolderChooserStyle::Plain, kSaveFolderTitle, {}).value_or(std::string());
+}
+
+bool BrowseForFolderNewStyle(Dialogs& dialogs, const std::string& title, std::string& folder) {
+  const std::optional<std::string> chosen = dialogs.ChooseFolder(FolderChooserStyle::NewStyle, title, folder);
+  if (!chosen) return false;
+  folder = *chosen;
+  return true;
+}
+
+void SaveNotes(Dialogs& dialogs, int osVersionClass, const NotesPages& pages, std::string& outputFolder,
+               std::string& lastSaveFolder) {
+  const std::string nfoName = pages.suffix + ".nfo";
+  if (!AcceptFileName(dialogs, nfoName)) return;
+  const std::string shownNfoName = FileSystemName(nfoName);
+
+  std::string saveFolder;
+  if (osVersionClass < kNewStyleChooserClass) {
+    const std::string chosen = BrowseForFolderPlain(dialogs);
+    if (chosen.empty()) return;
+    saveFolder = SaveFolderOf(chosen);
+  } else {
+    std::string chosen = lastSaveFolder;
+    if (!BrowseForFolderNewStyle(dialogs, kSaveFolderTitle, chosen)) return;
+    saveFolder = SaveFolderOf(chosen);
+    lastSaveFolder = FolderAsNamed(saveFolder);
+  }
+
+  SavePage(dialogs, saveFolder + "/" + shownNfoName, shownNfoName, pages.nfo);
+  SavePage(dialogs, saveFolder + "/" + kDizFileName, kDizFileName, pages.diz);
+
+  outputFolder = saveFolder + "/";
+  dialogs.OpenFolder(FolderAsNamed(saveFolder));
+}
+
+}  // namespace varnock

@@ -1,0 +1,341 @@
+// Pack without a window: the archive's name and place, the question before
+// replacing it, the component's failure box, and every way Pack can fail.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <set>
+
+#include "OutputFixture.h"
+#include "output/ErrorReport.h"
+#include "output/PackRelease.h"
+#include "platform/File.h"
+#include "platform/FileLayer.h"
+#include "support/ZipReadBack.h"
+
+using namespace std::string_literals;
+
+namespace varnock::testing {
+namespace {
+
+// Faults for single paths: a source file that cannot be opened, an archive
+// whose disk fills up or whose bytes cannot be read back, no temporary files.
+class PackFaults : public FileLayer {
+ public:
+  std::string unreadable;
+  std::string archive;
+  std::uint64_t archiveRoom = UINT64_MAX;
+  bool failArchiveReads = false;
+  bool failTemp = false;
+
+  int Open(const std::string& path, int flags, int mode) override {
+    if (path == unreadable && !(flags & O_CREAT)) {
+      errno = EIO;
+      return -1;
+    }
+    const int fd = FileLayer::Open(path, flags, mode);
+    if (fd >= 0 && path == archive) archiveFds_.insert(fd);
+    return fd;
+  }
+  ssize_t Write(int fd, const void* buffer, size_t count) override {
+    if (archiveFds_.count(fd) != 0) {
+      const auto at = static_cast<std::uint64_t>(::lseek(fd, 0, SEEK_CUR));
+      if (at >= archiveRoom) {
+        errno = ENOSPC;
+        return -1;
+      }
+      if (at + count > archiveRoom) count = static_cast<size_t>(archiveRoom - at);
+    }
+    return FileLayer::Write(fd, buffer, count);
+  }
+  ssize_t Read(int fd, void* buffer, size_t count) override {
+    if (failArchiveReads && archiveFds_.count(fd) != 0) {
+      errno = EIO;
+      return -1;
+    }
+    return FileLayer::Read(fd, buffer, count);
+  }
+  int Close(int fd) override {
+    archiveFds_.erase(fd);
+    return FileLayer::Close(fd);
+  }
+  int MakeTemp(std::string& pathTemplate) override {
+    if (failTemp) {
+      errno = ENOSPC;
+      return -1;
+    }
+    return FileLayer::MakeTemp(pathTemplate);
+  }
+
+ private:
+  std::set<int> archiveFds_;
+};
+
+// Deterministic bytes deflate cannot do much with, like an executable's.
+std::string ExeBytes() {
+  std::string bytes;
+  std::uint32_t x = 2463534242u;
+  for (int i = 0; i < 40000; ++i) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    bytes += static_cast<char>(i % 7 == 0 ? 0 : x & 0xFF);
+  }
+  return bytes;
+}
+
+const std::string kNfo = "\xC9\xCD\xBB My App \xC9\xCD\xBB\r\n"s;
+const std::string kDiz = "My App 1.0\r\n";
+const std::string kExe = ExeBytes();
+constexpr const char* kArchive = "My_App_Keygen-xyz.zip";
+
+class PackReleaseTest : public OutputTest {
+ protected:
+  PackReleaseTest() {
+    SetUpWindowArchiver(archiver_, dialogs_);
+    record_.edFileName = "My_App";
+    record_.edFileNameType = "Keygen";
+    record_.cbSuffix = "xyz";
+    folder_.Write("out/xyz.nfo", kNfo);
+    folder_.Write("out/file_id.diz", kDiz);
+    folder_.Write("out/app.exe", kExe);
+  }
+
+  bool Pack() {
+    return RunHandler(dialogs_, [&] { PackRelease(dialogs_, archiver_, record_, insteadSpace_, Out()); });
+  }
+  std::string Out() const { return folder_.File("out/"); }
+  std::vector<std::string> AllThree() const { return {Out() + "xyz.nfo", Out() + "file_id.diz", Out() + "app.exe"}; }
+
+  TZipArchiver archiver_;
+  TReleaseInfo record_;
+  std::string insteadSpace_ = "_";
+};
+
+TEST_F(PackReleaseTest, PacksTheChosenFilesBesideThemTestsAndReports) {
+  dialogs_.SetNextFileNames(AllThree());
+  ASSERT_TRUE(Pack());
+
+  ASSERT_EQ(dialogs_.FileRequests().size(), 1u);
+  const FileDialogRequest& request = dialogs_.FileRequests()[0];
+  EXPECT_EQ(request.name, "OpenForZIP");
+  EXPECT_EQ(request.title, "Select files for archivation");
+  EXPECT_EQ(request.folder, Out());
+  EXPECT_EQ(request.filter, "Release files (*.nfo *.diz *.exe);;All files (*)");
+
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Information|Archive created successful"});
+  EXPECT_EQ(dialogs_.Messages()[0].icon, MessageIcon::Information);
+  EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{Out()});
+  EXPECT_EQ(CurrentFolder() + "/", Out()) << "the chosen files' folder stays current";
+  EXPECT_FALSE(archiver_.Active());
+  ExpectArchiveHolds(Out() + kArchive, {{"xyz.nfo", kNfo}, {"file_id.diz", kDiz}, {"app.exe", kExe}});
+}
+
+TEST_F(PackReleaseTest, ArchiveNameFromTheRecord) {
+  const struct {
+    const char* fileName;
+    const char* insteadSpace;
+    const char* type;
+    const char* suffix;
+    const char* archive;
+  } cases[] = {
+      {"My_App", "_", "Keygen", "xyz", "My_App_Keygen-xyz.zip"},
+      {"My_App", "_", "", "", "My_App_-.zip"},
+      {"My_App", "", "Keygen", "xyz", "My_AppKeygen-xyz.zip"},  // no character to insert: nothing is
+      {"my.app", ".", "keygen", "XYZ", "my.app.keygen-XYZ.zip"},
+      {"\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0", "_", "Full", "xyz",  // Windows-1251 in the record
+       "\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB3\xD1\x80\xD0\xB0\xD0\xBC\xD0\xBC\xD0\xB0_Full-xyz.zip"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.archive);
+    record_.edFileName = c.fileName;
+    record_.edFileNameType = c.type;
+    record_.cbSuffix = c.suffix;
+    insteadSpace_ = c.insteadSpace;
+    dialogs_.SetNextFileNames({Out() + "file_id.diz"});
+    ASSERT_TRUE(Pack());
+    ExpectArchiveHolds(Out() + c.archive, {{"file_id.diz", kDiz}});
+  }
+  EXPECT_EQ(NamesIn(Out()), 3u + std::size(cases));
+}
+
+TEST_F(PackReleaseTest, ArchiveNameThatLeavesTheFolderIsRefused) {
+  const struct {
+    std::string TReleaseInfo::*field;
+    const char* value;
+    const char* insteadSpace;
+  } cases[] = {
+      {&TReleaseInfo::edFileName, "../My_App", "_"},
+      {&TReleaseInfo::edFileNameType, "a/b", "_"},
+      {&TReleaseInfo::cbSuffix, "x\\y", "_"},
+      {&TReleaseInfo::cbSuffix, "xyz", "/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value + std::string(c.insteadSpace));
+    TReleaseInfo record = record_;
+    record.*c.field = c.value;
+    dialogs_.ClearRecords();
+    EXPECT_TRUE(RunHandler(dialogs_, [&] { PackRelease(dialogs_, archiver_, record, c.insteadSpace, Out()); }));
+    ASSERT_EQ(dialogs_.Messages().size(), 1u);
+    EXPECT_EQ(dialogs_.Messages()[0].caption, "Error");
+    EXPECT_EQ(dialogs_.Messages()[0].text.rfind("Can't create file \"", 0), 0u) << dialogs_.Messages()[0].text;
+    EXPECT_NE(dialogs_.Messages()[0].text.find("may not hold \"/\" or \"\\\""), std::string::npos);
+    EXPECT_TRUE(dialogs_.FileRequests().empty()) << "refused before the chooser";
+    EXPECT_TRUE(dialogs_.OpenedFolders().empty());
+  }
+  EXPECT_EQ(NamesIn(Out()), 3u);
+  EXPECT_EQ(NamesIn(folder_.Path()), 1u);
+}
+
+TEST_F(PackReleaseTest, CancelWritesNothingAndShowsNothing) {
+  dialogs_.SetNextFileNames({});
+  ASSERT_TRUE(Pack());
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_TRUE(dialogs_.OpenedFolders().empty());
+  EXPECT_EQ(NamesIn(Out()), 3u);
+  EXPECT_EQ(CurrentFolder(), startFolder_);
+}
+
+TEST_F(PackReleaseTest, ExistingArchiveBesideTheFiles) {
+  folder_.Write("out/My_App_Keygen-xyz.zip", "old archive");
+  const std::string question = "Warning|File My_App_Keygen-xyz.zip already exist. Overwrite?";
+
+  dialogs_.SetNextFileNames(AllThree());
+  dialogs_.SetNextAnswer(MessageAnswer::No);
+  ASSERT_TRUE(Pack());
+  EXPECT_EQ(Boxes(), std::vector<std::string>{question});
+  EXPECT_EQ(dialogs_.Messages()[0].buttons, MessageButtons::YesNo);
+  EXPECT_EQ(dialogs_.Messages()[0].icon, MessageIcon::Warning);
+  EXPECT_EQ(folder_.Read("out/My_App_Keygen-xyz.zip"), "old archive");
+  EXPECT_TRUE(dialogs_.OpenedFolders().empty());
+
+  // Yes: made anew from the files chosen now; the archive itself, chosen
+  // among them, is not packed into itself.
+  dialogs_.ClearRecords();
+  dialogs_.SetNextFileNames({Out() + kArchive, Out() + "xyz.nfo"});
+  dialogs_.SetNextAnswer(MessageAnswer::Yes);
+  ASSERT_TRUE(Pack());
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{question, "Information|Archive created successful"}));
+  ExpectArchiveHolds(Out() + kArchive, {{"xyz.nfo", kNfo}});
+
+  // Files chosen in a sub-folder: no question about the archive in the
+  // output folder; the new one goes beside them, names relative to the base.
+  folder_.Write("out/sub/app.exe", kExe);
+  const std::string before = folder_.Read("out/My_App_Keygen-xyz.zip");
+  dialogs_.ClearRecords();
+  dialogs_.SetNextFileNames({Out() + "sub/app.exe", Out() + "file_id.diz"});
+  ASSERT_TRUE(Pack());
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Information|Archive created successful"});
+  EXPECT_EQ(CurrentFolder() + "/", Out() + "sub/");
+  EXPECT_EQ(folder_.Read("out/My_App_Keygen-xyz.zip"), before);
+  ExpectArchiveHolds(Out() + "sub/" + kArchive, {{"sub/app.exe", kExe}, {"file_id.diz", kDiz}});
+  EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{Out()});
+}
+
+TEST_F(PackReleaseTest, FailedFilesAreAskedAboutAndPackingGoesOn) {
+  const std::string failureSuffix = ". File processing error, possibly disk is full";
+  PackFaults faults;
+  faults.unreadable = Out() + "file_id.diz";
+  ScopedFileLayer seam(faults);
+
+  // A file that cannot be read: Retry tries it again, Ignore leaves it out.
+  dialogs_.SetNextFileNames(AllThree());
+  dialogs_.SetNextAnswer(MessageAnswer::Retry);
+  dialogs_.SetNextAnswer(MessageAnswer::Ignore);
+  ASSERT_TRUE(Pack());
+  const std::string cannotOpen =
+      "Confirm|ZipArchiver: Cannot open file \"" + Out() + "file_id.diz\" - Native error: 00033" + failureSuffix;
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{cannotOpen, cannotOpen, "Information|Archive created successful"}));
+  EXPECT_EQ(dialogs_.Messages()[0].buttons, MessageButtons::AbortRetryIgnore);
+  EXPECT_EQ(dialogs_.Messages()[0].icon, MessageIcon::Question);
+  ExpectArchiveHolds(Out() + kArchive, {{"xyz.nfo", kNfo}, {"app.exe", kExe}});
+
+  // A chosen file that is gone by the time it is added is asked about the
+  // same way instead of being left out without a word.
+  faults.unreadable.clear();
+  dialogs_.ClearRecords();
+  dialogs_.SetNextFileNames({Out() + "xyz.nfo", Out() + "gone.exe", Out() + "app.exe"});
+  dialogs_.SetNextAnswer(MessageAnswer::Yes);
+  dialogs_.SetNextAnswer(MessageAnswer::Retry);
+  dialogs_.SetNextAnswer(MessageAnswer::Abort);
+  ASSERT_TRUE(Pack());
+  const std::string gone =
+      "Confirm|ZipArchiver: Cannot open file \"" + Out() + "gone.exe\" - Native error: 00033" + failureSuffix;
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Warning|File " + std::string(kArchive) + " already exist. Overwrite?",
+                                               gone, gone, "Information|Archive created successful"}));
+  ExpectArchiveHolds(Out() + kArchive, {{"xyz.nfo", kNfo}, {"app.exe", kExe}});
+
+  // The test pass cannot make its temporary file: the component's box
+  // first (Abort ends the pass), then the success message all the same.
+  faults.failTemp = true;
+  dialogs_.ClearRecords();
+  dialogs_.SetNextFileNames(AllThree());
+  dialogs_.SetNextAnswer(MessageAnswer::Yes);
+  dialogs_.SetNextAnswer(MessageAnswer::Abort);
+  ASSERT_TRUE(Pack());
+  ASSERT_EQ(dialogs_.Messages().size(), 3u);
+  const std::string& testFailure = dialogs_.Messages()[1].text;
+  EXPECT_EQ(testFailure.rfind("ZipArchiver: Cannot create output file.", 0), 0u) << testFailure;
+  EXPECT_EQ(testFailure.substr(testFailure.size() - failureSuffix.size()), failureSuffix);
+  EXPECT_EQ(Boxes()[2], "Information|Archive created successful");
+  EXPECT_FALSE(archiver_.Active());
+  faults.failTemp = false;
+  ExpectArchiveHolds(Out() + kArchive, {{"xyz.nfo", kNfo}, {"file_id.diz", kDiz}, {"app.exe", kExe}});
+}
+
+TEST_F(PackReleaseTest, ErrorLeavingTheTestPassIsReportedAndPackGoesOn) {
+  PackFaults faults;
+  faults.archive = Out() + kArchive;
+  faults.failArchiveReads = true;
+  ScopedFileLayer seam(faults);
+  dialogs_.SetNextFileNames(AllThree());
+  ASSERT_TRUE(Pack());
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error|Error occured in the archive file",
+                                               "Information|Archive created successful"}));
+  EXPECT_EQ(dialogs_.Messages()[0].icon, MessageIcon::Error);
+  EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{Out()});
+  EXPECT_FALSE(archiver_.Active());
+  faults.failArchiveReads = false;
+  ExpectArchiveHolds(Out() + kArchive, {{"xyz.nfo", kNfo}, {"file_id.diz", kDiz}, {"app.exe", kExe}});
+}
+
+TEST_F(PackReleaseTest, ErrorsOfOpenAndAddReachTheGenericReport) {
+  // A folder in the archive's place: Open cannot create it.
+  folder_.Write("out/My_App_Keygen-xyz.zip/inside", "");
+  dialogs_.SetNextFileNames(AllThree());
+  EXPECT_FALSE(Pack());
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Varnock|Cannot create file \"" + Out() + kArchive + "\". " +
+                                              SystemReason(EISDIR)});
+  EXPECT_TRUE(dialogs_.OpenedFolders().empty());
+  EXPECT_FALSE(archiver_.Active());
+
+  // The disk fills up while the second file is added: the report, no
+  // success, and the archive left open holding the first entry, complete.
+  folder_.Write("sub/xyz.nfo", kNfo);
+  folder_.Write("sub/app.exe", kExe);
+  PackFaults faults;
+  faults.archive = folder_.File("sub/") + kArchive;
+  faults.archiveRoom = 4000;
+  ScopedFileLayer seam(faults);
+  dialogs_.ClearRecords();
+  dialogs_.SetNextFileNames({folder_.File("sub/xyz.nfo"), folder_.File("sub/app.exe")});
+  EXPECT_FALSE(Pack());
+  ASSERT_EQ(dialogs_.Messages().size(), 1u);
+  EXPECT_EQ(dialogs_.Messages()[0].caption, "Varnock");
+  EXPECT_NE(dialogs_.Messages()[0].text.find(SystemReason(ENOSPC)), std::string::npos) << Boxes()[0];
+  EXPECT_TRUE(dialogs_.OpenedFolders().empty());
+  EXPECT_TRUE(archiver_.Active()) << "open until the next Pack or the window goes";
+  // Outside the base folder a file keeps its full path, less the leading '/'.
+  ExpectArchiveHolds(faults.archive, {{folder_.File("sub/xyz.nfo").substr(1), kNfo}});
+
+  // The chosen files' folder is gone: the archive cannot go beside them.
+  dialogs_.ClearRecords();
+  dialogs_.SetNextFileNames({folder_.File("gone/app.exe")});
+  EXPECT_FALSE(Pack());
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Varnock|Cannot change to folder \"" + folder_.File("gone") + "\". " +
+                                              SystemReason(ENOENT)});
+}
+
+}  // namespace
+}  // namespace varnock::testing

@@ -1,0 +1,129 @@
+// Save Project and Open Project without a window: what the dialogs offer,
+// cancelling, and a failed write that must not go unnoticed.
+#include <cerrno>
+
+#include "OutputFixture.h"
+#include "output/ErrorReport.h"
+#include "output/ProjectCommands.h"
+#include "platform/FileLayer.h"
+#include "release/ProjectFile.h"
+
+namespace varnock::testing {
+namespace {
+
+const Date kToday{2026, 12, 13};
+
+// Every INI write ends in one rename; this one lets `renames` of them pass.
+class RenameBudget : public FileLayer {
+ public:
+  int renames = 0;
+  int Rename(const std::string& from, const std::string& to) override {
+    if (renames-- <= 0) {
+      errno = ENOSPC;
+      return -1;
+    }
+    return FileLayer::Rename(from, to);
+  }
+};
+
+TReleaseInfo Sample() {
+  TReleaseInfo r;
+  r.edAppName = "My \xCF\xF0\xEE\xE3";  // Windows-1251 in the record
+  r.cbSuffix = "xyz";
+  r.edFileName = "My_Prog";
+  r.dtReleaseDate = {2007, 3, 5};
+  r.memDesc = "one\r\ntwo";
+  r.memInstall = "run it";
+  r.memTeamInfo = "team";
+  r.memGreets = "hi";
+  return r;
+}
+
+TEST(ProjectDialogs, FilterSuffixAndStartFolder) {
+  const FileDialogRequest save = SaveProjectDialog("/exe/Projects");
+  const FileDialogRequest open = OpenProjectDialog("/exe/Projects");
+  EXPECT_EQ(save.name, "SaveDlg");
+  EXPECT_EQ(open.name, "OpenDlg");
+  for (const FileDialogRequest* r : {&save, &open}) {
+    EXPECT_EQ(r->filter, "Varnock Project (*.vkp);;All files (*)");
+    EXPECT_EQ(r->folder, "/exe/Projects");
+    EXPECT_EQ(r->fileName, "");
+  }
+  EXPECT_EQ(save.defaultSuffix, "vkp");
+  EXPECT_EQ(open.defaultSuffix, "") << "opening appends nothing";
+}
+
+class ProjectCommandsTest : public OutputTest {
+ protected:
+  FileDialogRequest saveDlg_ = SaveProjectDialog("/exe/Projects");
+  FileDialogRequest openDlg_ = OpenProjectDialog("/exe/Projects");
+};
+
+TEST_F(ProjectCommandsTest, SaveOffersTheApplicationNameAndCancelWritesNothing) {
+  dialogs_.SetNextFileName(std::nullopt);
+  SaveProjectThroughDialog(dialogs_, saveDlg_, Sample());
+  ASSERT_EQ(dialogs_.FileRequests().size(), 1u);
+  EXPECT_EQ(dialogs_.FileRequests()[0].fileName, "My \xD0\x9F\xD1\x80\xD0\xBE\xD0\xB3") << "as a UTF-8 name";
+  EXPECT_EQ(folder_.EntryCount(), 0u);
+
+  TReleaseInfo record = Sample();
+  dialogs_.SetNextFileName(folder_.File("p.vkp"));
+  SaveProjectThroughDialog(dialogs_, saveDlg_, record);
+  EXPECT_EQ(LoadProject(folder_.File("p.vkp"), kToday).edFileName, "My_Prog");
+
+  // The name is offered afresh each time, from the record as it is now.
+  record.edAppName = "Other";
+  dialogs_.SetNextFileName(std::nullopt);
+  SaveProjectThroughDialog(dialogs_, saveDlg_, record);
+  EXPECT_EQ(dialogs_.FileRequests().back().fileName, "Other");
+  EXPECT_TRUE(dialogs_.Messages().empty());
+}
+
+TEST_F(ProjectCommandsTest, FailureWhileWritingTheMultiLineEntriesIsReported) {
+  // Fifteen single-line entries and the description pass; the installation
+  // notes do not.
+  RenameBudget budget;
+  budget.renames = 16;
+  const std::string path = folder_.File("p.vkp");
+  {
+    ScopedFileLayer seam(budget);
+    dialogs_.SetNextFileName(path);
+    EXPECT_FALSE(RunHandler(dialogs_, [&] { SaveProjectThroughDialog(dialogs_, saveDlg_, Sample()); }));
+  }
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Varnock|Unable to write to " + path + "."});
+  const TReleaseInfo back = LoadProject(path, kToday);
+  EXPECT_EQ(back.memDesc, "one\r\ntwo\r\n");
+  EXPECT_EQ(back.memInstall, "Not available\r\n") << "not written, and the file is whole up to it";
+  EXPECT_EQ(folder_.EntryCount(), 1u) << "no temporary file left";
+}
+
+TEST_F(ProjectCommandsTest, OpenOffersTheFileChosenLast) {
+  dialogs_.SetNextFileName(std::nullopt);
+  EXPECT_FALSE(OpenProjectThroughDialog(dialogs_, openDlg_, kToday));
+  EXPECT_EQ(openDlg_.fileName, "");
+
+  dialogs_.SetNextFileName(folder_.File("p.vkp"));
+  SaveProjectThroughDialog(dialogs_, saveDlg_, Sample());
+  dialogs_.SetNextFileName(folder_.File("p.vkp"));
+  const std::optional<TReleaseInfo> opened = OpenProjectThroughDialog(dialogs_, openDlg_, kToday);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->edAppName, Sample().edAppName);
+
+  // A file that is not there: every field at its default, no error.
+  dialogs_.SetNextFileName(folder_.File("missing.vkp"));
+  const std::optional<TReleaseInfo> missing = OpenProjectThroughDialog(dialogs_, openDlg_, kToday);
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->edAppName, kNotAvailable);
+  EXPECT_EQ(missing->dtReleaseDate, kToday);
+
+  const auto& requests = dialogs_.FileRequests();
+  ASSERT_EQ(requests.size(), 4u);
+  EXPECT_EQ(requests[0].fileName, "") << "nothing at the first use";
+  EXPECT_EQ(requests[2].fileName, "") << "a cancelled choice is no choice";
+  EXPECT_EQ(requests[3].fileName, folder_.File("p.vkp"));
+  EXPECT_EQ(openDlg_.fileName, folder_.File("missing.vkp"));
+  EXPECT_TRUE(dialogs_.Messages().empty());
+}
+
+}  // namespace
+}  // namespace varnock::testing
