@@ -1,6 +1,9 @@
 // The NFO and DIZ preview boxes.
 #include "app/PreviewMemo.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
+
 #include "app/Looks.h"
 #include "app/QtText.h"
 
@@ -34,6 +37,19 @@ void PreviewMemo::SetCodePage(CodePage page) {
 }
 
 std::string PreviewMemo::Bytes() const { return MemoBytes(*document(), page_); }
+
+std::unique_ptr<QMenu> PreviewMemo::MakeContextMenu(const QPoint& position) {
+  std::unique_ptr<QMenu> menu(createStandardContextMenu(position));
+  menu->addSeparator();
+  QAction* savePicture = menu->addAction(QStringLiteral("Save as PNG..."));
+  savePicture->setObjectName(QStringLiteral("actSaveAsPng"));
+  connect(savePicture, &QAction::triggered, this, &PreviewMemo::savePictureRequested);
+  return menu;
+}
+
+void PreviewMemo::contextMenuEvent(QContextMenuEvent* event) {
+  MakeContextMenu(event->pos())->exec(event->globalPos());
+}
 
 void PreviewMemo::ShowBytes(const std::string& bytes) {
   // The shown text has a final empty line for the last CR LF; reading it

@@ -3,7 +3,9 @@
 // exactly the bytes it was given.
 #pragma once
 
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <memory>
 #include <string>
 
 #include "platform/CodePage.h"
@@ -25,6 +27,16 @@ class PreviewMemo : public QPlainTextEdit {
   // The text, edits included, encoded with the display code page, lines
   // ending in CR LF.
   std::string Bytes() const;
+
+  // The box's context menu: the editing entries and "Save as PNG...", which
+  // emits savePictureRequested. The caller owns the menu.
+  std::unique_ptr<QMenu> MakeContextMenu(const QPoint& position);
+
+ signals:
+  void savePictureRequested();
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void ShowBytes(const std::string& bytes);

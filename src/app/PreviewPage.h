@@ -1,7 +1,11 @@
-// A preview page: one byte-holding preview box filling the page.
+// A preview page: one byte-holding preview box filling the page, and below
+// it a one-line note that shows only while there is something to say about
+// the text (a broken layout, characters lost to the code page).
 #pragma once
 
 #include <QWidget>
+
+class QLabel;
 
 namespace varnock {
 
@@ -11,11 +15,17 @@ class PreviewPage : public QWidget {
   Q_OBJECT
 
  public:
+  // The note label is named after the box: "memNFOPreview" gets "lbNFOPreviewNote".
   PreviewPage(const QString& pageName, const QString& memoName, QWidget* parent);
   PreviewMemo* Memo() const { return memo_; }
 
+  // An empty note hides the label, so the box has the page to itself.
+  void SetNote(const QString& note);
+  QString Note() const;
+
  private:
   PreviewMemo* memo_;
+  QLabel* note_;
 };
 
 }  // namespace varnock

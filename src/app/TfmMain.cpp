@@ -14,12 +14,14 @@
 #include "app/AboutPage.h"
 #include "app/CharsetGroup.h"
 #include "app/ImageList.h"
+#include "app/LostCharacters.h"
 #include "app/Looks.h"
 #include "app/MainStatusBar.h"
 #include "app/MainToolBar.h"
 #include "app/OsVersion.h"
 #include "app/PreviewMemo.h"
 #include "app/PreviewPage.h"
+#include "app/PreviewPicture.h"
 #include "app/QtDialogs.h"
 #include "app/QtText.h"
 #include "app/RecordWidgets.h"
@@ -33,6 +35,7 @@
 #include "platform/File.h"
 #include "release/ReleaseFileName.h"
 #include "release/Settings.h"
+#include "render/LayoutCheck.h"
 
 // Resources live in the static library; this pulls them into every program
 // that makes a window.
@@ -132,6 +135,9 @@ void TfmMain::BuildWindow() {
           [this] { Guard([this] { cbReleaseTypeSelect(); }); });
   connect(teamPage_, &TeamInfoPage::insteadSpaceExit, this, [this] { Guard([this] { edInsteadSpaceExit(); }); });
   connect(teamPage_, &TeamInfoPage::lowerCaseClicked, this, [this] { Guard([this] { chkLowerCaseClick(); }); });
+  for (PreviewMemo* memo : {NfoPreview(), DizPreview()})
+    connect(memo, &PreviewMemo::savePictureRequested, this,
+            [this, memo] { Guard([this, memo] { SavePreviewPicture(dialogs_, *memo, outputFolder_); }); });
 }
 
 bool TfmMain::Guard(const std::function<void()>& handler) { return RunHandler(dialogs_, handler); }
@@ -241,6 +247,7 @@ void TfmMain::LoadTemplate(const FileDialogRequest& dialog, LineList& target, Pr
   LineList lines = LoadTemplateFile(*name);
   target = std::move(lines);
   page.Memo()->SetLines(target);
+  page.SetNote({});
   pageControl_->setCurrentWidget(&page);
 }
 
@@ -249,9 +256,13 @@ void TfmMain::btLoadNFOClick() { LoadTemplate(openNFO_, nfoTemplate_, *nfoPage_)
 void TfmMain::btLoadDIZClick() { LoadTemplate(openDIZ_, dizTemplate_, *dizPage_); }
 
 void TfmMain::RenderPass(const LineList& templateLines, TemplateKind kind, const TReleaseInfo& record,
-                         Charset charset, PreviewMemo& memo, const char* failureText) {
+                         Charset charset, PreviewPage& page, const char* failureText, const QString& extraNote) {
   try {
-    memo.SetLines(RenderTemplate(templateLines, kind, record, charset));
+    const LineList lines = RenderTemplate(templateLines, kind, record, charset);
+    page.Memo()->SetLines(lines);
+    QString note = QString::fromStdString(LayoutNote(lines, kind));
+    if (!extraNote.isEmpty()) note += (note.isEmpty() ? QString() : QStringLiteral(". ")) + extraNote;
+    page.SetNote(note);
   } catch (const RenderError&) {
     dialogs_.ShowMessage(failureText, "Error", MessageButtons::Ok, MessageIcon::Error);
   } catch (const std::bad_alloc&) {
@@ -265,8 +276,10 @@ void TfmMain::btPreviewNFOClick() {
   DizPreview()->SetCodePage(page);
   const TReleaseInfo record = Record();
   const Charset charset = CurrentCharset();
-  RenderPass(nfoTemplate_, TemplateKind::Nfo, record, charset, *NfoPreview(), "Can't create NFO preview!");
-  RenderPass(dizTemplate_, TemplateKind::Diz, record, charset, *DizPreview(), "Can't create DIZ preview!");
+  // Said once, on the NFO page: the DIZ takes its fields from the same record.
+  RenderPass(nfoTemplate_, TemplateKind::Nfo, record, charset, *nfoPage_, "Can't create NFO preview!",
+             LostCharactersNote(FieldsWithLostCharacters(*this)));
+  RenderPass(dizTemplate_, TemplateKind::Diz, record, charset, *dizPage_, "Can't create DIZ preview!");
   pageControl_->setCurrentWidget(nfoPage_);
 }
 

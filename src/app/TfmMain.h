@@ -109,8 +109,10 @@ class TfmMain : public QMainWindow {
   void BuildWindow();
   void FillPickListsFromData();
   void LoadTemplate(const FileDialogRequest& dialog, LineList& target, PreviewPage& page);
+  // Renders into `page` and notes what breaks the text's layout, followed
+  // by `extraNote`; a failed pass leaves the page, note included, as it was.
   void RenderPass(const LineList& templateLines, TemplateKind kind, const TReleaseInfo& record, Charset charset,
-                  PreviewMemo& memo, const char* failureText);
+                  PreviewPage& page, const char* failureText, const QString& extraNote = {});
   void FitOuterSize();
 
   std::unique_ptr<QtDialogs> ownDialogs_;

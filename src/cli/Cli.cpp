@@ -14,7 +14,7 @@ Commands:
   pack     Pack files into a ZIP archive and test every entry.
 
   varnock-cli render [--project FILE] [--nfo-template FILE] [--diz-template FILE]
-                     [--charset cp866|cp1251] [--out DIR] [--force]
+                     [--charset cp866|cp1251] [--out DIR] [--force] [--png]
 
     The record starts as the window starts it, from the Data folder beside
     the program; --project then sets every field from a project file (.vkp).
@@ -26,6 +26,13 @@ Commands:
     --out DIR    folder for "<suffix>.nfo" and "file_id.diz" (default: the
                  current folder)
     --force      replace output files that exist
+    --png        also write each text as a picture beside it,
+                 "<suffix>.nfo.png" and "file_id.diz.png": light grey on
+                 black, one cell per byte, drawn in the charset's code page
+
+    A rendered text that its viewers would show broken is noted on stderr
+    (an NFO line wider than 80 columns; a file_id.diz longer than 10 lines
+    or wider than 45 columns); the files are written as rendered all the same.
 
     Exit status: 0 done; 1 a template could not be rendered (the other file
     is still written); 2 bad usage, a file that cannot be read or written, an

@@ -5,9 +5,12 @@
 
 #include "cli/Cli.h"
 #include "platform/File.h"
+#include "png/TextPicture.h"
+#include "png/TextPictureSession.h"
 #include "release/ProjectFile.h"
 #include "release/ReleaseFileName.h"
 #include "release/StartRecord.h"
+#include "render/LayoutCheck.h"
 #include "render/Render.h"
 
 namespace varnock {
@@ -18,6 +21,7 @@ struct RenderOptions {
   Charset charset = Charset::Cp866;
   std::string outFolder = ".";
   bool force = false;
+  bool png = false;
 };
 
 // Parses the options; returns an error text, empty when fine.
@@ -32,6 +36,8 @@ std::string ParseOptions(const std::vector<std::string>& args, RenderOptions& o)
     std::string v;
     if (a == "--force") {
       o.force = true;
+    } else if (a == "--png") {
+      o.png = true;
     } else if (a == "--project" || a == "--nfo-template" || a == "--diz-template" || a == "--out" ||
                a == "--charset") {
       if (!value(v)) return "option " + a + " needs a value";
@@ -52,6 +58,8 @@ std::string ParseOptions(const std::vector<std::string>& args, RenderOptions& o)
 struct Output {
   std::string path;
   std::string bytes;
+  LineList lines;
+  std::string layoutNote;
 };
 
 }  // namespace
@@ -94,8 +102,10 @@ int RunRenderCommand(const std::vector<std::string>& args, const CliContext& con
                                                                                           : options.outFolder + "/";
   const auto pass = [&](const LineList& tpl, TemplateKind kind, const std::string& name, const char* failure) {
     try {
-      outputs.push_back({folder + name, JoinLinesCrLf(RenderTemplate(tpl, kind, record, options.charset,
-                                                                     context.dateFormat))});
+      LineList lines = RenderTemplate(tpl, kind, record, options.charset, context.dateFormat);
+      std::string bytes = JoinLinesCrLf(lines);
+      std::string note = LayoutNote(lines, kind);
+      outputs.push_back({folder + name, std::move(bytes), std::move(lines), std::move(note)});
     } catch (const RenderError& e) {
       err << failure << " (" << e.what() << ")\n";
       status = 1;
@@ -103,6 +113,23 @@ int RunRenderCommand(const std::vector<std::string>& args, const CliContext& con
   };
   pass(nfoTemplate, TemplateKind::Nfo, nfoName, "Can't create NFO preview!");
   pass(dizTemplate, TemplateKind::Diz, "file_id.diz", "Can't create DIZ preview!");
+
+  // The pictures show the bytes in the code page the preview pages would
+  // use for this charset.
+  const CodePage pictureCodePage = options.charset == Charset::Cp1251 ? CodePage::Cp1251 : CodePage::Cp866;
+  std::optional<TextPictureSession> pictureSession;
+  if (options.png) {
+    pictureSession.emplace();
+    const size_t texts = outputs.size();
+    for (size_t i = 0; i < texts; ++i) {
+      try {
+        outputs.push_back({outputs[i].path + ".png", TextPicturePng(outputs[i].lines, pictureCodePage), {}, {}});
+      } catch (const TextPictureError& e) {
+        err << "varnock-cli render: " << e.what() << ". Nothing written.\n";
+        return 2;
+      }
+    }
+  }
 
   if (!options.force) {
     for (const Output& o : outputs) {
@@ -121,6 +148,9 @@ int RunRenderCommand(const std::vector<std::string>& args, const CliContext& con
       return 2;
     }
   }
+  // Notes only: the files are written as rendered and the status stays.
+  for (const Output& o : outputs)
+    if (!o.layoutNote.empty()) err << o.layoutNote << "\n";
   return status;
 }
 

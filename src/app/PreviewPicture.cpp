@@ -1,0 +1,30 @@
+// Saving a preview page as a picture.
+#include "app/PreviewPicture.h"
+
+#include "app/PreviewMemo.h"
+#include "platform/File.h"
+#include "png/TextPicture.h"
+
+namespace varnock {
+
+void SavePreviewPicture(Dialogs& dialogs, const PreviewMemo& memo, const std::string& startFolder) {
+  FileDialogRequest request;
+  request.name = "SavePictureDlg";
+  request.title = "Save as PNG";
+  request.folder = startFolder;
+  request.filter = kPictureFilter;
+  request.defaultSuffix = "png";
+  const std::optional<std::string> path = dialogs.ChooseSaveFile(request);
+  if (!path) return;
+  if (FileExists(*path)) {
+    const std::string shortName = path->substr(path->find_last_of('/') + 1);
+    if (dialogs.ShowMessage("File " + shortName + " already exist. Overwrite?", "Warning", MessageButtons::YesNo,
+                            MessageIcon::Warning) != MessageAnswer::Yes)
+      return;
+  }
+  // Made in full before the file is touched, so a failure leaves it intact.
+  const std::string picture = TextPicturePng(SplitLines(memo.Bytes()), memo.DisplayCodePage());
+  WriteFileAtomically(*path, picture);
+}
+
+}  // namespace varnock

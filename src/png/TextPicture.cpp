@@ -1,0 +1,104 @@
+// Drawing text cell by cell, so that box-drawing art keeps its grid
+// whatever the font's fractional advance.
+#include "png/TextPicture.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace varnock {
+namespace {
+
+constexpr int kPicturePixels = 16;
+const QColor kPaper(Qt::black);
+const QColor kInk(192, 192, 192);
+
+QFont BaseFont() {
+  QFont font(QStringLiteral("DejaVu Sans Mono"));
+  font.setStyleHint(QFont::Monospace);
+  font.setFixedPitch(true);
+  font.setPixelSize(kPicturePixels);
+  return font;
+}
+
+TextPictureCell CellOf(const QFont& font) {
+  const QFontMetricsF metrics(font);
+  return {std::max(1, static_cast<int>(std::ceil(metrics.horizontalAdvance(QLatin1Char('M'))))),
+          std::max(1, static_cast<int>(std::floor(metrics.ascent() + metrics.descent())))};
+}
+
+// The font widened to fill whole-pixel cells, so that frame lines drawn in
+// neighbouring cells meet instead of leaving a seam.
+QFont PictureFont() {
+  QFont font = BaseFont();
+  const double advance = QFontMetricsF(font).horizontalAdvance(QLatin1Char('M'));
+  if (advance > 0) font.setStretch(static_cast<int>(std::ceil(100.0 * CellOf(font).width / advance)));
+  return font;
+}
+
+// Block elements are filled exactly, edge to edge, as full cells join.
+bool FillBlock(QPainter& painter, char16_t unit, int x, int y, const TextPictureCell& cell) {
+  const int w = cell.width, h = cell.height;
+  QRect rect;
+  switch (unit) {
+    case u'\u2588': rect = QRect(x, y, w, h); break;
+    case u'\u2580': rect = QRect(x, y, w, h / 2); break;
+    case u'\u2584': rect = QRect(x, y + h / 2, w, h - h / 2); break;
+    case u'\u258C': rect = QRect(x, y, w / 2, h); break;
+    case u'\u2590': rect = QRect(x + w / 2, y, w - w / 2, h); break;
+    default: return false;
+  }
+  painter.fillRect(rect, kInk);
+  return true;
+}
+
+}  // namespace
+
+TextPictureCell PictureCell() { return CellOf(BaseFont()); }
+
+std::string TextPicturePng(const LineList& lines, CodePage page) {
+  const TextPictureCell cell = PictureCell();
+  size_t columns = 1;
+  for (const std::string& line : lines) columns = std::max(columns, line.size());
+  const size_t rows = std::max<size_t>(1, lines.size());
+  const qint64 width = static_cast<qint64>(columns) * cell.width;
+  const qint64 height = static_cast<qint64>(rows) * cell.height;
+  const auto tooLarge = [&] {
+    return TextPictureError("The picture of " + std::to_string(columns) + " columns by " + std::to_string(rows) +
+                            " lines would be too large");
+  };
+  if (width > 32767 || height > 32767) throw tooLarge();
+
+  QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+  if (image.isNull()) throw tooLarge();
+  image.fill(kPaper);
+  {
+    QPainter painter(&image);
+    painter.setFont(PictureFont());
+    painter.setPen(kInk);
+    const double ascent = QFontMetricsF(painter.font()).ascent();
+    for (size_t row = 0; row < lines.size(); ++row) {
+      const std::string& line = lines[row];
+      const int top = static_cast<int>(row) * cell.height;
+      for (size_t column = 0; column < line.size(); ++column) {
+        const char16_t unit = ByteToUnicode(page, static_cast<unsigned char>(line[column]));
+        if (unit <= u' ' || unit == 0x7F || unit == 0xA0) continue;
+        const int left = static_cast<int>(column) * cell.width;
+        if (!FillBlock(painter, unit, left, top, cell))
+          painter.drawText(QPointF(left, top + ascent), QString(QChar(unit)));
+      }
+    }
+  }
+
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) throw TextPictureError("The picture could not be encoded as PNG");
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+}  // namespace varnock

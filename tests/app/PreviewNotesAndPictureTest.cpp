@@ -1,0 +1,149 @@
+// After Preview: the layout and lost-character notes under the preview
+// pages, and "Save as PNG..." from a page's context menu.
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include "WindowFixture.h"
+#include "app/PreviewMemo.h"
+#include "app/QtText.h"
+#include "png/TextPicture.h"
+#include "render/Render.h"
+
+namespace varnock::testing {
+namespace {
+
+class PreviewNotesTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    CopyShippedData();
+    CopyShippedTemplates();
+  }
+  void Preview() { QTest::mouseClick(Find<QToolButton>("btPreviewNFO"), Qt::LeftButton); }
+  void LoadTemplate(const char* button, const std::string& name, const std::string& bytes) {
+    folder_.Write(name, bytes);
+    dialogs_.SetNextFileName(folder_.File(name));
+    QTest::mouseClick(Find<QToolButton>(button), Qt::LeftButton);
+  }
+  // The note as shown, empty while the label is hidden.
+  QString Note(const char* label) {
+    auto* note = Find<QLabel>(label);
+    return note->isHidden() ? QString() : note->text();
+  }
+};
+
+TEST_F(PreviewNotesTest, NotesShowExactlyWhenTheLayoutBreaksOrCharactersAreLost) {
+  Open();
+  // The shipped templates with the shipped record fit their viewers.
+  Preview();
+  EXPECT_EQ(Note("lbNFOPreviewNote"), "");
+  EXPECT_EQ(Note("lbDIZPreviewNote"), "");
+
+  // The team name runs one column past 80 on lines 2 and 3 only.
+  const std::string pad(73, ' ');
+  LoadTemplate("btLoadNFO", "wide.asc",
+               std::string(70, ' ') + "{T}.....\r\n" + pad + "{T}\r\n" + pad + "{T}..\r\n" + pad + "{O}\r\n");
+  std::string diz;
+  for (int i = 0; i < 12; ++i) diz += (i < 2 ? std::string(46, '\xB1') : "{A}") + "\r\n";
+  LoadTemplate("btLoadDIZ", "long.diz", diz);
+  Find<QComboBox>("cbTeamName")->setEditText(QStringLiteral("ABCDEFGH"));
+  Find<QComboBox>("cbOS")->setEditText(QStringLiteral("Win"));
+  Preview();
+  EXPECT_EQ(Note("lbNFOPreviewNote"), "NFO: 2 lines wider than 80 columns (2, 3)");
+  EXPECT_EQ(Note("lbDIZPreviewNote"), "DIZ: 12 lines (10 expected); 2 lines wider than 45 columns");
+  // The notes leave the text exactly as rendered.
+  const LineList nfo = RenderTemplate(window_->NfoTemplate(), TemplateKind::Nfo, window_->Record(), Charset::Cp866);
+  EXPECT_EQ(window_->NfoPreview()->Bytes(), JoinLinesCrLf(nfo));
+  EXPECT_EQ(nfo[1].size(), 81u);
+
+  // Characters Windows-1251 lacks: named once, on the NFO page, whatever
+  // the fields feed; "?" typed as such and Cyrillic are no loss.
+  Find<QLineEdit>("edAppName")->setText(QString::fromUtf8("Proga \u2713 2"));
+  Find<QTextEdit>("memGreets")->setPlainText(QString::fromUtf8("Привет?\nall \u65E5\u672C"));
+  Find<QTextEdit>("memDesc")->setPlainText(QString::fromUtf8("Описание?\n\u20AC \u2116 line two"));
+  Preview();
+  EXPECT_EQ(Note("lbNFOPreviewNote"),
+            "NFO: 2 lines wider than 80 columns (2, 3). Typed characters that Windows-1251 lacks became \"?\" in: "
+            "Name {A}, Greetings {G}");
+  EXPECT_EQ(Note("lbDIZPreviewNote"), "DIZ: 12 lines (10 expected); 2 lines wider than 45 columns");
+  EXPECT_NE(window_->DizPreview()->Bytes().find("Proga ? 2"), std::string::npos);
+
+  // Fitting templates: the NFO note is about the lost characters alone; a
+  // loaded template shows no note until the next Preview.
+  LoadTemplate("btLoadNFO", "fits.asc", "{A}\r\n");
+  EXPECT_EQ(Note("lbNFOPreviewNote"), "");
+  Preview();
+  EXPECT_EQ(Note("lbNFOPreviewNote"),
+            "Typed characters that Windows-1251 lacks became \"?\" in: Name {A}, Greetings {G}");
+  LoadTemplate("btLoadDIZ", "fits.diz", "{A}\r\n");
+  EXPECT_EQ(Note("lbDIZPreviewNote"), "");
+  Find<QLineEdit>("edAppName")->setText(QStringLiteral("Plain"));
+  Find<QTextEdit>("memGreets")->clear();
+  Preview();
+  EXPECT_EQ(Note("lbNFOPreviewNote"), "");
+  EXPECT_EQ(Note("lbDIZPreviewNote"), "");
+  EXPECT_TRUE(dialogs_.Messages().empty());
+}
+
+TEST_F(PreviewNotesTest, SaveAsPngDrawsThePageAsShownAndAsksBeforeReplacing) {
+  Open();
+  Preview();
+  PreviewMemo* memo = window_->DizPreview();
+  memo->setPlainText(memo->toPlainText() + QStringLiteral("typed by hand, a line longer than the rest of the DIZ"));
+  const LineList shown = SplitLines(memo->Bytes());
+  size_t columns = 0;
+  for (const std::string& line : shown) columns = std::max(columns, line.size());
+
+  const auto saveAsPng = [&] {
+    const std::unique_ptr<QMenu> menu = memo->MakeContextMenu(QPoint(1, 1));
+    QAction* entry = menu->findChild<QAction*>("actSaveAsPng");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), "Save as PNG...");
+    entry->trigger();
+  };
+  const std::string path = folder_.File("diz.png");
+  dialogs_.SetNextFileName(path);
+  saveAsPng();
+  ASSERT_EQ(dialogs_.FileRequests().size(), 1u);
+  EXPECT_EQ(dialogs_.FileRequests()[0].name, "SavePictureDlg");
+  EXPECT_EQ(dialogs_.FileRequests()[0].folder, window_->OutputFolder());
+  EXPECT_EQ(dialogs_.FileRequests()[0].filter, "PNG image (*.png);;All files (*)");
+  const std::string picture = folder_.Read("diz.png");
+  EXPECT_TRUE(picture == TextPicturePng(shown, memo->DisplayCodePage()));
+  QImage image;
+  ASSERT_TRUE(image.loadFromData(QByteArray::fromStdString(picture), "PNG"));
+  const TextPictureCell cell = PictureCell();
+  EXPECT_EQ(image.size(), QSize(static_cast<int>(columns) * cell.width, static_cast<int>(shown.size()) * cell.height));
+  EXPECT_TRUE(dialogs_.Messages().empty());
+
+  // An existing file: No keeps it, Yes replaces it; cancelling asks nothing.
+  folder_.Write("diz.png", "keep me");
+  dialogs_.SetNextFileName(path);
+  dialogs_.SetNextAnswer(MessageAnswer::No);
+  saveAsPng();
+  ASSERT_EQ(dialogs_.Messages().size(), 1u);
+  EXPECT_EQ(dialogs_.Messages()[0].text, "File diz.png already exist. Overwrite?");
+  EXPECT_EQ(dialogs_.Messages()[0].caption, "Warning");
+  EXPECT_EQ(dialogs_.Messages()[0].buttons, MessageButtons::YesNo);
+  EXPECT_EQ(folder_.Read("diz.png"), "keep me");
+  dialogs_.SetNextFileName(path);
+  dialogs_.SetNextAnswer(MessageAnswer::Yes);
+  saveAsPng();
+  EXPECT_TRUE(folder_.Read("diz.png") == picture);
+  dialogs_.SetNextFileName(std::nullopt);
+  saveAsPng();
+  EXPECT_EQ(dialogs_.Messages().size(), 2u);
+
+  // A folder that cannot take the file: the generic report, nothing else.
+  dialogs_.SetNextFileName(folder_.File("no such folder/diz.png"));
+  saveAsPng();
+  ASSERT_EQ(dialogs_.Messages().size(), 3u);
+  EXPECT_EQ(dialogs_.Messages()[2].caption, "Varnock");
+}
+
+}  // namespace
+}  // namespace varnock::testing
