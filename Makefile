@@ -31,6 +31,11 @@ test-asan: deps
 bench: build
 	@scripts/bench.sh $(BUILD)
 
+# The portable folder as varnock-<version>-linux-<arch>.tar.gz in $(BUILD).
+.PHONY: package
+package: build
+	@scripts/package.sh $(BUILD)
+
 format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
