@@ -1,0 +1,214 @@
+// The window's "4. Save", "5. Pack it!", "Save Project" and "Open Project"
+// buttons: the whole road of one release, and projects through the controls.
+#include <unistd.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <cerrno>
+#include <filesystem>
+
+#include "WindowFixture.h"
+#include "app/PreviewMemo.h"
+#include "platform/File.h"
+#include "platform/FileLayer.h"
+#include "release/ProjectFile.h"
+#include "release/StartRecord.h"
+#include "support/FailingFileLayer.h"
+#include "support/ZipReadBack.h"
+#include "zip/ZipArchiver.h"
+
+using namespace std::string_literals;
+
+namespace varnock {
+// Readable failures: the record's fields, not its bytes.
+void PrintTo(const TReleaseInfo& r, std::ostream* out) {
+  *out << "{" << r.edAppName << "|" << r.edCopyright << "|" << r.edURL << "|" << r.cbTeamName << "|" << r.cbSupplied
+       << "|" << r.cbCracked << "|" << r.cbPackaged << "|" << r.cbReleaseType << "|" << r.cbProtection << "|" << r.cbOS
+       << "|" << r.dtReleaseDate.year << "-" << r.dtReleaseDate.month << "-" << r.dtReleaseDate.day << "|"
+       << r.cbReleaseSize << "|" << r.edFileName << "|" << r.edFileNameType << "|" << r.cbSuffix << "|"
+       << ::testing::PrintToString(r.memDesc) << "|" << ::testing::PrintToString(r.memInstall) << "|"
+       << ::testing::PrintToString(r.memTeamInfo) << "|" << r.memGreets.size() << " bytes of greetings}";
+}
+}  // namespace varnock
+
+namespace varnock::testing {
+namespace {
+
+class OutputButtonsTest : public WindowTest {
+ protected:
+  ~OutputButtonsTest() override {
+    // Pack leaves the current folder where the files were chosen.
+    [[maybe_unused]] const int ignored = ::chdir(startFolder_.c_str());
+  }
+  void Click(const char* button) { QTest::mouseClick(Find<QToolButton>(button), Qt::LeftButton); }
+  std::vector<std::string> Boxes() const {
+    std::vector<std::string> boxes;
+    for (const auto& m : dialogs_.Messages()) boxes.push_back(m.caption + "|" + m.text);
+    return boxes;
+  }
+
+  const std::string startFolder_ = std::filesystem::current_path().string();
+};
+
+// A source file that cannot be opened for reading.
+struct UnreadableFile : FailingFileLayer {
+  std::string path;
+  int Open(const std::string& name, int flags, int mode) override {
+    if (name == path && !(flags & O_CREAT)) {
+      errno = EIO;
+      return -1;
+    }
+    return FailingFileLayer::Open(name, flags, mode);
+  }
+};
+
+TEST_F(OutputButtonsTest, WholeRoadOfOneRelease) {
+  CopyShippedData();
+  CopyShippedTemplates();
+  Open();
+  auto* appName = Find<QLineEdit>("edAppName");
+  appName->selectAll();
+  QTest::keyClicks(appName, "My App");
+  Find<QComboBox>("cbSuffix")->setEditText("xyz");
+  Click("btPreviewNFO");
+  const std::string nfo = window_->NfoPreview()->Bytes();
+  const std::string diz = window_->DizPreview()->Bytes();
+  ASSERT_NE(nfo.find("My App"), std::string::npos) << "rendered, not the bare template";
+  ASSERT_TRUE(dialogs_.Messages().empty());
+
+  // Save into the release folder: new files without a word.
+  const std::string release = folder_.File("release");
+  const std::string exe = "MZ\x90\x00\x03\x00\x00\x00\x04\x00"s + std::string(30000, '\x5A');
+  folder_.Write("release/release.exe", exe);
+  dialogs_.SetNextFolder(release);
+  Click("btSave");
+  EXPECT_TRUE(dialogs_.Messages().empty());
+  EXPECT_EQ(folder_.Read("release/xyz.nfo"), nfo);
+  EXPECT_EQ(folder_.Read("release/file_id.diz"), diz);
+  EXPECT_EQ(window_->OutputFolder(), release + "/");
+  EXPECT_EQ(dialogs_.FolderRequests().back().style, FolderChooserStyle::Plain) << "no Windows version here";
+  EXPECT_EQ(dialogs_.OpenedFolders().back(), release);
+
+  // Again, with hand edits: two questions; No keeps, Yes replaces.
+  window_->NfoPreview()->setPlainText("edited by hand");
+  dialogs_.ClearRecords();
+  dialogs_.SetNextFolder(release);
+  dialogs_.SetNextAnswer(MessageAnswer::No);
+  dialogs_.SetNextAnswer(MessageAnswer::No);
+  Click("btSave");
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Warning|File xyz.nfo already exist. Overwrite?",
+                                               "Warning|File file_id.diz already exist. Overwrite?"}));
+  EXPECT_EQ(folder_.Read("release/xyz.nfo"), nfo);
+  dialogs_.ClearRecords();
+  dialogs_.SetNextFolder(release);
+  Click("btSave");  // the script answers Yes
+  EXPECT_EQ(Boxes().size(), 4u);
+  EXPECT_EQ(Boxes()[1], "Information|File overwrited successful");
+  EXPECT_EQ(folder_.Read("release/xyz.nfo"), "edited by hand");
+  EXPECT_EQ(folder_.Read("release/file_id.diz"), diz);
+
+  // Pack the two notes and the executable, starting where Save left off.
+  const TReleaseInfo record = window_->Record();
+  EXPECT_EQ(record.edFileName, "My_App");
+  const std::string archive = release + "/My_App_" + record.edFileNameType + "-xyz.zip";
+  const std::vector<std::string> files = {release + "/xyz.nfo", release + "/file_id.diz", release + "/release.exe"};
+  dialogs_.ClearRecords();
+  dialogs_.SetNextFileNames(files);
+  Click("btPack");
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Information|Archive created successful"});
+  EXPECT_EQ(dialogs_.FileRequests().back().folder, release + "/");
+  EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{release + "/"});
+  ExpectArchiveHolds(archive, {{"xyz.nfo", "edited by hand"}, {"file_id.diz", diz}, {"release.exe", exe}});
+
+  // The window's component asks about a failed file in the window's boxes.
+  UnreadableFile unreadable;
+  unreadable.path = release + "/release.exe";
+  {
+    ScopedFileLayer seam(unreadable);
+    dialogs_.ClearRecords();
+    dialogs_.SetNextFileNames(files);
+    dialogs_.SetNextAnswer(MessageAnswer::Yes);
+    dialogs_.SetNextAnswer(MessageAnswer::Ignore);
+    Click("btPack");
+  }
+  ASSERT_EQ(dialogs_.Messages().size(), 3u);
+  EXPECT_EQ(Boxes()[1], "Confirm|ZipArchiver: Cannot open file \"" + unreadable.path +
+                            "\" - Native error: 00033. File processing error, possibly disk is full");
+  EXPECT_EQ(dialogs_.Messages()[1].buttons, MessageButtons::AbortRetryIgnore);
+  EXPECT_EQ(Boxes()[2], "Information|Archive created successful");
+  ExpectArchiveHolds(archive, {{"xyz.nfo", "edited by hand"}, {"file_id.diz", diz}});
+
+  // What Save does not catch reaches the generic report; Output stays.
+  dialogs_.ClearRecords();
+  dialogs_.SetNextFolder(release + "/release.exe");
+  Click("btSave");
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Varnock|Cannot create file \"" + release + "/release.exe/xyz.nfo\". " +
+                                              SystemReason(ENOTDIR)});
+  EXPECT_EQ(window_->OutputFolder(), release + "/");
+  EXPECT_FALSE(window_->ZipArchiver().Active());
+}
+
+TEST_F(OutputButtonsTest, ProjectSavedAndOpenedThroughTheControls) {
+  CopyShippedData();
+  std::filesystem::create_directory(folder_.File("Projects"));
+  WriteSettingsFile("[Options]\r\nReleaseLowerCase=1\r\n");
+  Open();
+  TReleaseInfo saved = window_->Record();
+  saved.edAppName = "My \xCF\xF0\xEE\xE3";
+  saved.edCopyright = "\"(C) 2007 Me\"";
+  saved.cbSuffix = "xyz";
+  saved.edFileName = "Custom_Name";
+  saved.edFileNameType = "Keygen";
+  saved.dtReleaseDate = {2007, 3, 5};
+  saved.memDesc = "one\r\ntwo";
+  saved.memInstall = "";
+  saved.memTeamInfo = "typed {#} here";
+  saved.memGreets = std::string(3000, 'g');
+  window_->ApplyRecord(saved);
+
+  dialogs_.SetNextFileName(std::nullopt);
+  Click("btSaveProject");
+  ASSERT_EQ(dialogs_.FileRequests().size(), 1u);
+  const FileDialogRequest& request = dialogs_.FileRequests()[0];
+  EXPECT_EQ(request.name, "SaveDlg");
+  EXPECT_EQ(request.fileName, "My \xD0\x9F\xD1\x80\xD0\xBE\xD0\xB3");
+  EXPECT_EQ(request.folder, ProjectDialogFolder(folder_.Path()));
+  EXPECT_EQ(request.defaultSuffix, "vkp");
+  EXPECT_EQ(request.filter, "Varnock Project (*.vkp);;All files (*)");
+  EXPECT_TRUE(std::filesystem::is_empty(folder_.File("Projects")));
+
+  const std::string path = folder_.File("Projects/p.vkp");
+  dialogs_.SetNextFileName(path);
+  Click("btSaveProject");
+  ASSERT_TRUE(FileExists(path));
+
+  // Change everything, and put the file name fields into lower mode.
+  auto* appName = Find<QLineEdit>("edAppName");
+  appName->setText("Other App");
+  QTest::keyClick(appName, Qt::Key_End);
+  window_->ApplyRecord(InitialRecord(Today()));
+
+  dialogs_.SetNextFileName(path);
+  Click("btOpenProject");
+  EXPECT_TRUE(dialogs_.Messages().empty());
+  TReleaseInfo expected = saved;
+  expected.edCopyright = "(C) 2007 Me";  // one pair of quotes is lost
+  expected.edFileName = "custom_name";   // from the file, stored in lower mode
+  expected.edFileNameType = "keygen";
+  expected.memDesc = "one\r\ntwo\r\n";                   // one more line break per open
+  expected.memTeamInfo = "typed \r\n here\r\n";          // "{#}" typed comes back as a break
+  expected.memGreets = std::string(2047, 'g') + "\r\n";  // the read limit
+  EXPECT_EQ(window_->Record(), expected);
+
+  dialogs_.SetNextFileName(std::nullopt);
+  Click("btOpenProject");
+  EXPECT_EQ(dialogs_.FileRequests().back().name, "OpenDlg");
+  EXPECT_EQ(dialogs_.FileRequests().back().fileName, path) << "the file chosen last";
+  EXPECT_EQ(dialogs_.FileRequests().back().defaultSuffix, "");
+  EXPECT_EQ(window_->Record(), expected) << "cancel changes nothing";
+}
+
+}  // namespace
+}  // namespace varnock::testing
