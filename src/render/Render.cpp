@@ -124,20 +124,6 @@ std::vector<Slot> DizTable(const TReleaseInfo& r, Charset cs, const std::string&
   return t;
 }
 
-const std::string kBlank = "   ";
-
-void Overwrite(std::string& line, long column, const Slot& slot) {
-  RemoveAt(line, column + 3, slot.length - 3);
-  line = ReplaceAllText(line, slot.placeholder, slot.value);
-}
-
-void Centre(std::string& line, const Slot& slot) {
-  const long column = 40 - slot.length / 2;
-  RemoveAt(line, column, slot.length);
-  InsertAt(line, column, slot.value);
-  line = ReplaceAllText(line, slot.placeholder, kBlank);
-}
-
 // Writes a field line over a copy of `base` from `column`.
 std::string OverlayAt(std::string base, long column, const std::string& value, long length) {
   RemoveAt(base, column, length);
@@ -151,9 +137,45 @@ std::string OverlayAt(std::string base, long column, const std::string& value, l
 struct WorkList {
   LineList done;     // visited lines, in order
   LineList pending;  // lines still to visit, the next one last
+  size_t bytes = 0;  // text of every line, the current one included
 
   size_t Size() const { return done.size() + 1 + pending.size(); }
+
+  // Books a change of the text from `removed` to `added` bytes, refusing
+  // growth past the bound before the text is built.
+  void Account(size_t added, size_t removed) {
+    if (added > removed && added - removed > kWorkTextLimit - bytes)
+      throw RenderError("the rendered text would exceed " + std::to_string(kWorkTextLimit) + " bytes");
+    bytes = bytes + added - removed;
+  }
 };
+
+const std::string kBlank = "   ";
+
+// ReplaceAllText on a line of the work list, within its bound.
+void ReplaceInLine(WorkList& work, std::string& line, const std::string& placeholder, const std::string& value) {
+  size_t count = 0;
+  for (size_t at = line.find(placeholder); at != std::string::npos; at = line.find(placeholder, at + placeholder.size()))
+    ++count;
+  work.Account(count * value.size(), count * placeholder.size());
+  line = ReplaceAllText(line, placeholder, value);
+}
+
+void Overwrite(WorkList& work, std::string& line, long column, const Slot& slot) {
+  const size_t before = line.size();
+  RemoveAt(line, column + 3, slot.length - 3);
+  work.Account(line.size(), before);
+  ReplaceInLine(work, line, slot.placeholder, slot.value);
+}
+
+void Centre(WorkList& work, std::string& line, const Slot& slot) {
+  const long column = 40 - slot.length / 2;
+  const size_t before = line.size();
+  RemoveAt(line, column, slot.length);
+  work.Account(line.size() + slot.value.size(), before);
+  InsertAt(line, column, slot.value);
+  ReplaceInLine(work, line, slot.placeholder, kBlank);
+}
 
 // The current line becomes the blanked line B; the field's lines follow it,
 // the first written over the original line, the rest over B; the template
@@ -164,9 +186,16 @@ void ExpandBlock(WorkList& work, std::string& line, long column, const Slot& slo
   if (work.Size() + n > kWorkListLimit)
     throw RenderError("the rendered text would exceed " + std::to_string(kWorkListLimit) + " lines");
   std::string blanked = ReplaceAllText(line, slot.placeholder, kBlank);
+  work.Account(blanked.size(), work.pending.back().size());
   work.pending.back() = blanked;
-  for (size_t j = n; j-- > 1;) work.pending.push_back(OverlayAt(blanked, column, slot.lines[j], slot.lineLengths[j]));
-  work.pending.push_back(OverlayAt(line, column, slot.lines[0], slot.lineLengths[0]));
+  // Booked line by line: one copy of a long line at a time is the most
+  // the bound lets through.
+  auto push = [&work](std::string added) {
+    work.Account(added.size(), 0);
+    work.pending.push_back(std::move(added));
+  };
+  for (size_t j = n; j-- > 1;) push(OverlayAt(blanked, column, slot.lines[j], slot.lineLengths[j]));
+  push(OverlayAt(line, column, slot.lines[0], slot.lineLengths[0]));
   line = std::move(blanked);
 }
 
@@ -180,6 +209,7 @@ LineList RenderTemplate(const LineList& templateLines, TemplateKind kind, const 
   if (templateLines.size() > kWorkListLimit)
     throw RenderError("the template has more than " + std::to_string(kWorkListLimit) + " lines");
   WorkList work;
+  for (const std::string& line : templateLines) work.Account(line.size(), 0);
   work.done.reserve(templateLines.size());
   work.pending.assign(templateLines.rbegin(), templateLines.rend());
   while (!work.pending.empty()) {
@@ -190,8 +220,8 @@ LineList RenderTemplate(const LineList& templateLines, TemplateKind kind, const 
       const long column = Find(line, slot.placeholder);
       if (column == 0) continue;
       switch (slot.rule) {
-        case Rule::Overwrite: Overwrite(line, column, slot); break;
-        case Rule::Centre: Centre(line, slot); break;
+        case Rule::Overwrite: Overwrite(work, line, column, slot); break;
+        case Rule::Centre: Centre(work, line, slot); break;
         case Rule::Block: ExpandBlock(work, line, column, slot); break;
       }
     }

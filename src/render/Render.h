@@ -15,14 +15,17 @@ namespace varnock {
 enum class TemplateKind { Nfo, Diz };
 
 // A pass that cannot complete: a block placeholder on the last line, or a
-// work list that grows past kWorkListLimit lines (a multi-line value that
-// holds its own placeholder expands itself again and again).
+// work list that grows past kWorkListLimit lines or kWorkTextLimit bytes
+// (a multi-line value that holds its own placeholder expands itself again
+// and again, each copy a little longer; values that hold the placeholders
+// of later fields multiply on one line).
 class RenderError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
 inline constexpr size_t kWorkListLimit = 100000;
+inline constexpr size_t kWorkTextLimit = 64 * 1024 * 1024;
 
 // Renders a copy of `templateLines`; the template itself never changes.
 // Throws RenderError when the pass fails.

@@ -123,6 +123,44 @@ TEST(Block, SelfExpansionHitsTheBound) {
   EXPECT_THROW(Nfo({"{N}", "", ""}, r), RenderError);
 }
 
+// Values that make the text, not the line count, explode: a block value
+// that holds its own placeholder behind some text makes every copy longer
+// than the last (memory grows with the square of the copies), and
+// single-line values that hold the next field's placeholder many times
+// multiply on one line. Both end with the error, in either table.
+TEST(Render, GrowingTextHitsTheTextBound) {
+  const auto failsOnBytes = [](const LineList& tpl, TemplateKind kind, const TReleaseInfo& r) {
+    try {
+      RenderTemplate(tpl, kind, r, Charset::Cp1251, kDates);
+      return false;
+    } catch (const RenderError& e) {
+      return std::string(e.what()).find("bytes") != std::string::npos;
+    }
+  };
+  TReleaseInfo r = Record();
+  r.memTeamInfo = "Member {M}";
+  EXPECT_TRUE(failsOnBytes({"{M}", ""}, TemplateKind::Nfo, r));
+
+  const auto times = [](const std::string& piece, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += piece;
+    return s;
+  };
+  // Each overwrite removes as many characters after its first placeholder
+  // as its value is long; the copies behind that survive and multiply:
+  // 1500 * 1500 copies of 5000 bytes would be 11 GB.
+  r = Record();
+  r.cbTeamName = times("{S}", 3000);
+  r.cbSupplied = times("{C}", 1500);
+  r.cbCracked = std::string(5000, 'x');
+  EXPECT_TRUE(failsOnBytes({"{T}"}, TemplateKind::Nfo, r));
+  r = Record();
+  r.edAppName = times("{Y}", 3000);
+  r.edCopyright = times("{R}", 1500);
+  r.cbReleaseType = std::string(5000, 'x');
+  EXPECT_TRUE(failsOnBytes({"{A}"}, TemplateKind::Diz, r));
+}
+
 TEST(Tables, DateAlwaysSizeAndDateNeverConverted) {
   TReleaseInfo r = Record();
   r.cbReleaseSize = "1 \xD5 1,44\xCC\xE1";  // Cyrillic size stays as typed
