@@ -22,6 +22,7 @@
 #include "app/PreviewMemo.h"
 #include "app/PreviewPage.h"
 #include "app/PreviewPicture.h"
+#include "app/QtPackProgress.h"
 #include "app/QtDialogs.h"
 #include "app/QtText.h"
 #include "app/RecordWidgets.h"
@@ -288,7 +289,10 @@ void TfmMain::btSaveClick() {
   SaveNotes(dialogs_, osVersionClass_, pages, outputFolder_, lastSaveFolder_);
 }
 
-void TfmMain::btPackClick() { PackRelease(dialogs_, *zipArchiver_, Record(), insteadSpace_, outputFolder_); }
+void TfmMain::btPackClick() {
+  QtPackProgress progress(this, packProgressDelay_);
+  PackRelease(dialogs_, *zipArchiver_, Record(), insteadSpace_, outputFolder_, &progress);
+}
 
 void TfmMain::btSaveProjectClick() { SaveProjectThroughDialog(dialogs_, saveDlg_, Record()); }
 

@@ -90,6 +90,8 @@ class TfmMain : public QMainWindow {
   // The window's archive component; an archive left open by a failed Pack
   // stays open here until the next Pack or the window goes.
   TZipArchiver& ZipArchiver() const { return *zipArchiver_; }
+  // How long a Pack runs before its progress dialog appears (tests use 0).
+  void SetPackProgressDelay(int milliseconds) { packProgressDelay_ = milliseconds; }
   const FileDialogRequest& OpenNFO() const { return openNFO_; }
   const FileDialogRequest& OpenDIZ() const { return openDIZ_; }
   const FileDialogRequest& OpenDlg() const { return openDlg_; }
@@ -120,6 +122,7 @@ class TfmMain : public QMainWindow {
   std::string exeFolder_;
   std::string settingsPath_;
   std::unique_ptr<TZipArchiver> zipArchiver_;
+  int packProgressDelay_ = 500;  // QtPackProgress::kShowAfterMilliseconds
 
   MainToolBar* toolBar_ = nullptr;
   QTabWidget* pageControl_ = nullptr;

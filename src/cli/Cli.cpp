@@ -52,6 +52,9 @@ Commands:
                     without it, retry-once tries once more, then aborts;
                     the failure's text goes to stderr
 
+    On a terminal, a line on stderr shows the file being packed or tested
+    and how far packing is; it is erased when packing ends.
+
     Exit status: 0 every file packed and every entry tested; 1 a file or an
     entry failed; 2 bad usage or an error that stopped packing.
 
@@ -72,7 +75,7 @@ int RunCli(const std::vector<std::string>& args, const CliContext& context, std:
     return 0;
   }
   if (command == "render") return RunRenderCommand(rest, context, out, err);
-  if (command == "pack") return RunPackCommand(rest, out, err);
+  if (command == "pack") return RunPackCommand(rest, out, err, context.stderrIsTerminal);
   err << "varnock-cli: unknown command '" << command << "'. Try 'varnock-cli --help'.\n";
   return 2;
 }

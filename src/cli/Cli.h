@@ -14,6 +14,8 @@ struct CliContext {
   std::string exeFolder;  // with a trailing '/'
   Date today;
   ShortDateFormat dateFormat{"%m/%d/%Y"};
+  // stderr is a terminal: pack shows its progress line there.
+  bool stderrIsTerminal = false;
 };
 
 // Runs one command (args exclude the program name); returns the exit code.

@@ -5,6 +5,8 @@
 #include <map>
 #include <ostream>
 
+#include "cli/TerminalProgress.h"
+#include "output/PackProgressFeed.h"
 #include "platform/File.h"
 #include "zip/StoredName.h"
 #include "zip/ZipArchiver.h"
@@ -69,7 +71,7 @@ std::string FolderOfPath(const std::string& fullPath) {
 
 }  // namespace
 
-int RunPackCommand(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
+int RunPackCommand(const std::vector<std::string>& args, std::ostream&, std::ostream& err, bool progressLine) {
   PackOptions options;
   if (const std::string problem = Parse(args, options); !problem.empty()) {
     err << "varnock-cli pack: " << problem << ".\n" << kUsage;
@@ -80,12 +82,14 @@ int RunPackCommand(const std::vector<std::string>& args, std::ostream&, std::ost
 
   bool failed = false;
   std::string retriedFor;
+  TerminalProgress line(err);
   TZipArchiver archiver;
   archiver.SetCompressionLevel(clMax);
   archiver.SetCompressionMode(options.level);
   archiver.OnProcessFileFailure = [&](TBaseArchiver&, const std::string& fileName, TProcessOperation, int,
                                       int, const std::string& message, TFailureAction& action) {
     failed = true;
+    line.Clear();
     err << message << ". File processing error, possibly disk is full\n";
     if (options.onFailure == "ignore") {
       action = fxaIgnore;
@@ -100,21 +104,28 @@ int RunPackCommand(const std::vector<std::string>& args, std::ostream&, std::ost
     archiver.SetFileName(options.archive);
     archiver.Open(kOpenCreate);
     archiver.SetBaseDir(options.base.empty() ? FolderOfPath(fullPaths.front()) : options.base);
-    for (const std::string& path : fullPaths) {
+    PackProgressFeed feed(archiver, progressLine ? &line : nullptr, fullPaths);
+    for (size_t i = 0; i < fullPaths.size(); ++i) {
+      const std::string& path = fullPaths[i];
       // A mask that finds nothing adds nothing without a word; a missing
       // file is still a file that was not packed.
       if (!FileExists(path)) {
+        line.Clear();
         err << "varnock-cli pack: \"" << path << "\" is not a file; skipped.\n";
         failed = true;
         continue;
       }
       retriedFor.clear();
+      feed.StartFile(i);
       archiver.AddByMask(path, kAddAttributes, "");
     }
     retriedFor.clear();
+    feed.StartTest();
     archiver.TestByMask("*.*", kTestAttributes, "");
+    feed.End();
     archiver.Close();
   } catch (const std::exception& error) {
+    line.Clear();
     archiver.Close();
     err << "varnock-cli pack: " << error.what() << "\n";
     return 2;

@@ -12,7 +12,10 @@ namespace varnock {
 //                  [--on-failure abort|ignore|retry-once] FILE...
 // `args` exclude the word "pack". Exit 0 when every file was added and
 // every entry passed, 1 when a file or an entry failed, 2 for bad usage or
-// an error that ended the operation (its text on `err`).
-int RunPackCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// an error that ended the operation (its text on `err`). With
+// `progressLine` (for an `err` that is a terminal) a line on `err` shows the
+// file being packed or tested and the percentages, and is erased at the end.
+int RunPackCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   bool progressLine = false);
 
 }  // namespace varnock

@@ -1,4 +1,6 @@
 // varnock-cli entry: the process's locale, folder and date, then dispatch.
+#include <unistd.h>
+
 #include <clocale>
 #include <iostream>
 
@@ -8,6 +10,6 @@
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   const varnock::CliContext context{varnock::ExecutableFolder(), varnock::Today(),
-                                    varnock::ShortDateFormat::Current()};
+                                    varnock::ShortDateFormat::Current(), ::isatty(STDERR_FILENO) == 1};
   return varnock::RunCli(std::vector<std::string>(argv + 1, argv + argc), context, std::cout, std::cerr);
 }

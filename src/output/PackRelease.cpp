@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "output/NameCheck.h"
+#include "output/PackProgressFeed.h"
 #include "platform/File.h"
 #include "release/ReleaseFileName.h"
 #include "zip/ArchiverError.h"
@@ -64,7 +65,7 @@ void SetUpWindowArchiver(TZipArchiver& archiver, Dialogs& dialogs) {
 }
 
 void PackRelease(Dialogs& dialogs, TZipArchiver& archiver, const TReleaseInfo& record, const std::string& insteadSpace,
-                 const std::string& outputFolder) {
+                 const std::string& outputFolder, PackProgress* progress) {
   FileDialogRequest openForZip;
   openForZip.name = "OpenForZIP";
   openForZip.title = kPackTitle;
@@ -89,18 +90,31 @@ void PackRelease(Dialogs& dialogs, TZipArchiver& archiver, const TReleaseInfo& r
   archiver.SetFileName(archiveName);
   archiver.Open(kOpenCreate);
   archiver.SetBaseDir(outputFolder);
-  for (const std::string& file : files) {
-    if (StillThere(dialogs, archiver, file)) archiver.AddByMask(file, kPackAddAttributes, "");
+  PackProgressFeed feed(archiver, progress, files);
+  for (size_t i = 0; i < files.size() && !feed.Cancelled(); ++i) {
+    feed.StartFile(i);
+    if (StillThere(dialogs, archiver, files[i])) archiver.AddByMask(files[i], kPackAddAttributes, "");
   }
 
-  try {
-    archiver.TestByMask("*.*", kPackTestAttributes, "");
-  } catch (...) {
-    dialogs.ShowMessage("Error occured in the archive file", "Error", MessageButtons::Ok, MessageIcon::Error);
+  bool testFailed = false;
+  if (!feed.Cancelled()) {
+    feed.StartTest();
+    try {
+      archiver.TestByMask("*.*", kPackTestAttributes, "");
+    } catch (...) {
+      testFailed = true;
+    }
   }
+  // The progress goes before any box: a box under it could not be answered.
+  feed.End();
+  if (testFailed)
+    dialogs.ShowMessage("Error occured in the archive file", "Error", MessageButtons::Ok, MessageIcon::Error);
   archiver.Close();
 
-  dialogs.ShowMessage("Archive created successful", "Information", MessageButtons::Ok, MessageIcon::Information);
+  if (feed.Cancelled())
+    dialogs.ShowMessage("Packing cancelled", "Information", MessageButtons::Ok, MessageIcon::Information);
+  else
+    dialogs.ShowMessage("Archive created successful", "Information", MessageButtons::Ok, MessageIcon::Information);
   dialogs.OpenFolder(outputFolder);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "output/Dialogs.h"
+#include "output/PackProgress.h"
 #include "release/ReleaseInfo.h"
 #include "zip/ZipArchiver.h"
 
@@ -38,11 +39,18 @@ void SetUpWindowArchiver(TZipArchiver& archiver, Dialogs& dialogs);
 // leaves the test), closed, "Archive created successful" is shown and
 // `outputFolder` opened in the file browser.
 //
+// With `progress`, adding and testing are reported to it from the moment the
+// archive is opened. When it asks to stop, the component restores the
+// archive to the files added before, no further file is added and nothing is
+// tested; the archive is closed, "Packing cancelled" (caption "Information")
+// is shown instead of "Archive created successful", and the folder is opened
+// as always. The progress has ended before any message of Pack is shown.
+//
 // Errors of Open and AddByMask leave uncaught (the generic error report's
 // business), with the archive still open in `archiver` holding the entries
 // complete so far; FileError when the chosen files' folder cannot be made
 // current.
 void PackRelease(Dialogs& dialogs, TZipArchiver& archiver, const TReleaseInfo& record, const std::string& insteadSpace,
-                 const std::string& outputFolder);
+                 const std::string& outputFolder, PackProgress* progress = nullptr);
 
 }  // namespace varnock

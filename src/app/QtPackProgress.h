@@ -1,0 +1,45 @@
+// The window's progress for Pack: a modal progress dialog owned by the main
+// window, shown once a Pack has run for half a second, with a Cancel button.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <memory>
+
+#include "output/PackProgress.h"
+
+class QProgressDialog;
+class QWidget;
+
+namespace varnock {
+
+class QtPackProgress : public PackProgress {
+ public:
+  static constexpr int kShowAfterMilliseconds = 500;
+
+  // `owner` is the main window; `showAfterMilliseconds` is how long a Pack
+  // runs before the dialog appears.
+  explicit QtPackProgress(QWidget* owner, int showAfterMilliseconds = kShowAfterMilliseconds);
+  ~QtPackProgress() override;
+
+  void Begin() override;
+  // Updates and paints the dialog and lets its Cancel button be pressed.
+  // Until the dialog is up, input is held back: no other handler may run
+  // in the middle of a Pack.
+  bool Report(Step step, const std::string& fileName, int filePercent, int overallPercent) override;
+  void End() noexcept override;
+
+  // The dialog while it is shown, else null.
+  QProgressDialog* Dialog() const { return dialog_.get(); }
+
+ private:
+  void Show();
+
+  QWidget* owner_;
+  int showAfterMilliseconds_;
+  QElapsedTimer clock_;
+  std::unique_ptr<QProgressDialog> dialog_;
+  bool cancelled_ = false;
+};
+
+}  // namespace varnock

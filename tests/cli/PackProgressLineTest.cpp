@@ -1,0 +1,41 @@
+// varnock-cli pack's progress line: shown only when asked (stderr is a
+// terminal), rewritten in place, out of the way of messages, erased at the end.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/PackCommand.h"
+#include "support/NoiseBytes.h"
+#include "support/TempDir.h"
+
+namespace varnock {
+namespace {
+
+TEST(PackProgressLine, OnlyOnATerminalAndOutOfTheWayOfMessages) {
+  testing::TempDir folder;
+  folder.Write("notes.nfo", "notes\r\n");
+  folder.Write("big.exe", testing::IncompressibleBytes(3u << 20));
+  const std::vector<std::string> args = {"--archive", folder.File("r.zip"), folder.File("notes.nfo"),
+                                         folder.File("big.exe"), folder.File("gone.exe")};
+  const std::string erase = "\r\x1B[K";
+
+  std::ostringstream out, err;
+  EXPECT_EQ(RunPackCommand(args, out, err, false), 1);  // gone.exe is missing
+  EXPECT_EQ(err.str().find('\r'), std::string::npos) << "no line when stderr is no terminal";
+
+  std::ostringstream terminal;
+  EXPECT_EQ(RunPackCommand(args, out, terminal, true), 1);
+  const std::string shown = terminal.str();
+  EXPECT_NE(shown.find("\r[0%] Packing " + folder.File("notes.nfo") + " 0%\x1B[K"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Packing " + folder.File("big.exe") + " 50%"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\r[100%] Testing big.exe 100%\x1B[K"), std::string::npos) << shown;
+  // The message about the missing file starts on a cleared line, and the
+  // line is gone when the command ends.
+  EXPECT_NE(shown.find(erase + "varnock-cli pack: \"" + folder.File("gone.exe") + "\" is not a file"),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.substr(shown.size() - erase.size()), erase);
+}
+
+}  // namespace
+}  // namespace varnock

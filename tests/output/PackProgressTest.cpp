@@ -1,0 +1,159 @@
+// Pack's progress and its Cancel: what is reported, and that a cancelled
+// Pack leaves a valid archive of the files added before, says so, and has
+// put its progress away before any box.
+
+#include "OutputFixture.h"
+#include "output/ErrorReport.h"
+#include "output/PackProgressFeed.h"
+#include "output/PackRelease.h"
+#include "support/NoiseBytes.h"
+#include "support/ZipReadBack.h"
+
+namespace varnock::testing {
+namespace {
+
+const std::string kNfo = "\xC9\xCD\xBB My App\r\n";
+const std::string kDiz = "My App 1.0\r\n";
+const std::string kBig = IncompressibleBytes(3u << 20);
+
+struct Reported {
+  PackProgress::Step step;
+  std::string file;
+  int filePercent;
+  int overall;
+};
+
+// Answers "stop" at the first report that `stopAt` picks, and every time
+// after; records everything, and the boxes already shown when it ended.
+class ScriptedProgress : public PackProgress {
+ public:
+  ScriptedProgress(const ScriptedDialogs& dialogs, std::function<bool(const Reported&)> stopAt)
+      : dialogs_(dialogs), stopAt_(std::move(stopAt)) {}
+
+  void Begin() override { ++begun; }
+  bool Report(Step step, const std::string& file, int filePercent, int overall) override {
+    reports.push_back({step, file, filePercent, overall});
+    if (!stopped && stopAt_ && stopAt_(reports.back())) stopped = true;
+    return stopped;
+  }
+  void End() noexcept override {
+    ++ended;
+    boxesWhenEnded = dialogs_.Messages().size();
+  }
+
+  int begun = 0, ended = 0;
+  bool stopped = false;
+  size_t boxesWhenEnded = 99;
+  std::vector<Reported> reports;
+
+ private:
+  const ScriptedDialogs& dialogs_;
+  std::function<bool(const Reported&)> stopAt_;
+};
+
+class PackProgressTest : public OutputTest {
+ protected:
+  PackProgressTest() {
+    SetUpWindowArchiver(archiver_, dialogs_);
+    record_.edFileName = "My_App";
+    record_.edFileNameType = "Keygen";
+    record_.cbSuffix = "xyz";
+    folder_.Write("out/xyz.nfo", kNfo);
+    folder_.Write("out/file_id.diz", kDiz);
+    folder_.Write("out/big.exe", kBig);
+  }
+
+  std::string Out() const { return folder_.File("out/"); }
+  std::string Archive() const { return Out() + "My_App_Keygen-xyz.zip"; }
+
+  void Pack(ScriptedProgress& progress) {
+    dialogs_.SetNextFileNames({Out() + "xyz.nfo", Out() + "file_id.diz", Out() + "big.exe"});
+    ASSERT_TRUE(RunHandler(dialogs_, [&] { PackRelease(dialogs_, archiver_, record_, "_", Out(), &progress); }));
+  }
+
+  TZipArchiver archiver_;
+  TReleaseInfo record_;
+};
+
+TEST_F(PackProgressTest, ReportsEachFileAndTheWholePackUpTo100) {
+  ScriptedProgress progress(dialogs_, nullptr);
+  Pack(progress);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Information|Archive created successful"});
+  EXPECT_EQ(progress.begun, 1);
+  EXPECT_EQ(progress.ended, 1);
+  EXPECT_EQ(progress.boxesWhenEnded, 0u);
+  ExpectArchiveHolds(Archive(), {{"xyz.nfo", kNfo}, {"file_id.diz", kDiz}, {"big.exe", kBig}});
+
+  // The big file is seen part-way, the overall figure never goes back, and
+  // adding ends where the test pass's share begins.
+  ASSERT_FALSE(progress.reports.empty());
+  int overall = 0, bigParts = 0, lastAdding = 0;
+  bool testing = false;
+  for (const Reported& r : progress.reports) {
+    EXPECT_GE(r.overall, overall) << r.file;
+    overall = r.overall;
+    EXPECT_FALSE(testing && r.step == PackProgress::Step::Adding) << "adding after the test pass began";
+    testing = testing || r.step == PackProgress::Step::Testing;
+    if (!testing) lastAdding = r.overall;
+    if (r.step == PackProgress::Step::Adding && r.file == Out() + "big.exe" && r.filePercent > 0 &&
+        r.filePercent < 100)
+      ++bigParts;
+    // Testing names the stored entries, never a path that was being added.
+    if (r.step == PackProgress::Step::Testing) {
+      EXPECT_EQ(r.file.find('/'), std::string::npos) << r.file;
+    }
+  }
+  EXPECT_GE(bigParts, 1);
+  EXPECT_TRUE(testing);
+  EXPECT_EQ(lastAdding, PackProgressFeed::kAddingShare);
+  EXPECT_EQ(progress.reports.back().overall, 100);
+}
+
+TEST_F(PackProgressTest, CancelLeavesAValidArchiveOfTheEarlierFiles) {
+  const std::string big = Out() + "big.exe";
+  const struct {
+    const char* name;
+    std::function<bool(const Reported&)> stopAt;
+    std::vector<std::pair<std::string, std::string>> kept;
+  } cases[] = {
+      {"as the first file starts", [](const Reported&) { return true; }, {}},
+      {"half-way through the third file",
+       [big](const Reported& r) { return r.file == big && r.filePercent > 0 && r.filePercent < 100; },
+       {{"xyz.nfo", kNfo}, {"file_id.diz", kDiz}}},
+      {"while testing", [](const Reported& r) { return r.step == PackProgress::Step::Testing; },
+       {{"xyz.nfo", kNfo}, {"file_id.diz", kDiz}, {"big.exe", kBig}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs_.ClearRecords();
+    std::filesystem::remove(Archive());
+    ScriptedProgress progress(dialogs_, c.stopAt);
+    Pack(progress);
+    EXPECT_TRUE(progress.stopped);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Information|Packing cancelled"});
+    EXPECT_EQ(dialogs_.Messages()[0].icon, MessageIcon::Information);
+    EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{Out()});
+    EXPECT_EQ(progress.ended, 1);
+    EXPECT_EQ(progress.boxesWhenEnded, 0u);
+    EXPECT_FALSE(archiver_.Active());
+    ExpectArchiveHolds(Archive(), c.kept);
+    // Nothing was added or tested after the answer.
+    size_t afterStop = 0;
+    for (size_t i = 0; i < progress.reports.size(); ++i)
+      if (c.stopAt(progress.reports[i])) {
+        afterStop = progress.reports.size() - i - 1;
+        break;
+      }
+    EXPECT_LE(afterStop, 2u) << "the component may close its events for the stopped entry";
+    EXPECT_EQ(NamesIn(Out()), 4u) << "no temporary file stays behind";
+    // The answer did not stay with the component: the next Pack runs through.
+    dialogs_.ClearRecords();
+    dialogs_.SetNextAnswer(MessageAnswer::Yes);
+    ScriptedProgress next(dialogs_, nullptr);
+    Pack(next);
+    EXPECT_EQ(Boxes().back(), "Information|Archive created successful");
+  }
+}
+
+}  // namespace
+}  // namespace varnock::testing
