@@ -20,12 +20,15 @@ MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent) {
   for (int i = 0; i < 3; ++i) {
     panels_[i] = new QLabel(this);
     panels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-    panels_[i]->setFixedWidth(widths[i]);
+    // The last panel runs to the window's edge, as status bars do, so a
+    // long localized date is not cut.
+    if (i < 2) panels_[i]->setFixedWidth(widths[i]);
+    else panels_[i]->setMinimumWidth(widths[i]);
     panels_[i]->setAlignment(alignments[i]);
     panels_[i]->setFrameShape(QFrame::Panel);
     panels_[i]->setFrameShadow(QFrame::Sunken);
     panels_[i]->setContentsMargins(2, 0, 2, 0);
-    addWidget(panels_[i]);
+    addWidget(panels_[i], i == 2 ? 1 : 0);
   }
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("Timer"));

@@ -40,10 +40,10 @@ class Walker {
   Walker(const SearchRequest& request, const std::function<void(const std::string&)>& found)
       : request_(request), found_(found) {}
 
-  void Walk(const std::string& folder, const std::string& pattern, bool descend) {
+  void Walk(const std::string& folder, const std::string& pattern, bool descend, bool literal = false) {
     const std::string resolved = Resolve(folder);
     if (resolved.empty() || !visited_.insert(resolved).second) return;
-    if (HasWildcards(pattern)) {
+    if (HasWildcards(pattern) && !literal) {
       for (const std::string& name : ListFolder(resolved))
         if (pattern == "*.*" || MatchesMask(name, pattern, false)) Offer(JoinPath(resolved, name));
     } else if (!pattern.empty()) {
@@ -80,8 +80,13 @@ void SearchFiles(const SearchRequest& request, const std::function<void(const st
   const auto slash = pattern.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : pattern.substr(0, slash);
   const std::string name = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
-  const bool descend = request.recurse && (!absolute || HasWildcards(name));
-  Walker(request, found).Walk(folder, name, descend);
+  // Here "*" and "?" are ordinary characters of file names: a mask that
+  // names an existing file exactly means that file alone, as a chosen file
+  // must not pull in its look-alikes.
+  const auto exact = HasWildcards(name) ? InspectSource(pattern) : std::nullopt;
+  const bool literal = exact && exact->isRegular;
+  const bool descend = !literal && request.recurse && (!absolute || HasWildcards(name));
+  Walker(request, found).Walk(folder, name, descend, literal);
 }
 
 }  // namespace varnock

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "ZipTestSupport.h"
 #include "platform/ExeFolder.h"
 #include "platform/FileLayer.h"
@@ -311,6 +313,25 @@ TEST_F(UpdateTest, CloseWritesAnUpdateLeftOpen) {
   EXPECT_EQ(test::ReadBytes(archive_).size(), 0u);
   zip_.Close();
   test::ExpectReadersAccept(archive_, {{"a.txt", "a"}});
+}
+
+}  // namespace
+}  // namespace varnock
+
+namespace varnock {
+namespace {
+
+// File names may hold "*" and "?" here: a chosen file with such a name is
+// that file alone, while a mask that names no file still matches others.
+TEST_F(UpdateTest, AnExistingFileNamedLikeAMaskIsTakenLiterally) {
+  const std::string starred = Make("a*.exe", "starred");
+  Make("ab.exe", "ab");
+  std::filesystem::create_directory(dir_ / "sub");
+  Make("sub/ac.exe", "ac");
+  zip_.AddByMask(starred, 47, "");
+  EXPECT_EQ(Names(), std::vector<std::string>{"a*.exe"});
+  zip_.AddByMask(dir_ / "a?.exe", 47, "");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a*.exe", "ab.exe", "sub/ac.exe"}));
 }
 
 }  // namespace
