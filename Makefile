@@ -1,10 +1,13 @@
-# Entry points: make run, make test, make bench, make format, make test-asan.
+# Entry points: make run, make test, make bench, make format, make test-asan,
+# make fuzz (FUZZ_SECONDS per target, default 60).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench format test-asan clean
+.PHONY: all deps configure build run test bench format test-asan fuzz clean
 
 all: build
 
@@ -28,6 +31,14 @@ test-asan: deps
 	@cmake --build $(ASAN_BUILD) -j$(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)
 
+# The fuzzers need clang; only this target installs it.
+fuzz:
+	@scripts/install-deps.sh fuzz
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DVARNOCK_FUZZ=ON -DVARNOCK_GUI=OFF -DVARNOCK_TESTS=OFF -DVARNOCK_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_ini fuzz_render fuzz_project fuzz_archive_test
+	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 bench: build
 	@scripts/bench.sh $(BUILD)
 
@@ -37,7 +48,7 @@ package: build
 	@scripts/package.sh $(BUILD)
 
 format:
-	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	@find src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -4,6 +4,8 @@
 set -e
 pkgs="cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev qt6-base-dev qt6-svg-dev libgl-dev
       fonts-dejavu-core python3 zip unzip p7zip-full libarchive-tools"
+# `make fuzz` alone needs clang with its fuzzing and sanitizer runtimes.
+[ "${1:-}" = fuzz ] && pkgs="$pkgs clang libclang-rt-14-dev"
 missing=""
 for p in $pkgs; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

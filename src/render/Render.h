@@ -25,7 +25,13 @@ class RenderError : public std::runtime_error {
 };
 
 inline constexpr size_t kWorkListLimit = 100000;
+#ifdef VARNOCK_FUZZ_TEXT_LIMIT
+// Fuzzing builds take the same paths with a smaller bound, so that inputs
+// which run into it do not slow the search down.
+inline constexpr size_t kWorkTextLimit = VARNOCK_FUZZ_TEXT_LIMIT;
+#else
 inline constexpr size_t kWorkTextLimit = 64 * 1024 * 1024;
+#endif
 
 // Renders a copy of `templateLines`; the template itself never changes.
 // Throws RenderError when the pass fails.
