@@ -35,6 +35,23 @@ inline std::string HexOf(const std::string& bytes) {
   return out;
 }
 
+// What a shell command prints on stdout and stderr; false in `ok` (when
+// given) if it could not run or exited with a failure.
+inline std::string CommandOutput(const std::string& command, bool* ok = nullptr) {
+  std::string output;
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) {
+    if (ok) *ok = false;
+    return "cannot run: " + command;
+  }
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  const int status = ::pclose(pipe);
+  if (ok) *ok = status == 0;
+  return output;
+}
+
 // Every entry of `archive`, in order: "<name hex> <stored CRC> <bytes hex>",
 // after zipfile's own test of every entry passed; the reader's complaint
 // otherwise.
@@ -49,15 +66,9 @@ inline std::string PythonListing(const std::string& archive) {
              "    sys.exit('testzip failed at ' + bad)\n"
              "for i in z.infolist():\n"
              "    print(i.orig_filename.encode('cp437').hex(), i.CRC, z.read(i).hex())\n");
-  const std::string command = "python3 '" + work.File("list.py") + "' '" + archive + "' 2>&1";
-  std::string output;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return "cannot run python3";
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  return status == 0 ? output : "python3 zipfile failed: " + output;
+  bool ok = false;
+  const std::string output = CommandOutput("python3 '" + work.File("list.py") + "' '" + archive + "'", &ok);
+  return ok ? output : "python3 zipfile failed: " + output;
 }
 
 // Expects exactly `entries` (stored name -> bytes), in this order.
