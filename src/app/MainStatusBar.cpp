@@ -9,6 +9,10 @@
 #include "app/QtText.h"
 
 namespace varnock {
+namespace {
+// The bar's usable width inside the fixed window, less its own margins.
+constexpr int kOuterWidthForDate = 574;
+}  // namespace
 
 MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent) {
   setObjectName(QStringLiteral("StatusBar"));
@@ -22,8 +26,13 @@ MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent) {
     panels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
     // The last panel runs to the window's edge, as status bars do, so a
     // long localized date is not cut.
-    if (i < 2) panels_[i]->setFixedWidth(widths[i]);
-    else panels_[i]->setMinimumWidth(widths[i]);
+    if (i < 2) {
+      panels_[i]->setFixedWidth(widths[i]);
+    } else {
+      // The last panel fills the rest of the bar, as a status bar's last
+      // panel does, which is what a long localized date needs.
+      panels_[i]->setMinimumWidth(kOuterWidthForDate - widths[0] - widths[1]);
+    }
     panels_[i]->setAlignment(alignments[i]);
     panels_[i]->setFrameShape(QFrame::Panel);
     panels_[i]->setFrameShadow(QFrame::Sunken);

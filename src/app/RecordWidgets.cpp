@@ -5,7 +5,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFontMetricsF>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <cmath>
 
 #include "app/Looks.h"
 #include "app/QtText.h"
@@ -52,8 +55,13 @@ QTextEdit* MakeMemo(const QString& name, bool wraps, int left, int top, int widt
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   if (wraps) {
-    memo->setLineWrapMode(QTextEdit::FixedColumnWidth);
-    memo->setLineWrapColumnOrWidth(static_cast<int>(kMemoWrapColumns));
+    // A column count makes Qt cut inside words; a pixel width of 77 and a
+    // half cells of the fixed font breaks at spaces, as the renderer does.
+    const qreal cell = QFontMetricsF(memo->font()).horizontalAdvance(QLatin1Char('x'));
+    memo->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    const qreal margins = 2 * memo->document()->documentMargin();
+    memo->setLineWrapColumnOrWidth(
+        static_cast<int>(std::ceil(cell * (static_cast<qreal>(kMemoWrapColumns) + 0.5) + margins)));
     memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   } else {
     memo->setLineWrapMode(QTextEdit::NoWrap);

@@ -7,12 +7,17 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include "WindowFixture.h"
 #include "app/PreviewMemo.h"
 #include "app/QtText.h"
 #include "platform/ShortDate.h"
+#include "render/Render.h"
 #include "support/FailingFileLayer.h"
 
 namespace varnock::testing {
@@ -211,6 +216,38 @@ TEST_F(WindowTest, ApplyRecordAndRecordRoundTripEveryField) {
   record.memGreets = "all";
   window_->ApplyRecord(record);
   EXPECT_EQ(window_->Record(), record);
+}
+
+}  // namespace
+}  // namespace varnock::testing
+
+namespace varnock::testing {
+namespace {
+
+// The wrapping memos show the same lines the renderer takes from them, so
+// what the user sees in a memo is what lands in the NFO.
+TEST_F(WindowTest, WrappingMemosShowTheRenderersLines) {
+  Open();
+  QTextEdit* memo = Find<QTextEdit>("memGreets");
+  const std::string texts[] = {
+      "Greetings to every team that writes its notes by hand, to the testers who read them, and to you.",
+      std::string(76, 'a') + " b",
+      std::string(100, 'z') + " tail",
+      "short\r\n" + std::string(30, 'w') + " " + std::string(50, 'v') + " end",
+  };
+  for (const std::string& text : texts) {
+    memo->setPlainText(QString::fromLatin1(ReplaceAllText(text, "\r\n", "\n").c_str()));
+    memo->document()->documentLayout()->documentSize();  // lays the text out
+    LineList shown;
+    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
+      const QTextLayout* layout = block.layout();
+      for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        shown.push_back(block.text().mid(line.textStart(), line.textLength()).toStdString());
+      }
+    }
+    EXPECT_EQ(shown, MemoLines(text, true)) << text;
+  }
 }
 
 }  // namespace
