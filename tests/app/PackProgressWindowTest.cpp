@@ -66,7 +66,7 @@ class PackProgressWindowTest : public WindowTest {
 
 TEST_F(PackProgressWindowTest, CancelInTheDialogStopsPackWithTheEarlierFiles) {
   CopyShippedData();
-  const std::string nfo = "\xC9\xCD\xBB notes\r\n", diz = "file_id\r\n", exe = IncompressibleBytes(3u << 20);
+  const std::string nfo = "\xC9\xCD\xBB notes\r\n", diz = "file_id\r\n", exe = NoiseBytes(3u << 20);
   folder_.Write("release/xyz.nfo", nfo);
   folder_.Write("release/file_id.diz", diz);
   folder_.Write("release/release.exe", exe);

@@ -14,7 +14,7 @@ namespace {
 TEST(PackProgressLine, OnlyOnATerminalAndOutOfTheWayOfMessages) {
   testing::TempDir folder;
   folder.Write("notes.nfo", "notes\r\n");
-  folder.Write("big.exe", testing::IncompressibleBytes(3u << 20));
+  folder.Write("big.exe", testing::NoiseBytes(3u << 20));
   const std::vector<std::string> args = {"--archive", folder.File("r.zip"), folder.File("notes.nfo"),
                                          folder.File("big.exe"), folder.File("gone.exe")};
   const std::string erase = "\r\x1B[K";

@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "output/PackRelease.h"
 #include "output/ScriptedDialogs.h"
 #include "platform/ExeFolder.h"
+#include "release/ReleaseInfo.h"
+#include "zip/ZipArchiver.h"
 #include "support/TempDir.h"
 
 namespace varnock::testing {
@@ -39,6 +42,27 @@ class OutputTest : public ::testing::Test {
   const std::string startFolder_ = CurrentFolder();
   TempDir folder_;
   ScriptedDialogs dialogs_;
+};
+
+// A release folder "out/" holding an NFO, a DIZ and one more file, with the
+// record that names the archive My_App_Keygen-xyz.zip and the window's
+// archiver settings.
+class PackTest : public OutputTest {
+ protected:
+  PackTest(const std::string& nfo, const std::string& diz, const std::string& fileName, const std::string& bytes) {
+    SetUpWindowArchiver(archiver_, dialogs_);
+    record_.edFileName = "My_App";
+    record_.edFileNameType = "Keygen";
+    record_.cbSuffix = "xyz";
+    folder_.Write("out/xyz.nfo", nfo);
+    folder_.Write("out/file_id.diz", diz);
+    folder_.Write("out/" + fileName, bytes);
+  }
+
+  std::string Out() const { return folder_.File("out/"); }
+
+  TZipArchiver archiver_;
+  TReleaseInfo record_;
 };
 
 }  // namespace varnock::testing

@@ -14,7 +14,7 @@ namespace {
 
 const std::string kNfo = "\xC9\xCD\xBB My App\r\n";
 const std::string kDiz = "My App 1.0\r\n";
-const std::string kBig = IncompressibleBytes(3u << 20);
+const std::string kBig = NoiseBytes(3u << 20);
 
 struct Reported {
   PackProgress::Step step;
@@ -51,28 +51,16 @@ class ScriptedProgress : public PackProgress {
   std::function<bool(const Reported&)> stopAt_;
 };
 
-class PackProgressTest : public OutputTest {
+class PackProgressTest : public PackTest {
  protected:
-  PackProgressTest() {
-    SetUpWindowArchiver(archiver_, dialogs_);
-    record_.edFileName = "My_App";
-    record_.edFileNameType = "Keygen";
-    record_.cbSuffix = "xyz";
-    folder_.Write("out/xyz.nfo", kNfo);
-    folder_.Write("out/file_id.diz", kDiz);
-    folder_.Write("out/big.exe", kBig);
-  }
+  PackProgressTest() : PackTest(kNfo, kDiz, "big.exe", kBig) {}
 
-  std::string Out() const { return folder_.File("out/"); }
   std::string Archive() const { return Out() + "My_App_Keygen-xyz.zip"; }
 
   void Pack(ScriptedProgress& progress) {
     dialogs_.SetNextFileNames({Out() + "xyz.nfo", Out() + "file_id.diz", Out() + "big.exe"});
     ASSERT_TRUE(RunHandler(dialogs_, [&] { PackRelease(dialogs_, archiver_, record_, "_", Out(), &progress); }));
   }
-
-  TZipArchiver archiver_;
-  TReleaseInfo record_;
 };
 
 TEST_F(PackProgressTest, ReportsEachFileAndTheWholePackUpTo100) {

@@ -90,26 +90,15 @@ const std::string kDiz = "My App 1.0\r\n";
 const std::string kExe = ExeBytes();
 constexpr const char* kArchive = "My_App_Keygen-xyz.zip";
 
-class PackReleaseTest : public OutputTest {
+class PackReleaseTest : public PackTest {
  protected:
-  PackReleaseTest() {
-    SetUpWindowArchiver(archiver_, dialogs_);
-    record_.edFileName = "My_App";
-    record_.edFileNameType = "Keygen";
-    record_.cbSuffix = "xyz";
-    folder_.Write("out/xyz.nfo", kNfo);
-    folder_.Write("out/file_id.diz", kDiz);
-    folder_.Write("out/app.exe", kExe);
-  }
+  PackReleaseTest() : PackTest(kNfo, kDiz, "app.exe", kExe) {}
 
   bool Pack() {
     return RunHandler(dialogs_, [&] { PackRelease(dialogs_, archiver_, record_, insteadSpace_, Out()); });
   }
-  std::string Out() const { return folder_.File("out/"); }
   std::vector<std::string> AllThree() const { return {Out() + "xyz.nfo", Out() + "file_id.diz", Out() + "app.exe"}; }
 
-  TZipArchiver archiver_;
-  TReleaseInfo record_;
   std::string insteadSpace_ = "_";
 };
 

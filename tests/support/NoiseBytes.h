@@ -1,5 +1,5 @@
-// Bytes that deflate cannot shrink, the same for the same size: a file of
-// them takes several chunks to pack, so its progress is seen part-way.
+// Bytes that deflate cannot shrink, the same for the same size and seed: a
+// file of them takes several chunks to pack and cannot be matched by chance.
 #pragma once
 
 #include <cstdint>
@@ -7,16 +7,16 @@
 
 namespace varnock::testing {
 
-inline std::string IncompressibleBytes(size_t size) {
-  std::string bytes(size, '\0');
-  std::uint32_t x = 2463534242u;
-  for (char& c : bytes) {
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    c = static_cast<char>(x >> 24);
+inline std::string NoiseBytes(size_t size, unsigned seed = 1) {
+  std::string out(size, '\0');
+  std::uint64_t state = seed * 0x9E3779B97F4A7C15ull + 7;
+  for (char& c : out) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    c = static_cast<char>(state >> 32);
   }
-  return bytes;
+  return out;
 }
 
 }  // namespace varnock::testing

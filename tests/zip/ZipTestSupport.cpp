@@ -1,6 +1,7 @@
 // Scratch folders, the failing file layer, the independent parser and the
 // outside readers used by the archive tests.
 #include "ZipTestSupport.h"
+#include "support/ZipReadBack.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -57,18 +58,6 @@ std::string TextLike(size_t size, unsigned seed) {
     out += (state & 0x100) ? ' ' : static_cast<char>('a' + (state >> 24) % 26);
   }
   out.resize(size);
-  return out;
-}
-
-std::string NoiseBytes(size_t size, unsigned seed) {
-  std::string out(size, '\0');
-  std::uint64_t state = seed * 0x9E3779B97F4A7C15ull + 7;
-  for (char& c : out) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    c = static_cast<char>(state >> 32);
-  }
   return out;
 }
 
@@ -266,16 +255,6 @@ int Run(const std::string& command, std::string& output) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string Hex(const std::string& bytes) {
-  static const char* const kDigits = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += kDigits[c >> 4];
-    out += kDigits[c & 15];
-  }
-  return out;
-}
-
 constexpr const char* kPythonCheck = R"(import sys, zipfile, warnings
 warnings.simplefilter('error')
 z = zipfile.ZipFile(sys.argv[1])
@@ -310,7 +289,7 @@ void ExpectReadersAccept(const std::string& archive,
   for (size_t i = 0; i < entries.size(); ++i) {
     const std::string path = work / ("e" + std::to_string(i));
     WriteBytes(path, entries[i].second);
-    command += " " + Hex(entries[i].first) + "='" + path + "'";
+    command += " " + testing::HexOf(entries[i].first) + "='" + path + "'";
     all += entries[i].second;
   }
   EXPECT_EQ(Run(command + " 2>&1", output), 0) << "python zipfile: " << output;

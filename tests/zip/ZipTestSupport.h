@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/FileLayer.h"
+#include "support/NoiseBytes.h"
 
 namespace varnock::test {
 
@@ -29,7 +30,7 @@ std::string ReadBytes(const std::string& path);
 // Deterministic text-like bytes (compressible, not trivially so).
 std::string TextLike(size_t size, unsigned seed = 1);
 // Deterministic bytes deflate cannot shrink.
-std::string NoiseBytes(size_t size, unsigned seed = 1);
+using testing::NoiseBytes;
 // Names of the files in a folder.
 std::vector<std::string> FolderNames(const std::string& folder);
 
