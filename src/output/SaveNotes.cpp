@@ -44,13 +44,7 @@ void SavePage(Dialogs& dialogs, const std::string& path, const std::string& show
       Tell(dialogs, "Can't create file!", "Error", MessageIcon::Error);
     return;
   }
-  try {
-    WriteFileAtomically(path, bytes);
-  } catch (const FileError& error) {
-    // Whatever step failed (the temporary file, a full disk, the rename),
-    // for the user the file they asked for could not be created.
-    throw CannotCreateError(path, error.SystemError());
-  }
+  WriteFileAtomically(path, bytes);
 }
 
 }  // namespace

@@ -231,8 +231,10 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes, const 
       throw;
     }
   } catch (const FileError& e) {
-    if (failureText.empty()) throw;
-    throw FileError(failureText, e.SystemError());
+    // Whatever step failed (the temporary file, a full disk, the rename),
+    // the file the caller asked for could not be created: name that one.
+    throw FileError(failureText.empty() ? CannotCreateError(path, e.SystemError()).what() : failureText,
+                    e.SystemError());
   }
 }
 

@@ -82,8 +82,9 @@ bool FolderExists(const std::string& path);
 // Writes `bytes` as the whole new content of `path`, never half: a temporary
 // file beside it is written, flushed and renamed over the old one, which
 // stays intact on any failure. Falls back to rewriting in place only where
-// the folder refuses new files. Throws FileError with `failureText` (or the
-// system's reason when empty) and leaves no temporary file behind.
+// the folder refuses new files. Throws FileError with `failureText`, or
+// "Cannot create file "<path>". <reason>" when it is empty, and leaves no
+// temporary file behind.
 void WriteFileAtomically(const std::string& path, std::string_view bytes, const std::string& failureText = {});
 
 }  // namespace varnock
