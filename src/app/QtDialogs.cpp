@@ -1,29 +1,32 @@
 // Qt message boxes, file dialogs, folder choosers and the file browser.
 #include "app/QtDialogs.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QUrl>
+#include <algorithm>
 
 #include "app/QtText.h"
 
 namespace varnock {
 namespace {
 
+constexpr int kMinimumBoxWidth = 260;
+// Frame icon, minimise and close buttons and the borders of a title bar.
+constexpr int kFrameAllowance = 170;
+
 QMessageBox::Icon ToQt(MessageIcon icon) {
   switch (icon) {
-    case MessageIcon::Information:
-      return QMessageBox::Information;
-    case MessageIcon::Warning:
-      return QMessageBox::Warning;
-    case MessageIcon::Error:
-      return QMessageBox::Critical;
-    case MessageIcon::Question:
-      return QMessageBox::Question;
-    case MessageIcon::None:
-      break;
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::None: break;
   }
   return QMessageBox::NoIcon;
 }
@@ -45,11 +48,16 @@ void Prepare(QFileDialog& dialog, const FileDialogRequest& request) {
   }
 }
 
-// The new-style chooser opens with the folder it was given selected.
+// Both choosers open with the folder they were given selected, or the
+// nearest folder above it that still exists: left alone, Qt's dialog would
+// open wherever the last file dialog was.
 void BrowseForFolderInit(QFileDialog& dialog, const std::string& folder) {
-  if (!folder.empty()) {
-    dialog.setDirectory(FromUtf8(folder));
+  if (folder.empty()) return;
+  QDir dir(FromUtf8(folder));
+  while (!dir.exists() && !dir.isRoot()) {
+    if (!dir.cdUp()) break;
   }
+  if (dir.exists()) dialog.setDirectory(dir.absolutePath());
 }
 
 }  // namespace
@@ -58,6 +66,16 @@ MessageAnswer QtDialogs::ShowMessage(const std::string& text, const std::string&
                                      MessageIcon icon) {
   QMessageBox box(ToQt(icon), FromUtf8(caption), FromUtf8(text), QMessageBox::NoButton, owner_);
   box.setTextFormat(Qt::PlainText);
+  // A short text gives a box narrower than its caption, which the window
+  // manager then cuts ("Informa..."): keep room for the caption and the
+  // frame's own buttons.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    const int captionWidth =
+        QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(box.windowTitle());
+    const int width = std::max(kMinimumBoxWidth, captionWidth + kFrameAllowance);
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+  }
   switch (buttons) {
     case MessageButtons::Ok:
       box.setStandardButtons(QMessageBox::Ok);
@@ -74,20 +92,14 @@ MessageAnswer QtDialogs::ShowMessage(const std::string& text, const std::string&
   }
   box.exec();
   switch (box.standardButton(box.clickedButton())) {
-    case QMessageBox::Yes:
-      return MessageAnswer::Yes;
-    case QMessageBox::No:
-      return MessageAnswer::No;
-    case QMessageBox::Abort:
-      return MessageAnswer::Abort;
-    case QMessageBox::Retry:
-      return MessageAnswer::Retry;
-    case QMessageBox::Ignore:
-      return MessageAnswer::Ignore;
-    default:
-      break;
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::No: return MessageAnswer::No;
+    case QMessageBox::Abort: return MessageAnswer::Abort;
+    case QMessageBox::Retry: return MessageAnswer::Retry;
+    case QMessageBox::Ignore: return MessageAnswer::Ignore;
+    default: break;
   }
-  return buttons == MessageButtons::YesNo ? MessageAnswer::No
+  return buttons == MessageButtons::YesNo              ? MessageAnswer::No
          : buttons == MessageButtons::AbortRetryIgnore ? MessageAnswer::Abort
                                                        : MessageAnswer::Ok;
 }
@@ -138,8 +150,8 @@ std::optional<std::string> QtDialogs::ChooseFolder(FolderChooserStyle style, con
   if (style == FolderChooserStyle::NewStyle) {
     // Qt's own dialog has the edit box for a typed path.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    BrowseForFolderInit(dialog, startFolder);
   }
+  BrowseForFolderInit(dialog, startFolder);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return std::nullopt;
   }

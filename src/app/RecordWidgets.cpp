@@ -3,9 +3,10 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
-#include <QFontMetricsF>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <cmath>
@@ -15,6 +16,32 @@
 #include "render/Render.h"
 
 namespace varnock {
+namespace {
+
+class WheelWithFocusOnly : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Wheel) {
+      auto* box = static_cast<QWidget*>(watched);
+      if (!box->hasFocus()) {
+        event->ignore();
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void TakeWheelOnlyWithFocus(QWidget& box) {
+  // The wheel no longer hands the focus over either; a click or Tab does.
+  box.setFocusPolicy(Qt::StrongFocus);
+  box.installEventFilter(new WheelWithFocusOnly(&box));
+}
 
 QLabel* MakeCaption(const QString& text, int left, int top, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -43,6 +70,7 @@ QComboBox* MakeCombo(const QString& name, int left, int top, int width, QWidget*
   combo->setFont(FixedFont());
   combo->view()->setFont(FixedFont());
   combo->setGeometry(left, top, width, 19);
+  TakeWheelOnlyWithFocus(*combo);
   return combo;
 }
 

@@ -21,6 +21,11 @@ QComboBox* MakeCombo(const QString& name, int left, int top, int width, QWidget*
 // A memo; wrapping memos break lines at the same column as the rendering.
 QTextEdit* MakeMemo(const QString& name, bool wraps, int left, int top, int width, int height, QWidget* parent);
 
+// A box that changes its value on the wheel (combo box, date box) takes the
+// wheel only while it has the focus: resting the mouse over it and scrolling
+// must not change the record, nor let a picked release type replace notes.
+void TakeWheelOnlyWithFocus(QWidget& box);
+
 // Texts of the record's boxes as Windows-1251 bytes, both ways.
 std::string EditBytes(const QLineEdit& edit);
 void SetEditBytes(QLineEdit& edit, const std::string& bytes);

@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextEdit>
@@ -37,7 +38,8 @@ ReleaseInfoPage::ReleaseInfoPage(QWidget* parent) : QWidget(parent) {
 
   QGroupBox* application = MakeFrame(QStringLiteral("Application"), 0, 0, 567, 61, this);
   edAppName_ = MakeLabelledEdit(QStringLiteral("edAppName"), QStringLiteral("Name {A}:"), 12, 30, application);
-  edCopyright_ = MakeLabelledEdit(QStringLiteral("edCopyright"), QStringLiteral("Copyright {Y}:"), 195, 30, application);
+  edCopyright_ =
+      MakeLabelledEdit(QStringLiteral("edCopyright"), QStringLiteral("Copyright {Y}:"), 195, 30, application);
   edURL_ = MakeLabelledEdit(QStringLiteral("edURL"), QStringLiteral("URL {U}:"), 378, 30, application);
   edAppName_->installEventFilter(this);
 
@@ -68,6 +70,7 @@ ReleaseInfoPage::ReleaseInfoPage(QWidget* parent) : QWidget(parent) {
   dtReleaseDate_->setCalendarPopup(true);
   dtReleaseDate_->setDisplayFormat(QtDateFormat(ShortDateFormat::Current().Pattern()));
   dtReleaseDate_->setGeometry(426, 36, 133, 19);
+  TakeWheelOnlyWithFocus(*dtReleaseDate_);
   {
     // Days of the neighbouring months are drawn in the disabled text colour.
     QCalendarWidget* calendar = dtReleaseDate_->calendarWidget();
@@ -97,17 +100,26 @@ ReleaseInfoPage::ReleaseInfoPage(QWidget* parent) : QWidget(parent) {
   connect(cbReleaseType_, &QComboBox::activated, this, [this] { emit releaseTypePicked(); });
 
   // cbSuffix comes last, after the memos.
-  QWidget* order[] = {edAppName_,     edCopyright_, edURL_,       cbTeamName_,    cbSupplied_, cbCracked_,
-                      cbPackaged_,    cbReleaseType_, cbProtection_, cbOS_,        dtReleaseDate_, cbReleaseSize_,
-                      edFileName_,    edFileNameType_, memDesc_,    memInstall_,    cbSuffix_};
+  QWidget* order[] = {edAppName_,  edCopyright_,    edURL_,        cbTeamName_, cbSupplied_,    cbCracked_,
+                      cbPackaged_, cbReleaseType_,  cbProtection_, cbOS_,       dtReleaseDate_, cbReleaseSize_,
+                      edFileName_, edFileNameType_, memDesc_,      memInstall_, cbSuffix_};
   for (size_t i = 1; i < std::size(order); ++i) {
     setTabOrder(order[i - 1], order[i]);
   }
 }
 
 bool ReleaseInfoPage::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == edAppName_ && event->type() == QEvent::KeyRelease) {
-    emit appNameKeyReleased();
+  if (watched == edAppName_) {
+    // Only the release of a key pressed here counts: the Enter that closes
+    // a dialog is released after the focus came back, and must not act.
+    switch (event->type()) {
+      case QEvent::KeyPress: appNameKeysDown_.insert(static_cast<QKeyEvent*>(event)->key()); break;
+      case QEvent::KeyRelease:
+        if (appNameKeysDown_.remove(static_cast<QKeyEvent*>(event)->key())) emit appNameKeyReleased();
+        break;
+      case QEvent::FocusOut: appNameKeysDown_.clear(); break;
+      default: break;
+    }
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 // name down to the installation notes.
 #pragma once
 
+#include <QSet>
 #include <QWidget>
 #include <string>
 
@@ -66,6 +67,8 @@ class ReleaseInfoPage : public QWidget {
   QComboBox* cbSuffix_;
   QTextEdit* memDesc_;
   QTextEdit* memInstall_;
+  // Keys pressed in the application name and not yet released.
+  QSet<int> appNameKeysDown_;
 };
 
 }  // namespace varnock

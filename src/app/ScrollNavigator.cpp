@@ -34,38 +34,21 @@ void ScrollNavigator::Send(ScrollCode code) {
   }
   QScrollBar* bar = target->verticalScrollBar();
   switch (code) {
-    case ScrollCode::LineUp:
-      bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
-      break;
-    case ScrollCode::LineDown:
-      bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-      break;
-    case ScrollCode::PageUp:
-      bar->triggerAction(QAbstractSlider::SliderPageStepSub);
-      break;
-    case ScrollCode::PageDown:
-      bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-      break;
+    case ScrollCode::LineUp: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+    case ScrollCode::LineDown: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    case ScrollCode::PageUp: bar->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+    case ScrollCode::PageDown: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
   }
 }
 
 void ScrollNavigator::FormKeyDown(int key) {
   // Modifiers are not looked at: Ctrl+Down scrolls like Down.
   switch (key) {
-    case Qt::Key_PageUp:
-      Send(ScrollCode::PageUp);
-      break;
-    case Qt::Key_PageDown:
-      Send(ScrollCode::PageDown);
-      break;
-    case Qt::Key_Up:
-      Send(ScrollCode::LineUp);
-      break;
-    case Qt::Key_Down:
-      Send(ScrollCode::LineDown);
-      break;
-    default:
-      break;
+    case Qt::Key_PageUp: Send(ScrollCode::PageUp); break;
+    case Qt::Key_PageDown: Send(ScrollCode::PageDown); break;
+    case Qt::Key_Up: Send(ScrollCode::LineUp); break;
+    case Qt::Key_Down: Send(ScrollCode::LineDown); break;
+    default: break;
   }
 }
 
@@ -106,20 +89,42 @@ bool ScrollNavigator::eventFilter(QObject* watched, QEvent* event) {
     }
   } else if (event->type() == QEvent::Wheel && InWindow(watched)) {
     auto* wheel = static_cast<QWheelEvent*>(event);
-    if (!IsPropagation(watched, event, wheel->timestamp())) {
-      // Fine-grained wheels deliver parts of a notch; whole notches count.
-      wheelRest_ += wheel->angleDelta().y();
-      while (wheelRest_ >= kNotch) {
-        wheelRest_ -= kNotch;
-        FormMouseWheelUp();
-      }
-      while (wheelRest_ <= -kNotch) {
-        wheelRest_ += kNotch;
-        FormMouseWheelDown();
-      }
+    if (IsSameTurn(*wheel)) {
+      // A turn swallowed over the box stays swallowed wherever Qt passes it.
+      return lastTurnSwallowed_;
     }
+    // Fine-grained wheels deliver parts of a notch; whole notches count.
+    wheelRest_ += wheel->angleDelta().y();
+    while (wheelRest_ >= kNotch) {
+      wheelRest_ -= kNotch;
+      FormMouseWheelUp();
+    }
+    while (wheelRest_ <= -kNotch) {
+      wheelRest_ += kNotch;
+      FormMouseWheelDown();
+    }
+    // The toolkit's own wheel handling belongs to the focused control; Qt
+    // would give it to the box under the mouse instead, scrolling it twice.
+    lastTurnSwallowed_ = OverUnfocusedTarget(watched);
+    return lastTurnSwallowed_;
   }
   return false;
+}
+
+bool ScrollNavigator::IsSameTurn(const QWheelEvent& wheel) {
+  const Turn turn{wheel.timestamp(), wheel.angleDelta(), wheel.globalPosition()};
+  const bool same = turn.timestamp == lastTurn_.timestamp && turn.angle == lastTurn_.angle &&
+                    turn.global == lastTurn_.global && turn.timestamp != 0;
+  lastTurn_ = turn;
+  return same;
+}
+
+bool ScrollNavigator::OverUnfocusedTarget(QObject* watched) const {
+  QAbstractScrollArea* target = Target();
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (target == nullptr || widget == nullptr) return false;
+  if (widget != target && !target->isAncestorOf(widget)) return false;
+  return !target->hasFocus();
 }
 
 }  // namespace varnock

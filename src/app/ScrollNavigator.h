@@ -5,10 +5,13 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPoint>
+#include <QPointF>
 #include <QPointer>
 
 class QAbstractScrollArea;
 class QTabWidget;
+class QWheelEvent;
 class QWidget;
 
 namespace varnock {
@@ -41,6 +44,12 @@ class ScrollNavigator : public QObject {
   void Send(ScrollCode code);
   bool InWindow(QObject* watched) const;
   bool IsPropagation(QObject* watched, const QEvent* event, quint64 timestamp);
+  // The same wheel turn seen again: passed on to a parent, or forwarded by
+  // a scroll area to its scroll bar (which is no ancestor of the viewport).
+  bool IsSameTurn(const QWheelEvent& wheel);
+  // True when the wheel is over the box that the window scrolls but the box
+  // has no focus: the window's three lines are all the turn does there.
+  bool OverUnfocusedTarget(QObject* watched) const;
 
   QWidget& window_;
   QTabWidget& pageControl_;
@@ -51,6 +60,12 @@ class ScrollNavigator : public QObject {
   int lastType_ = 0;
   quint64 lastTimestamp_ = 0;
   int wheelRest_ = 0;
+  struct Turn {
+    quint64 timestamp = 0;
+    QPoint angle;
+    QPointF global;
+  } lastTurn_;
+  bool lastTurnSwallowed_ = false;
 };
 
 }  // namespace varnock

@@ -12,8 +12,8 @@ enum class MessageButtons { Ok, YesNo, AbortRetryIgnore };
 enum class MessageIcon { None, Information, Warning, Error, Question };
 enum class MessageAnswer { Ok, Yes, No, Abort, Retry, Ignore };
 
-// The plain chooser has no start folder; the new-style one opens at a given
-// folder and offers an edit box for a typed path.
+// Both choosers open at a given folder; the new-style one offers an edit box
+// for a typed path.
 enum class FolderChooserStyle { Plain, NewStyle };
 
 // One file dialog as the handler wants it. Texts are UTF-8.
@@ -44,8 +44,8 @@ class Dialogs {
   virtual std::vector<std::string> ChooseOpenFiles(const FileDialogRequest& request) = 0;
   // A file-save dialog; nullopt when cancelled. Does not ask about replacing.
   virtual std::optional<std::string> ChooseSaveFile(const FileDialogRequest& request) = 0;
-  // A folder chooser; nullopt when cancelled. `startFolder` is ignored by
-  // the plain style.
+  // A folder chooser opening at `startFolder` (or the nearest folder above
+  // it that exists); nullopt when cancelled.
   virtual std::optional<std::string> ChooseFolder(FolderChooserStyle style, const std::string& title,
                                                   const std::string& startFolder) = 0;
 

@@ -2,6 +2,8 @@
 #include "output/ProjectCommands.h"
 
 #include "output/NameCheck.h"
+#include "platform/File.h"
+#include "platform/Text.h"
 #include "release/ProjectFile.h"
 
 namespace varnock {
@@ -14,17 +16,32 @@ FileDialogRequest OpenProjectDialog(const std::string& startFolder) {
   return {"OpenDlg", "Open project", startFolder, kProjectFilter, "", ""};
 }
 
+std::string ProjectFileName(const std::string& chosen) {
+  const std::string_view extension = kProjectExtension;
+  if (chosen.size() >= extension.size() &&
+      EqualsNoCase(std::string_view(chosen).substr(chosen.size() - extension.size()), extension))
+    return chosen;
+  return chosen + kProjectExtension;
+}
+
 void SaveProjectThroughDialog(Dialogs& dialogs, FileDialogRequest& saveDlg, const TReleaseInfo& record) {
   saveDlg.fileName = FileSystemName(record.edAppName);
   const std::optional<std::string> path = dialogs.ChooseSaveFile(saveDlg);
   if (!path) return;
-  SaveProject(*path, record);
+  SaveProject(ProjectFileName(*path), record);
 }
 
 std::optional<TReleaseInfo> OpenProjectThroughDialog(Dialogs& dialogs, FileDialogRequest& openDlg, const Date& today) {
   const std::optional<std::string> path = dialogs.ChooseOpenFile(openDlg);
   if (!path) return std::nullopt;
   openDlg.fileName = *path;
+  if (!IsProjectFile(*path)) {
+    const std::string text = FileExists(*path)
+                                 ? "File \"" + *path + "\" is not a project: it has no [Release Information] section."
+                                 : "File \"" + *path + "\" does not exist.";
+    dialogs.ShowMessage(text + " Nothing was changed.", "Error", MessageButtons::Ok, MessageIcon::Error);
+    return std::nullopt;
+  }
   return LoadProject(*path, today);
 }
 

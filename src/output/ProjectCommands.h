@@ -10,6 +10,7 @@
 
 namespace varnock {
 
+inline constexpr const char* kProjectExtension = ".vkp";
 inline constexpr const char* kProjectFilter = "Varnock Project (*.vkp);;All files (*)";
 
 // The two dialogs as the window keeps them: the filter, the start folder
@@ -18,16 +19,24 @@ FileDialogRequest SaveProjectDialog(const std::string& startFolder);
 FileDialogRequest OpenProjectDialog(const std::string& startFolder);
 
 // "Save Project": `saveDlg` offers the application name (as a file system
-// name); on OK every entry of `record` is written in table order. Cancel
+// name); on OK every entry of `record` is written in table order, into the
+// chosen name with ".vkp" appended unless it already ends so (a name such as
+// "App 2.0" has a dot but no project extension). Cancel
 // writes nothing. Throws FileError "Unable to write to <path>" at the first
 // entry that cannot be written, the multi-line ones included; the file is
 // then complete up to the entry before.
+// The chosen name as the project file is written: ".vkp" appended unless the
+// name ends in it already (compared without regard to case of A..Z).
+std::string ProjectFileName(const std::string& chosen);
+
 void SaveProjectThroughDialog(Dialogs& dialogs, FileDialogRequest& saveDlg, const TReleaseInfo& record);
 
 // "Open Project": `openDlg` offers the file chosen last and remembers the
 // one chosen now. nullopt on cancel; otherwise the record read from the
 // file, every missing entry at its default and a bad date as `today`.
-// Never throws for a missing, unreadable or foreign file.
+// A file without a [Release Information] section (missing, unreadable or
+// not a project) is refused with an "Error" box naming it, and nullopt
+// leaves the record as it was. Never throws.
 std::optional<TReleaseInfo> OpenProjectThroughDialog(Dialogs& dialogs, FileDialogRequest& openDlg, const Date& today);
 
 }  // namespace varnock

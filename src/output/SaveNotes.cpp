@@ -49,8 +49,8 @@ void SavePage(Dialogs& dialogs, const std::string& path, const std::string& show
 
 }  // namespace
 
-std::string BrowseForFolderPlain(Dialogs& dialogs) {
-  return dialogs.ChooseFolder(FolderChooserStyle::Plain, kSaveFolderTitle, {}).value_or(std::string());
+std::string BrowseForFolderPlain(Dialogs& dialogs, const std::string& startFolder) {
+  return dialogs.ChooseFolder(FolderChooserStyle::Plain, kSaveFolderTitle, startFolder).value_or(std::string());
 }
 
 bool BrowseForFolderNewStyle(Dialogs& dialogs, const std::string& title, std::string& folder) {
@@ -68,15 +68,16 @@ void SaveNotes(Dialogs& dialogs, int osVersionClass, const NotesPages& pages, st
 
   std::string saveFolder;
   if (osVersionClass < kNewStyleChooserClass) {
-    const std::string chosen = BrowseForFolderPlain(dialogs);
+    const std::string chosen = BrowseForFolderPlain(dialogs, lastSaveFolder);
     if (chosen.empty()) return;
     saveFolder = SaveFolderOf(chosen);
   } else {
     std::string chosen = lastSaveFolder;
     if (!BrowseForFolderNewStyle(dialogs, kSaveFolderTitle, chosen)) return;
     saveFolder = SaveFolderOf(chosen);
-    lastSaveFolder = FolderAsNamed(saveFolder);
   }
+  // Either chooser opens next time where this one was confirmed.
+  lastSaveFolder = FolderAsNamed(saveFolder);
 
   SavePage(dialogs, saveFolder + "/" + shownNfoName, shownNfoName, pages.nfo);
   SavePage(dialogs, saveFolder + "/" + kDizFileName, kDizFileName, pages.diz);

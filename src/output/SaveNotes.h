@@ -13,9 +13,10 @@ inline constexpr const char* kDizFileName = "file_id.diz";
 // From this version class on the chooser is the new-style one.
 inline constexpr int kNewStyleChooserClass = 5;
 
-// The plain folder chooser: no start folder. Returns the chosen folder, or
-// empty text when the user cancels.
-std::string BrowseForFolderPlain(Dialogs& dialogs);
+// The plain folder chooser, opening at `startFolder` (a chooser left to open
+// wherever the last dialog was would have Enter save there). Returns the
+// chosen folder, or empty text when the user cancels.
+std::string BrowseForFolderPlain(Dialogs& dialogs, const std::string& startFolder);
 
 // The new-style chooser with an edit box, opening at `folder`. True when a
 // folder was chosen; `folder` then holds it. On false `folder` is unchanged.

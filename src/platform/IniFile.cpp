@@ -89,6 +89,15 @@ const IniFile::Line* IniFile::FindKey(std::string_view section, std::string_view
   return nullptr;
 }
 
+bool IniFile::HasSection(std::string_view section) const {
+  section = TrimBlanks(section);
+  for (const Line& line : lines_) {
+    std::string_view name;
+    if (IsSectionLine(line.text, name) && EqualsNoCase(name, section)) return true;
+  }
+  return false;
+}
+
 bool IniFile::HasKey(std::string_view section, std::string_view key) const { return FindKey(section, key) != nullptr; }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
@@ -146,8 +155,10 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   std::vector<Line> lines;
   try {
     // Start from the file as it is now, so another writer's keys survive.
-    if (FileExists(path_)) lines = Parse(ReadWholeFile(path_, kIniFileLimit));
-    else if (FolderExists(path_)) throw FileError(WriteFailure(path_), EISDIR);
+    if (FileExists(path_))
+      lines = Parse(ReadWholeFile(path_, kIniFileLimit));
+    else if (FolderExists(path_))
+      throw FileError(WriteFailure(path_), EISDIR);
   } catch (const FileError& e) {
     throw FileError(WriteFailure(path_), e.SystemError());
   }

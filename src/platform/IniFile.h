@@ -31,6 +31,7 @@ class IniFile {
   int ReadInteger(std::string_view section, std::string_view key, int def) const;
   bool ReadBool(std::string_view section, std::string_view key, bool def) const;
   bool HasKey(std::string_view section, std::string_view key) const;
+  bool HasSection(std::string_view section) const;
 
   // Each write goes to disk at once. Throws FileError "Unable to write to
   // <path>" and leaves the old file intact. Line breaks inside a value

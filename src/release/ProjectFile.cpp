@@ -18,11 +18,16 @@ struct TextEntry {
 
 // The single-line entries before and after the date, in file order.
 constexpr TextEntry kBeforeDate[] = {
-    {"Application", &TReleaseInfo::edAppName}, {"Copyright", &TReleaseInfo::edCopyright},
-    {"URL", &TReleaseInfo::edURL},             {"Team Name", &TReleaseInfo::cbTeamName},
-    {"Supplied", &TReleaseInfo::cbSupplied},   {"Cracked", &TReleaseInfo::cbCracked},
-    {"Packaged", &TReleaseInfo::cbPackaged},   {"Release Type", &TReleaseInfo::cbReleaseType},
-    {"Protection", &TReleaseInfo::cbProtection}, {"OS", &TReleaseInfo::cbOS},
+    {"Application", &TReleaseInfo::edAppName},
+    {"Copyright", &TReleaseInfo::edCopyright},
+    {"URL", &TReleaseInfo::edURL},
+    {"Team Name", &TReleaseInfo::cbTeamName},
+    {"Supplied", &TReleaseInfo::cbSupplied},
+    {"Cracked", &TReleaseInfo::cbCracked},
+    {"Packaged", &TReleaseInfo::cbPackaged},
+    {"Release Type", &TReleaseInfo::cbReleaseType},
+    {"Protection", &TReleaseInfo::cbProtection},
+    {"OS", &TReleaseInfo::cbOS},
 };
 constexpr TextEntry kAfterDate[] = {
     {"Release size", &TReleaseInfo::cbReleaseSize},
@@ -62,6 +67,8 @@ void SaveProject(const std::string& path, const TReleaseInfo& record, const Shor
   // lost its description would be lost work.
   for (const auto& e : kMultiLine) ini.WriteString(e.section, e.key, EncodeMultiLine(record.*e.field));
 }
+
+bool IsProjectFile(const std::string& path) { return IniFile(path).HasSection(kRelease); }
 
 TReleaseInfo LoadProject(const std::string& path, const Date& today, const ShortDateFormat& dateFormat) {
   const IniFile ini(path);

@@ -24,6 +24,11 @@ void SaveProject(const std::string& path, const TReleaseInfo& record,
 TReleaseInfo LoadProject(const std::string& path, const Date& today,
                          const ShortDateFormat& dateFormat = ShortDateFormat::Current());
 
+// True when the file holds a [Release Information] section: anything else
+// (a template, a missing file) is not a project and must not replace the
+// record the user typed.
+bool IsProjectFile(const std::string& path);
+
 // The one-line forms of a multi-line text, both ways.
 std::string EncodeMultiLine(const std::string& text);
 std::string DecodeMultiLine(const std::string& value);

@@ -33,13 +33,14 @@ TEST_F(WindowTest, WindowHasEveryComponentAFixedSizeAndNoMaximise) {
   EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
   EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
   for (const char* name :
-       {"CoolBar", "ToolBar", "btOpenProject", "btSaveProject", "btLoadNFO", "btLoadDIZ", "btPreviewNFO", "btSave",
-        "btPack", "btExit", "btAbout", "btSeparator1", "btSeparator2", "btSeparator3", "PageControl",
-        "pageReleaseInfo", "pageTeamInfo", "pageNFOPreview", "pageDIZPreview", "pageAbout", "edAppName",
-        "edCopyright", "edURL", "cbTeamName", "cbSupplied", "cbCracked", "cbPackaged", "cbReleaseType", "cbProtection",
-        "cbOS", "dtReleaseDate", "cbReleaseSize", "edFileName", "edFileNameType", "cbSuffix", "memDesc", "memInstall",
-        "memTeamInfo", "memGreets", "edInsteadSpace", "chkLowerCase", "rgrCharset", "memNFOPreview", "memDIZPreview",
-        "memAbout", "StatusBar"}) {
+       {"CoolBar",        "ToolBar",       "btOpenProject", "btSaveProject",   "btLoadNFO",    "btLoadDIZ",
+        "btPreviewNFO",   "btSave",        "btPack",        "btExit",          "btAbout",      "btSeparator1",
+        "btSeparator2",   "btSeparator3",  "PageControl",   "pageReleaseInfo", "pageTeamInfo", "pageNFOPreview",
+        "pageDIZPreview", "pageAbout",     "edAppName",     "edCopyright",     "edURL",        "cbTeamName",
+        "cbSupplied",     "cbCracked",     "cbPackaged",    "cbReleaseType",   "cbProtection", "cbOS",
+        "dtReleaseDate",  "cbReleaseSize", "edFileName",    "edFileNameType",  "cbSuffix",     "memDesc",
+        "memInstall",     "memTeamInfo",   "memGreets",     "edInsteadSpace",  "chkLowerCase", "rgrCharset",
+        "memNFOPreview",  "memDIZPreview", "memAbout",      "StatusBar"}) {
     EXPECT_NE(window.findChild<QWidget*>(name), nullptr) << name;
   }
   for (const char* name : {"ImageList_Normal", "ImageList_Hot", "Timer"}) {
@@ -64,9 +65,10 @@ TEST_F(WindowTest, WindowHasEveryComponentAFixedSizeAndNoMaximise) {
 
 TEST_F(WindowTest, TabMovesThroughTheRecordInItsOrder) {
   Open();
-  const char* const order[] = {"edAppName", "edCopyright", "edURL", "cbTeamName", "cbSupplied", "cbCracked",
-                               "cbPackaged", "cbReleaseType", "cbProtection", "cbOS", "dtReleaseDate",
-                               "cbReleaseSize", "edFileName", "edFileNameType", "memDesc", "memInstall", "cbSuffix"};
+  const char* const order[] = {"edAppName",     "edCopyright",   "edURL",         "cbTeamName",     "cbSupplied",
+                               "cbCracked",     "cbPackaged",    "cbReleaseType", "cbProtection",   "cbOS",
+                               "dtReleaseDate", "cbReleaseSize", "edFileName",    "edFileNameType", "memDesc",
+                               "memInstall",    "cbSuffix"};
   QWidget* widget = Find<QWidget>(order[0]);
   for (size_t i = 1; i < std::size(order); ++i) {
     QWidget* next = widget->nextInFocusChain();
@@ -165,6 +167,33 @@ TEST_F(ScrollTest, AWheelNotchScrollsThreeLinesOnTheAboutPage) {
   Wheel(statusBar, -120);
   EXPECT_EQ(Position(about), threeLines);
   EXPECT_EQ(Position(window_->NfoPreview()), 0);
+}
+
+// A turn over the box itself, as Qt delivers it: to the viewport, which
+// hands it to the scroll bar. Three lines a notch, not the box's own three
+// on top (nor the window's twice), unless the box has the focus.
+TEST_F(ScrollTest, AWheelNotchOverTheBoxScrollsItThreeLines) {
+  auto* tabs = Find<QTabWidget>("PageControl");
+  tabs->setCurrentIndex(4);
+  auto* about = Find<QTextEdit>("memAbout");
+  const int threeLines = 3 * about->fontMetrics().lineSpacing();
+  Wheel(about->viewport(), -120);
+  EXPECT_EQ(Position(about), threeLines);
+  Wheel(about->verticalScrollBar(), -120);
+  EXPECT_EQ(Position(about), 2 * threeLines);
+  Wheel(about->viewport(), 120);
+  EXPECT_EQ(Position(about), threeLines);
+
+  tabs->setCurrentIndex(2);
+  PreviewMemo* nfo = window_->NfoPreview();
+  Wheel(nfo->viewport(), -120);
+  EXPECT_EQ(Position(nfo), 3);
+  // With the focus the box's own handling follows the window's.
+  ShowActive();
+  nfo->setFocus();
+  ASSERT_TRUE(nfo->hasFocus());
+  Wheel(nfo->viewport(), -120);
+  EXPECT_EQ(Position(nfo), 3 + 3 + 3 * nfo->verticalScrollBar()->singleStep());
 }
 
 TEST_F(WindowTest, AboutShowsTheArtReadOnlyOnAnyPage) {

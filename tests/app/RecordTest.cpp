@@ -1,17 +1,18 @@
 // The record at start, with and without the data files; picking a release
 // type; the release file name following the application name.
 #include <QAbstractItemView>
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
-#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QWheelEvent>
 
 #include "WindowFixture.h"
 #include "app/PreviewMemo.h"
@@ -55,8 +56,8 @@ TEST_F(WindowTest, StartWithTheShippedDataGivesTheCoreStartRecordAndLists) {
 TEST_F(WindowTest, StartWithoutDataFolderLeavesTheBoxesEmpty) {
   TfmMain& window = Open();
   const TReleaseInfo record = window.Record();
-  for (const char* name : {"cbTeamName", "cbSupplied", "cbCracked", "cbPackaged", "cbReleaseType", "cbProtection",
-                           "cbOS", "cbSuffix"}) {
+  for (const char* name :
+       {"cbTeamName", "cbSupplied", "cbCracked", "cbPackaged", "cbReleaseType", "cbProtection", "cbOS", "cbSuffix"}) {
     auto* combo = Find<QComboBox>(name);
     EXPECT_EQ(combo->currentText(), "") << name;
     EXPECT_EQ(combo->count(), 0) << name;
@@ -248,6 +249,69 @@ TEST_F(WindowTest, WrappingMemosShowTheRenderersLines) {
     }
     EXPECT_EQ(shown, MemoLines(text, true)) << text;
   }
+}
+
+}  // namespace
+}  // namespace varnock::testing
+
+namespace varnock::testing {
+namespace {
+
+void TurnWheel(QWidget* target, int delta) {
+  const QPointF at(target->width() / 2.0, target->height() / 2.0);
+  QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  static quint64 timestamp = 50000;
+  event.setTimestamp(++timestamp);
+  QApplication::sendEvent(target, &event);
+}
+
+// Resting the mouse over a box and turning the wheel changes nothing unless
+// that box has the focus: no release type picked, no notes replaced.
+TEST_F(WindowTest, TheWheelChangesOnlyTheFocusedBox) {
+  CopyShippedData();
+  Open();
+  ShowActive();
+  auto* appName = Find<QLineEdit>("edAppName");
+  appName->setFocus();
+  auto* type = Find<QComboBox>("cbReleaseType");
+  ASSERT_GT(type->count(), 1);
+  auto* date = Find<QDateEdit>("dtReleaseDate");
+  const TReleaseInfo before = window_->Record();
+  window_->ApplyRecord([&] {
+    TReleaseInfo typed = before;
+    typed.memInstall = "typed by hand\r\n";
+    return typed;
+  }());
+  const TReleaseInfo typed = window_->Record();
+  for (QWidget* box : {static_cast<QWidget*>(type), static_cast<QWidget*>(type->lineEdit()),
+                       static_cast<QWidget*>(date), static_cast<QWidget*>(Find<QComboBox>("cbOS"))}) {
+    TurnWheel(box, -120);
+    TurnWheel(box, 120);
+    TurnWheel(box, -120);
+  }
+  EXPECT_EQ(window_->Record(), typed);
+  EXPECT_TRUE(appName->hasFocus()) << "the wheel hands no focus over";
+
+  // The focused box takes it, as a pick with the mouse.
+  type->setFocus();
+  ASSERT_TRUE(type->hasFocus());
+  TurnWheel(type, -120);
+  EXPECT_EQ(window_->Record().cbReleaseType, Bytes1251(type->itemText(1)));
+  EXPECT_NE(window_->Record().memInstall, typed.memInstall);
+}
+
+// A key released in the name counts only when it was pressed there: the
+// Enter that confirms a dialog is released after the focus came back.
+TEST_F(WindowTest, OnlyKeysPressedInTheNameRebuildTheReleaseFileName) {
+  Open();
+  auto* appName = Find<QLineEdit>("edAppName");
+  appName->setText("new name");
+  QTest::keyRelease(appName, Qt::Key_Return);
+  EXPECT_EQ(window_->Record().edFileName, "Application name");
+  QTest::keyPress(appName, Qt::Key_Shift);
+  QTest::keyRelease(appName, Qt::Key_Shift);
+  EXPECT_EQ(window_->Record().edFileName, "new_name");
 }
 
 }  // namespace

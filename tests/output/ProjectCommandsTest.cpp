@@ -109,12 +109,9 @@ TEST_F(ProjectCommandsTest, OpenOffersTheFileChosenLast) {
   ASSERT_TRUE(opened);
   EXPECT_EQ(opened->edAppName, Sample().edAppName);
 
-  // A file that is not there: every field at its default, no error.
+  // A file that is not there is refused, and says so.
   dialogs_.SetNextFileName(folder_.File("missing.vkp"));
-  const std::optional<TReleaseInfo> missing = OpenProjectThroughDialog(dialogs_, openDlg_, kToday);
-  ASSERT_TRUE(missing);
-  EXPECT_EQ(missing->edAppName, kNotAvailable);
-  EXPECT_EQ(missing->dtReleaseDate, kToday);
+  EXPECT_FALSE(OpenProjectThroughDialog(dialogs_, openDlg_, kToday));
 
   const auto& requests = dialogs_.FileRequests();
   ASSERT_EQ(requests.size(), 4u);
@@ -122,7 +119,59 @@ TEST_F(ProjectCommandsTest, OpenOffersTheFileChosenLast) {
   EXPECT_EQ(requests[2].fileName, "") << "a cancelled choice is no choice";
   EXPECT_EQ(requests[3].fileName, folder_.File("p.vkp"));
   EXPECT_EQ(openDlg_.fileName, folder_.File("missing.vkp"));
-  EXPECT_TRUE(dialogs_.Messages().empty());
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Error|File \"" + folder_.File("missing.vkp") +
+                                              "\" does not exist. Nothing was changed."});
+}
+
+// Files that are not projects never replace the typed record; a project
+// with keys missing still reads their defaults.
+TEST_F(ProjectCommandsTest, OpenRefusesWhatIsNotAProject) {
+  const struct {
+    const char* name;
+    std::string content;
+    bool accepted;
+  } cases[] = {
+      {"default.asc", "\xC9\xCD\xCD {A} \xCD\xCD\xBB\r\n", false},
+      {"empty.vkp", "", false},
+      {"other.ini", "[Team Info]\r\nMembers=x\r\n", false},
+      {"partial.vkp", "[release information]\r\nApplication=Only\r\n", true},
+  };
+  for (const auto& c : cases) {
+    dialogs_.ClearRecords();
+    folder_.Write(c.name, c.content);
+    dialogs_.SetNextFileName(folder_.File(c.name));
+    const std::optional<TReleaseInfo> opened = OpenProjectThroughDialog(dialogs_, openDlg_, kToday);
+    EXPECT_EQ(opened.has_value(), c.accepted) << c.name;
+    if (c.accepted) {
+      EXPECT_EQ(opened->edAppName, "Only");
+      EXPECT_EQ(opened->edCopyright, kNotAvailable);
+      EXPECT_TRUE(dialogs_.Messages().empty());
+    } else {
+      EXPECT_EQ(Boxes(), std::vector<std::string>{"Error|File \"" + folder_.File(c.name) +
+                                                  "\" is not a project: it has no [Release Information] "
+                                                  "section. Nothing was changed."})
+          << c.name;
+    }
+  }
+}
+
+TEST_F(ProjectCommandsTest, SavedProjectsAlwaysEndInTheProjectExtension) {
+  const struct {
+    const char* chosen;
+    const char* written;
+  } cases[] = {
+      {"My Cool App 2.0", "My Cool App 2.0.vkp"},
+      {"p.vkp", "p.vkp"},
+      {"P.VKP", "P.VKP"},
+      {"notes.txt", "notes.txt.vkp"},
+      {"plain", "plain.vkp"},
+  };
+  for (const auto& c : cases) {
+    dialogs_.SetNextFileName(folder_.File(c.chosen));
+    SaveProjectThroughDialog(dialogs_, saveDlg_, Sample());
+    EXPECT_TRUE(IsProjectFile(folder_.File(c.written))) << c.chosen;
+  }
+  EXPECT_EQ(folder_.EntryCount(), 5u) << "nothing written under any other name";
 }
 
 }  // namespace

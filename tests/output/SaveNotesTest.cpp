@@ -41,7 +41,7 @@ TEST_F(SaveNotesTest, NewFilesSilentlyThenTwoQuestionsAnsweredYesThenNo) {
   EXPECT_EQ(folder_.Read("out/XYZ.nfo"), pages_.nfo);
   EXPECT_EQ(folder_.Read("out/file_id.diz"), pages_.diz);
   EXPECT_EQ(outputFolder_, Dir() + "/");
-  EXPECT_EQ(lastSaveFolder_, "/exe/Output/") << "the plain chooser neither reads nor sets it";
+  EXPECT_EQ(lastSaveFolder_, Dir()) << "the next chooser opens here";
   EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{Dir()});
 
   const NotesPages first = pages_;
@@ -97,7 +97,7 @@ TEST_F(SaveNotesTest, ChooserFollowsTheVersionClassAndCancelChangesNothing) {
     const auto& request = dialogs_.FolderRequests()[0];
     EXPECT_EQ(request.style, c.style);
     EXPECT_EQ(request.title, "Select folder for save:");
-    EXPECT_EQ(request.startFolder, c.style == FolderChooserStyle::Plain ? "" : "/exe/Output/");
+    EXPECT_EQ(request.startFolder, "/exe/Output/") << "whichever chooser, not where the last dialog was";
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(dialogs_.OpenedFolders().empty());
     EXPECT_EQ(outputFolder_, "/exe/Output/");
@@ -105,17 +105,20 @@ TEST_F(SaveNotesTest, ChooserFollowsTheVersionClassAndCancelChangesNothing) {
   }
   EXPECT_EQ(folder_.EntryCount(), 0u);
 
-  // The new-style chooser opens where the last one was confirmed.
+  // Either chooser opens where the last one was confirmed.
   std::filesystem::create_directory(Dir());
-  dialogs_.ClearRecords();
-  dialogs_.SetNextFolder(Dir());
-  dialogs_.SetNextFolder(std::nullopt);
-  ASSERT_TRUE(Save(kNewStyle));
-  EXPECT_EQ(lastSaveFolder_, Dir());
-  ASSERT_TRUE(Save(kNewStyle));
-  ASSERT_EQ(dialogs_.FolderRequests().size(), 2u);
-  EXPECT_EQ(dialogs_.FolderRequests()[1].startFolder, Dir());
-  EXPECT_EQ(lastSaveFolder_, Dir());
+  for (const int osVersionClass : {kPlain, kNewStyle}) {
+    lastSaveFolder_ = "/exe/Output/";
+    dialogs_.ClearRecords();
+    dialogs_.SetNextFolder(Dir());
+    dialogs_.SetNextFolder(std::nullopt);
+    ASSERT_TRUE(Save(osVersionClass));
+    EXPECT_EQ(lastSaveFolder_, Dir());
+    ASSERT_TRUE(Save(osVersionClass));
+    ASSERT_EQ(dialogs_.FolderRequests().size(), 2u);
+    EXPECT_EQ(dialogs_.FolderRequests()[1].startFolder, Dir());
+    EXPECT_EQ(lastSaveFolder_, Dir());
+  }
 }
 
 TEST_F(SaveNotesTest, TrailingSeparatorAndTheRoot) {
