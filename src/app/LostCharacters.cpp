@@ -4,7 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTextDocument>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 #include "platform/CodePage.h"
@@ -42,7 +42,7 @@ QString TextOf(const QWidget& window, const char* objectName) {
   if (const auto* edit = window.findChild<QLineEdit*>(name)) return edit->text();
   if (const auto* combo = window.findChild<QComboBox*>(name)) return combo->currentText();
   // The raw text, as the record reads it: no-break spaces stay what they are.
-  if (const auto* memo = window.findChild<QTextEdit*>(name)) return memo->document()->toRawText();
+  if (const auto* memo = window.findChild<QPlainTextEdit*>(name)) return memo->document()->toRawText();
   return {};
 }
 

@@ -7,11 +7,12 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <cmath>
 
 #include "app/Looks.h"
+#include "app/MemoWrapLayout.h"
 #include "app/QtText.h"
 #include "render/Render.h"
 
@@ -74,26 +75,26 @@ QComboBox* MakeCombo(const QString& name, int left, int top, int width, QWidget*
   return combo;
 }
 
-QTextEdit* MakeMemo(const QString& name, bool wraps, int left, int top, int width, int height, QWidget* parent) {
-  auto* memo = new QTextEdit(parent);
+QPlainTextEdit* MakeMemo(const QString& name, bool wraps, int left, int top, int width, int height, QWidget* parent) {
+  auto* memo = new QPlainTextEdit(parent);
   memo->setObjectName(name);
-  memo->setAcceptRichText(false);
+  if (wraps) {
+    // Qt's own line breaking cuts after "-" and "/" and lets spaces hang;
+    // the renderer's rule decides instead, so screen and NFO agree.
+    auto* document = new QTextDocument(memo);
+    document->setDocumentLayout(new MemoWrapLayout(document));
+    memo->setDocument(document);
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo->setWordWrapMode(QTextOption::WrapAnywhere);
+  } else {
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  }
   memo->setTabChangesFocus(true);
   memo->setFont(FixedFont());
+  // A tab is one byte, so it takes one column, as in the NFO.
+  memo->setTabStopDistance(QFontMetricsF(memo->font()).horizontalAdvance(QLatin1Char('x')));
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  if (wraps) {
-    // A column count makes Qt cut inside words; a pixel width of 77 and a
-    // half cells of the fixed font breaks at spaces, as the renderer does.
-    const qreal cell = QFontMetricsF(memo->font()).horizontalAdvance(QLatin1Char('x'));
-    memo->setLineWrapMode(QTextEdit::FixedPixelWidth);
-    const qreal margins = 2 * memo->document()->documentMargin();
-    memo->setLineWrapColumnOrWidth(
-        static_cast<int>(std::ceil(cell * (static_cast<qreal>(kMemoWrapColumns) + 0.5) + margins)));
-    memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  } else {
-    memo->setLineWrapMode(QTextEdit::NoWrap);
-  }
   memo->setGeometry(left, top, width, height);
   return memo;
 }
@@ -118,8 +119,8 @@ void SetComboList(QComboBox& combo, const LineList& entries) {
   combo.setEditText(text);
 }
 
-std::string MemoTextBytes(const QTextEdit& memo) { return MemoBytes(*memo.document()); }
+std::string MemoTextBytes(const QPlainTextEdit& memo) { return MemoBytes(*memo.document()); }
 
-void SetMemoTextBytes(QTextEdit& memo, const std::string& bytes) { memo.setPlainText(MemoTextFromBytes(bytes)); }
+void SetMemoTextBytes(QPlainTextEdit& memo, const std::string& bytes) { memo.setPlainText(MemoTextFromBytes(bytes)); }
 
 }  // namespace varnock

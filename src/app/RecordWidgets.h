@@ -10,7 +10,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QTextEdit;
+class QPlainTextEdit;
 class QWidget;
 
 namespace varnock {
@@ -18,8 +18,8 @@ namespace varnock {
 QLabel* MakeCaption(const QString& text, int left, int top, QWidget* parent);
 QLineEdit* MakeEdit(const QString& name, int left, int top, int width, int height, QWidget* parent);
 QComboBox* MakeCombo(const QString& name, int left, int top, int width, QWidget* parent);
-// A memo; wrapping memos break lines at the same column as the rendering.
-QTextEdit* MakeMemo(const QString& name, bool wraps, int left, int top, int width, int height, QWidget* parent);
+// A memo; a wrapping memo lays its lines out by the renderer's wrap rule.
+QPlainTextEdit* MakeMemo(const QString& name, bool wraps, int left, int top, int width, int height, QWidget* parent);
 
 // A box that changes its value on the wheel (combo box, date box) takes the
 // wheel only while it has the focus: resting the mouse over it and scrolling
@@ -32,7 +32,7 @@ void SetEditBytes(QLineEdit& edit, const std::string& bytes);
 std::string ComboBytes(const QComboBox& combo);
 void SetComboBytes(QComboBox& combo, const std::string& bytes);
 void SetComboList(QComboBox& combo, const LineList& entries);
-std::string MemoTextBytes(const QTextEdit& memo);
-void SetMemoTextBytes(QTextEdit& memo, const std::string& bytes);
+std::string MemoTextBytes(const QPlainTextEdit& memo);
+void SetMemoTextBytes(QPlainTextEdit& memo, const std::string& bytes);
 
 }  // namespace varnock

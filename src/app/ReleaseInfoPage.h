@@ -12,7 +12,7 @@
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
-class QTextEdit;
+class QPlainTextEdit;
 
 namespace varnock {
 
@@ -65,8 +65,8 @@ class ReleaseInfoPage : public QWidget {
   CaseLineEdit* edFileName_;
   CaseLineEdit* edFileNameType_;
   QComboBox* cbSuffix_;
-  QTextEdit* memDesc_;
-  QTextEdit* memInstall_;
+  QPlainTextEdit* memDesc_;
+  QPlainTextEdit* memInstall_;
   // Keys pressed in the application name and not yet released.
   QSet<int> appNameKeysDown_;
 };

@@ -9,7 +9,7 @@
 
 class QCheckBox;
 class QLineEdit;
-class QTextEdit;
+class QPlainTextEdit;
 
 namespace varnock {
 
@@ -40,8 +40,8 @@ class TeamInfoPage : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QTextEdit* memTeamInfo_;
-  QTextEdit* memGreets_;
+  QPlainTextEdit* memTeamInfo_;
+  QPlainTextEdit* memGreets_;
   QLineEdit* edInsteadSpace_;
   QCheckBox* chkLowerCase_;
   CharsetGroup* rgrCharset_;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ShortDate.h"
 #include "platform/Text.h"
@@ -53,10 +54,17 @@ std::string RecodeChars(std::string_view source, const RecodeTable& table);
 
 // Lines of a multi-line field as its memo shows them: split at line ends (a
 // final empty line not counted) and, for wrapping memos, each line longer
-// than kMemoWrapColumns cut after the last space that keeps the piece within
-// the width, else at the width.
+// than kMemoWrapColumns wrapped into WrapPieces, each piece without the
+// blanks that hang past the width.
 inline constexpr size_t kMemoWrapColumns = 77;
 LineList MemoLines(std::string_view text, bool wraps);
+// The pieces one line (no line ends in it) is wrapped into, as lengths: a
+// line longer than the width is cut after the last run of blanks (space,
+// tab, VT, FF) that starts within the width after a word, the whole run
+// staying on the piece; with no such run it is cut at the width. A piece
+// never starts with a blank, except the first. The window's memos lay their
+// lines out by this rule. An empty line is one empty piece.
+std::vector<size_t> WrapPieces(std::string_view line);
 
 // Reads a template file into lines (bytes unchanged, NUL ends the text).
 // Throws FileError "Cannot open file ..." naming the file; files larger

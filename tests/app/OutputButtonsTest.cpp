@@ -42,7 +42,6 @@ class OutputButtonsTest : public WindowTest {
     // Pack leaves the current folder where the files were chosen.
     [[maybe_unused]] const int ignored = ::chdir(startFolder_.c_str());
   }
-  void Click(const char* button) { QTest::mouseClick(Find<QToolButton>(button), Qt::LeftButton); }
   std::vector<std::string> Boxes() const {
     std::vector<std::string> boxes;
     for (const auto& m : dialogs_.Messages()) boxes.push_back(m.caption + "|" + m.text);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -63,8 +64,8 @@ TEST_F(PreviewNotesTest, NotesShowExactlyWhenTheLayoutBreaksOrCharactersAreLost)
   // Characters Windows-1251 lacks: named once, on the NFO page, whatever
   // the fields feed; "?" typed as such and Cyrillic are no loss.
   Find<QLineEdit>("edAppName")->setText(QString::fromUtf8("Proga \u2713 2"));
-  Find<QTextEdit>("memGreets")->setPlainText(QString::fromUtf8("Привет?\nall \u65E5\u672C"));
-  Find<QTextEdit>("memDesc")->setPlainText(QString::fromUtf8("Описание?\n\u20AC \u2116 line two"));
+  Find<QPlainTextEdit>("memGreets")->setPlainText(QString::fromUtf8("Привет?\nall \u65E5\u672C"));
+  Find<QPlainTextEdit>("memDesc")->setPlainText(QString::fromUtf8("Описание?\n\u20AC \u2116 line two"));
   Preview();
   EXPECT_EQ(Note("lbNFOPreviewNote"),
             "NFO: 2 lines wider than 80 columns (2, 3). Typed characters that Windows-1251 lacks became \"?\" in: "
@@ -82,7 +83,7 @@ TEST_F(PreviewNotesTest, NotesShowExactlyWhenTheLayoutBreaksOrCharactersAreLost)
   LoadTemplate("btLoadDIZ", "fits.diz", "{A}\r\n");
   EXPECT_EQ(Note("lbDIZPreviewNote"), "");
   Find<QLineEdit>("edAppName")->setText(QStringLiteral("Plain"));
-  Find<QTextEdit>("memGreets")->clear();
+  Find<QPlainTextEdit>("memGreets")->clear();
   Preview();
   EXPECT_EQ(Note("lbNFOPreviewNote"), "");
   EXPECT_EQ(Note("lbDIZPreviewNote"), "");

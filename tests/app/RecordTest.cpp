@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -18,6 +19,7 @@
 #include "app/PreviewMemo.h"
 #include "app/QtText.h"
 #include "platform/ShortDate.h"
+#include "release/ProjectFile.h"
 #include "render/Render.h"
 #include "support/FailingFileLayer.h"
 
@@ -117,7 +119,7 @@ class ReleaseTypeTest : public WindowTest {
 TEST_F(ReleaseTypeTest, PickingATypeFillsNotesAndFileNameTypeTypingDoesNot) {
   Open();
   auto* type = Find<QComboBox>("cbReleaseType");
-  auto* notes = Find<QTextEdit>("memInstall");
+  auto* notes = Find<QPlainTextEdit>("memInstall");
   auto* fileNameType = Find<QLineEdit>("edFileNameType");
   EXPECT_EQ(type->count(), 3);
   EXPECT_EQ(type->itemText(1), "");
@@ -225,30 +227,81 @@ TEST_F(WindowTest, ApplyRecordAndRecordRoundTripEveryField) {
 namespace varnock::testing {
 namespace {
 
-// The wrapping memos show the same lines the renderer takes from them, so
-// what the user sees in a memo is what lands in the NFO.
-TEST_F(WindowTest, WrappingMemosShowTheRenderersLines) {
-  Open();
-  QTextEdit* memo = Find<QTextEdit>("memGreets");
-  const std::string texts[] = {
-      "Greetings to every team that writes its notes by hand, to the testers who read them, and to you.",
-      std::string(76, 'a') + " b",
-      std::string(100, 'z') + " tail",
-      "short\r\n" + std::string(30, 'w') + " " + std::string(50, 'v') + " end",
-  };
-  for (const std::string& text : texts) {
-    memo->setPlainText(QString::fromLatin1(ReplaceAllText(text, "\r\n", "\n").c_str()));
-    memo->document()->documentLayout()->documentSize();  // lays the text out
-    LineList shown;
-    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
-      const QTextLayout* layout = block.layout();
-      for (int i = 0; i < layout->lineCount(); ++i) {
-        const QTextLine line = layout->lineAt(i);
-        shown.push_back(block.text().mid(line.textStart(), line.textLength()).toStdString());
-      }
+// The lines a memo shows, as Windows-1251 bytes, after it has been painted.
+LineList ShownLines(QPlainTextEdit& memo) {
+  memo.grab();
+  LineList shown;
+  for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next()) {
+    // The empty line after a final line break is no line of the text.
+    if (!block.next().isValid() && block.text().isEmpty() && block.blockNumber() > 0) break;
+    memo.document()->documentLayout()->blockBoundingRect(block);
+    const QTextLayout* layout = block.layout();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+      const QTextLine line = layout->lineAt(i);
+      // Blanks past the width hang in the margin: not part of the line.
+      shown.push_back(Bytes1251(block.text().mid(line.textStart(), line.textLength())).substr(0, kMemoWrapColumns));
     }
-    EXPECT_EQ(shown, MemoLines(text, true)) << text;
   }
+  return shown;
+}
+
+// What a wrapping memo shows is what the window renders and what the command
+// line renders from the saved project: one rule for all three, where Qt's
+// own line breaking would cut after "-" and "/" and let spaces hang.
+TEST_F(WindowTest, WrappingMemosShowTheLinesThatAreRendered) {
+  CopyShippedTemplates();
+  Open();
+  auto* memo = Find<QPlainTextEdit>("memDesc");
+  const QString cases[] = {
+      QString(70, 'a') + " well-known tool",
+      "see http://example.org/a/very/long/path/that/goes/on/and/on/and/on/for/ever/and/ever/index.html now",
+      QString(77, 'w') + " next",
+      QString(100, 'z') + " tail",
+      QString(76, 'a') + "  b",
+      QString(75, 'a') + "   b c",
+      "col1\tcol2\t" + QString(70, 'x') + "\tend",
+      QString(76, 'a') + "\t\tb",
+      "   " + QString(80, 'x'),
+      QString::fromUtf8("Привет всем, кто читает эти строки: описание длинное, как и положено, и ещё-ещё длиннее"),
+      "short\n\n" + QString(30, 'w') + " " + QString(50, 'v') + " end\n",
+  };
+  for (const QString& text : cases) {
+    SCOPED_TRACE(text.toStdString());
+    memo->setPlainText(text);
+    const std::string bytes = Bytes1251(text);
+    EXPECT_EQ(ShownLines(*memo), MemoLines(bytes, true));
+
+    // Typed character by character, each line is laid out again on the way.
+    memo->clear();
+    QTextCursor cursor = memo->textCursor();
+    for (const QChar c : text) {
+      if (c == '\n')
+        cursor.insertBlock();
+      else
+        cursor.insertText(c);
+      if (cursor.position() % 13 == 0) memo->grab();
+    }
+    EXPECT_EQ(ShownLines(*memo), MemoLines(bytes, true));
+
+    // The project opened in the window previews as the command line renders
+    // it (a project loses the blanks a value starts with, by design).
+    if (text.startsWith(' ')) continue;
+    const std::string path = folder_.File("walk.vkp");
+    dialogs_.SetNextFileName(path);
+    Click("btSaveProject");
+    dialogs_.SetNextFileName(path);
+    Click("btOpenProject");
+    Click("btPreviewNFO");
+    const LineList fromProject = RenderTemplate(window_->NfoTemplate(), TemplateKind::Nfo, LoadProject(path, Today()),
+                                                window_->CurrentCharset());
+    EXPECT_EQ(SplitLines(window_->NfoPreview()->Bytes()), fromProject);
+  }
+
+  // Narrower memos keep the rule too: a resize lays every line out again.
+  memo->setPlainText(cases[0]);
+  memo->resize(memo->width() - 1, memo->height());
+  memo->resize(memo->width() + 1, memo->height());
+  EXPECT_EQ(ShownLines(*memo), MemoLines(Bytes1251(cases[0]), true));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "WindowFixture.h"
 
 #include <QTest>
+#include <QToolButton>
 #include <filesystem>
 
 #include "app/QtText.h"
@@ -24,8 +25,7 @@ class QtEnvironment : public ::testing::Environment {
   std::unique_ptr<QApplication> application_;
 };
 
-[[maybe_unused]] ::testing::Environment* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+[[maybe_unused]] ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 void CopyFolder(const std::string& from, const std::string& to) {
   std::filesystem::create_directories(to);
@@ -49,6 +49,8 @@ void WindowTest::ShowActive() {
   window_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
 }
+
+void WindowTest::Click(const char* button) { QTest::mouseClick(Find<QToolButton>(button), Qt::LeftButton); }
 
 std::string Bytes1251(const QString& text) { return ToBytes(text, CodePage::Cp1251); }
 

@@ -36,6 +36,9 @@ class WindowTest : public ::testing::Test {
     return widget;
   }
 
+  // A tool button clicked with the mouse.
+  void Click(const char* button);
+
   void TearDown() override { window_.reset(); }
 
   TempDir folder_;

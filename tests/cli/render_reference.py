@@ -51,15 +51,29 @@ def split_lines(data):
     return lines
 
 
+BLANKS = b" \t\x0b\x0c"
+
+
 def memo_lines(text, wraps):
+    """A long line breaks after a run of blanks whose word before it ends
+    within 77 columns; the run hangs on the line and is cut at column 77."""
     out = []
     for line in split_lines(text):
         while wraps and len(line) > 77:
-            cut = line[:77].rfind(b" ")
-            cut = 77 if cut < 0 else cut + 1
-            out.append(line[:cut])
+            cut = 0
+            for end in range(1, len(line) + 1):
+                if line[end - 1] not in BLANKS or (end < len(line) and line[end] in BLANKS):
+                    continue
+                start = len(line[:end].rstrip(BLANKS))
+                if 0 < start <= 77:
+                    cut = end
+            cut = cut or 77
+            out.append(line[:cut][:77])
             line = line[cut:]
-        out.append(line)
+            if not line:
+                break
+        else:
+            out.append(line)
     return out
 
 

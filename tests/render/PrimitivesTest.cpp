@@ -12,9 +12,9 @@ TEST(Primitives, RemoveAtClampsAtTheEdges) {
     long column, count;
     std::string expected;
   } cases[] = {
-      {"abcdef", 2, 3, "aef"},  {"abcdef", 5, 10, "abcd"}, {"abcdef", 6, 1, "abcde"}, {"abcdef", 7, 1, "abcdef"},
-      {"abcdef", 0, 2, "abcdef"}, {"abcdef", -3, 2, "abcdef"}, {"abcdef", 2, 0, "abcdef"}, {"abcdef", 2, -1, "abcdef"},
-      {"", 1, 1, ""},
+      {"abcdef", 2, 3, "aef"},    {"abcdef", 5, 10, "abcd"},   {"abcdef", 6, 1, "abcde"},
+      {"abcdef", 7, 1, "abcdef"}, {"abcdef", 0, 2, "abcdef"},  {"abcdef", -3, 2, "abcdef"},
+      {"abcdef", 2, 0, "abcdef"}, {"abcdef", 2, -1, "abcdef"}, {"", 1, 1, ""},
   };
   for (const auto& c : cases) {
     std::string line = c.line;
@@ -29,8 +29,8 @@ TEST(Primitives, InsertAtClampsTheColumn) {
     long column;
     std::string value, expected;
   } cases[] = {
-      {"abc", 1, "XY", "XYabc"}, {"abc", 2, "XY", "aXYbc"}, {"abc", 4, "XY", "abcXY"}, {"abc", 9, "XY", "abcXY"},
-      {"abc", 0, "XY", "XYabc"}, {"abc", -5, "XY", "XYabc"}, {"abc", 2, "", "abc"},    {"", 3, "XY", "XY"},
+      {"abc", 1, "XY", "XYabc"}, {"abc", 2, "XY", "aXYbc"},  {"abc", 4, "XY", "abcXY"}, {"abc", 9, "XY", "abcXY"},
+      {"abc", 0, "XY", "XYabc"}, {"abc", -5, "XY", "XYabc"}, {"abc", 2, "", "abc"},     {"", 3, "XY", "XY"},
   };
   for (const auto& c : cases) {
     std::string line = c.line;
@@ -44,10 +44,10 @@ TEST(Primitives, ReplaceAllTextLeftToRightWithoutRescanning) {
     std::string text, search, replacement, expected;
   } cases[] = {
       {"a{#}b{#}", "{#}", "\r\n", "a\r\nb\r\n"},
-      {"aaaa", "aa", "b", "bb"},                // no overlap
+      {"aaaa", "aa", "b", "bb"},  // no overlap
       {"aaa", "aa", "b", "ba"},
-      {"ab", "a", "aa", "aab"},                 // inserted text is not searched again
-      {"{{#}#}", "{#}", "", "{#}"},             // the join is not searched again either
+      {"ab", "a", "aa", "aab"},      // inserted text is not searched again
+      {"{{#}#}", "{#}", "", "{#}"},  // the join is not searched again either
       {"abc", "", "x", "abc"},
       {"", "a", "x", ""},
       {"xyz", "q", "r", "xyz"},
@@ -59,11 +59,10 @@ TEST(Recode, Cp1251ToCp866Table) {
   const struct {
     unsigned char from, to;
   } cases[] = {
-      {'A', 'A'},   {0x00, 0x00}, {0x7F, 0x7F}, {0xC0, 0x80}, {0xDF, 0x9F}, {0xE0, 0xA0}, {0xEF, 0xAF},
-      {0xF0, 0xE0}, {0xFF, 0xEF}, {0xA8, 0xF0}, {0xB8, 0xF1}, {0xAA, 0xF2}, {0xBA, 0xF3}, {0xAF, 0xF4},
-      {0xBF, 0xF5}, {0xA1, 0xF6}, {0xA2, 0xF7}, {0xB0, 0xF8}, {0x95, 0xF9}, {0xB7, 0xFA}, {0xB9, 0xFC},
-      {0xA4, 0xFD}, {0xB2, 0x7F}, {0xB3, 0x7F}, {0xA0, 0x7F}, {0x96, 0x7F}, {0x97, 0x7F}, {0x88, 0x7F},
-      {0x99, 0x7F}, {0x80, 0x7F}, {0xBE, 0x7F},
+      {'A', 'A'},   {0x00, 0x00}, {0x7F, 0x7F}, {0xC0, 0x80}, {0xDF, 0x9F}, {0xE0, 0xA0}, {0xEF, 0xAF}, {0xF0, 0xE0},
+      {0xFF, 0xEF}, {0xA8, 0xF0}, {0xB8, 0xF1}, {0xAA, 0xF2}, {0xBA, 0xF3}, {0xAF, 0xF4}, {0xBF, 0xF5}, {0xA1, 0xF6},
+      {0xA2, 0xF7}, {0xB0, 0xF8}, {0x95, 0xF9}, {0xB7, 0xFA}, {0xB9, 0xFC}, {0xA4, 0xFD}, {0xB2, 0x7F}, {0xB3, 0x7F},
+      {0xA0, 0x7F}, {0x96, 0x7F}, {0x97, 0x7F}, {0x88, 0x7F}, {0x99, 0x7F}, {0x80, 0x7F}, {0xBE, 0x7F},
   };
   for (const auto& c : cases) EXPECT_EQ(Cp1251ToCp866[c.from], c.to) << int(c.from);
   // No value ever turns into box drawing or the bytes CP866 reserves.
@@ -93,7 +92,14 @@ TEST(MemoLines, WrapAtSeventySevenColumns) {
       {std::string(78, 'x'), false, {std::string(78, 'x')}},
       // Cut after the last space that keeps the piece, space included, within 77.
       {std::string(76, 'a') + " b", true, {std::string(76, 'a') + " ", "b"}},
-      {std::string(77, 'a') + " b", true, {std::string(77, 'a'), " b"}},
+      // A run of blanks stays whole on its piece; what passes the width hangs
+      // there and is not part of the line.
+      {std::string(77, 'a') + " b", true, {std::string(77, 'a'), "b"}},
+      {std::string(76, 'a') + "  b", true, {std::string(76, 'a') + " ", "b"}},
+      {std::string(70, 'a') + " \t  \t   b", true, {std::string(70, 'a') + " \t  \t  ", "b"}},
+      {"   " + std::string(80, 'x'), true, {"   " + std::string(74, 'x'), std::string(6, 'x')}},
+      {std::string(78, 'x') + "   ", true, {std::string(77, 'x'), "x   "}},
+      {std::string(77, 'x') + "   ", true, {std::string(77, 'x')}},
       {"aa " + std::string(80, 'c'), true, {"aa ", std::string(77, 'c'), "ccc"}},
       {words77 + " next words", true, {words77 + " ", "next words"}},
   };
