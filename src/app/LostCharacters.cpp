@@ -3,11 +3,12 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTextDocument>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QWidget>
 
 #include "platform/CodePage.h"
+#include "render/Render.h"
 
 namespace varnock {
 namespace {
@@ -15,6 +16,7 @@ namespace {
 struct Field {
   const char* objectName;
   const char* caption;
+  bool convertedForCp866 = true;  // the release size is written as typed
 };
 
 // The fields the templates take text from; the release file name, its type
@@ -30,7 +32,7 @@ constexpr Field kRenderedFields[] = {
     {"cbReleaseType", "Release type {R}"},
     {"cbProtection", "Protection {E}"},
     {"cbOS", "Operating system {O}"},
-    {"cbReleaseSize", "Release size {Z}"},
+    {"cbReleaseSize", "Release size {Z}", false},
     {"memDesc", "Release iNFO {N}"},
     {"memInstall", "Installation {I}"},
     {"memTeamInfo", "TeaM info {M}"},
@@ -54,7 +56,23 @@ bool LosesCharacters(const QString& text) {
   return false;
 }
 
+bool LosesToCp866(const QString& text) {
+  for (const QChar c : text) {
+    const char byte = UnicodeToByte(CodePage::Cp1251, c.unicode(), '\x7F');
+    if (byte != '\x7F' && Cp1251ToCp866[static_cast<unsigned char>(byte)] == 0x7F) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+QStringList FieldsLosingToCp866(const QWidget& window) {
+  QStringList fields;
+  for (const Field& field : kRenderedFields)
+    if (field.convertedForCp866 && LosesToCp866(TextOf(window, field.objectName)))
+      fields.append(QString::fromLatin1(field.caption));
+  return fields;
+}
 
 QStringList FieldsWithLostCharacters(const QWidget& window) {
   QStringList fields;
@@ -63,10 +81,15 @@ QStringList FieldsWithLostCharacters(const QWidget& window) {
   return fields;
 }
 
-QString LostCharactersNote(const QStringList& fields) {
-  if (fields.isEmpty()) return {};
-  return QStringLiteral("Typed characters that Windows-1251 lacks became \"?\" in: ") +
-         fields.join(QStringLiteral(", "));
+QString LostCharactersNote(const QStringList& fields, const QStringList& cp866Fields) {
+  QStringList notes;
+  if (!fields.isEmpty())
+    notes.append(QStringLiteral("Typed characters that Windows-1251 lacks became \"?\" in: ") +
+                 fields.join(QStringLiteral(", ")));
+  if (!cp866Fields.isEmpty())
+    notes.append(QStringLiteral("Characters that CP866 lacks became \"\u2302\" (byte 0x7F) in: ") +
+                 cp866Fields.join(QStringLiteral(", ")));
+  return notes.join(QStringLiteral(". "));
 }
 
 }  // namespace varnock

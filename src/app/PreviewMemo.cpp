@@ -36,7 +36,7 @@ void PreviewMemo::SetCodePage(CodePage page) {
   ShowBytes(bytes);
 }
 
-std::string PreviewMemo::Bytes() const { return MemoBytes(*document(), page_); }
+std::string PreviewMemo::Bytes() const { return ScreenBytes(*document(), page_); }
 
 std::unique_ptr<QMenu> PreviewMemo::MakeContextMenu(const QPoint& position) {
   std::unique_ptr<QMenu> menu(createStandardContextMenu(position));
@@ -54,7 +54,7 @@ void PreviewMemo::contextMenuEvent(QContextMenuEvent* event) {
 void PreviewMemo::ShowBytes(const std::string& bytes) {
   // The shown text has a final empty line for the last CR LF; reading it
   // back turns that into the CR LF again.
-  setPlainText(MemoTextFromBytes(bytes, page_));
+  setPlainText(ScreenTextFromBytes(bytes, page_));
   moveCursor(QTextCursor::Start);
 }
 

@@ -5,14 +5,34 @@
 
 namespace varnock {
 
+QString ScreenTextFromBytes(std::string_view bytes, CodePage page) {
+  QString text = MemoTextFromBytes(bytes, page);
+  for (QChar& c : text) {
+    // Line ends are what separates the document's lines.
+    if (c.unicode() == u'\n') continue;
+    if (c.unicode() < 0x80) {
+      if (const char16_t glyph = ScreenGlyph(page, static_cast<unsigned char>(c.unicode()))) c = QChar(glyph);
+    }
+  }
+  return text;
+}
+
+std::string ScreenBytes(const QTextDocument& document, CodePage page) {
+  QString text = document.toRawText();
+  // A shown glyph means its control byte, which both pages keep as ASCII.
+  for (QChar& c : text)
+    if (const unsigned char byte = ScreenGlyphByte(page, c.unicode())) c = QChar(static_cast<char16_t>(byte));
+  return EncodeDocumentText(text, page);
+}
+
 QString FromBytes(std::string_view bytes, CodePage page) {
   std::u16string text = DecodeBytes(page, bytes);
   return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 std::string ToBytes(const QString& text, CodePage page) {
-  return EncodeUtf16(page, std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                               static_cast<size_t>(text.size())));
+  return EncodeUtf16(
+      page, std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())));
 }
 
 QString MemoTextFromBytes(std::string_view bytes, CodePage page) {
@@ -23,7 +43,10 @@ QString MemoTextFromBytes(std::string_view bytes, CodePage page) {
 }
 
 std::string MemoBytes(const QTextDocument& document, CodePage page) {
-  QString text = document.toRawText();
+  return EncodeDocumentText(document.toRawText(), page);
+}
+
+std::string EncodeDocumentText(const QString& text, CodePage page) {
   QString withBreaks;
   withBreaks.reserve(text.size() + text.size() / 16);
   for (QChar c : text) {
@@ -63,12 +86,16 @@ QString QtDateFormat(std::string_view pattern) {
       case 'm': field = QStringLiteral("MM"); break;
       case 'Y': field = QStringLiteral("yyyy"); break;
       case 'y': field = QStringLiteral("yy"); break;
-      case 'b': case 'h': field = QStringLiteral("MMM"); break;
+      case 'b':
+      case 'h': field = QStringLiteral("MMM"); break;
       case 'B': field = QStringLiteral("MMMM"); break;
       case 'F': field = QStringLiteral("yyyy-MM-dd"); break;
       case 'D': field = QStringLiteral("MM/dd/yy"); break;
       case '%': literal += QLatin1Char('%'); continue;
-      default: literal += QLatin1Char('%'); literal += QLatin1Char(code); continue;
+      default:
+        literal += QLatin1Char('%');
+        literal += QLatin1Char(code);
+        continue;
     }
     flushLiteral();
     result += field;

@@ -16,11 +16,21 @@ namespace varnock {
 QString FromBytes(std::string_view bytes, CodePage page = CodePage::Cp1251);
 std::string ToBytes(const QString& text, CodePage page = CodePage::Cp1251);
 
+// Bytes of a page shown as a DOS screen shows them: control bytes and 0x7F
+// as their screen glyphs (ScreenGlyph), every other byte as the page has it;
+// and back, each glyph to its byte. A round trip keeps every byte but the
+// line ends, which stay line ends.
+QString ScreenTextFromBytes(std::string_view bytes, CodePage page);
+std::string ScreenBytes(const QTextDocument& document, CodePage page);
+
 // Multi-line text: CR LF in the core, one paragraph per line in a document.
 QString MemoTextFromBytes(std::string_view bytes, CodePage page = CodePage::Cp1251);
 // The whole document as bytes with CR LF between lines. Reads the raw text
 // so no-break spaces survive (CP866 art uses 0xFF for them).
 std::string MemoBytes(const QTextDocument& document, CodePage page = CodePage::Cp1251);
+// A document's raw text (paragraph and line separators for line ends) as
+// bytes with CR LF between lines.
+std::string EncodeDocumentText(const QString& text, CodePage page);
 
 // UTF-8 paths and messages.
 inline QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }

@@ -14,16 +14,16 @@
 #include "app/AboutPage.h"
 #include "app/CharsetGroup.h"
 #include "app/ImageList.h"
-#include "app/LostCharacters.h"
 #include "app/Looks.h"
+#include "app/LostCharacters.h"
 #include "app/MainStatusBar.h"
 #include "app/MainToolBar.h"
 #include "app/OsVersion.h"
 #include "app/PreviewMemo.h"
 #include "app/PreviewPage.h"
 #include "app/PreviewPicture.h"
-#include "app/QtPackProgress.h"
 #include "app/QtDialogs.h"
+#include "app/QtPackProgress.h"
 #include "app/QtText.h"
 #include "app/RecordWidgets.h"
 #include "app/ReleaseInfoPage.h"
@@ -256,8 +256,8 @@ void TfmMain::btLoadNFOClick() { LoadTemplate(openNFO_, nfoTemplate_, *nfoPage_)
 
 void TfmMain::btLoadDIZClick() { LoadTemplate(openDIZ_, dizTemplate_, *dizPage_); }
 
-void TfmMain::RenderPass(const LineList& templateLines, TemplateKind kind, const TReleaseInfo& record,
-                         Charset charset, PreviewPage& page, const char* failureText, const QString& extraNote) {
+void TfmMain::RenderPass(const LineList& templateLines, TemplateKind kind, const TReleaseInfo& record, Charset charset,
+                         PreviewPage& page, const char* failureText, const QString& extraNote) {
   try {
     const LineList lines = RenderTemplate(templateLines, kind, record, charset);
     page.Memo()->SetLines(lines);
@@ -278,8 +278,9 @@ void TfmMain::btPreviewNFOClick() {
   const TReleaseInfo record = Record();
   const Charset charset = CurrentCharset();
   // Said once, on the NFO page: the DIZ takes its fields from the same record.
+  const QStringList cp866Losses = charset == Charset::Cp866 ? FieldsLosingToCp866(*this) : QStringList();
   RenderPass(nfoTemplate_, TemplateKind::Nfo, record, charset, *nfoPage_, "Can't create NFO preview!",
-             LostCharactersNote(FieldsWithLostCharacters(*this)));
+             LostCharactersNote(FieldsWithLostCharacters(*this), cp866Losses));
   RenderPass(dizTemplate_, TemplateKind::Diz, record, charset, *dizPage_, "Can't create DIZ preview!");
   pageControl_->setCurrentWidget(nfoPage_);
 }

@@ -100,6 +100,50 @@ std::u16string DecodeBytes(CodePage page, std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+// The VGA character set's pictures of bytes 0x00..0x1F.
+constexpr char16_t kControlGlyphs[32] = {0,      0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
+                                         0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
+                                         0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
+                                         0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
+constexpr char16_t kDeleteGlyph = 0x2302;
+
+}  // namespace
+
+namespace {
+
+using GlyphTable = std::array<char16_t, 0x80>;
+
+GlyphTable MakeGlyphTable(CodePage page) {
+  GlyphTable table{};
+  for (unsigned int byte = 1; byte < 0x80; ++byte) {
+    if (byte >= 0x20 && byte != 0x7F) continue;
+    const char16_t glyph = byte == 0x7F ? kDeleteGlyph : kControlGlyphs[byte];
+    table[byte] = UnicodeToByte(page, glyph, '\0') != '\0' ? static_cast<char16_t>(0x2400 + byte) : glyph;
+  }
+  return table;
+}
+
+const GlyphTable& GlyphsOf(CodePage page) {
+  static const GlyphTable cp1251 = MakeGlyphTable(CodePage::Cp1251);
+  static const GlyphTable cp866 = MakeGlyphTable(CodePage::Cp866);
+  return page == CodePage::Cp1251 ? cp1251 : cp866;
+}
+
+}  // namespace
+
+char16_t ScreenGlyph(CodePage page, unsigned char byte) { return byte < 0x80 ? GlyphsOf(page)[byte] : 0; }
+
+unsigned char ScreenGlyphByte(CodePage page, char16_t unit) {
+  // Every glyph lies above Latin-1's section sign; ordinary text stops here.
+  if (unit < 0xA7) return 0;
+  const GlyphTable& glyphs = GlyphsOf(page);
+  for (size_t byte = 1; byte < glyphs.size(); ++byte)
+    if (glyphs[byte] == unit) return static_cast<unsigned char>(byte);
+  return 0;
+}
+
 std::string EncodeUtf16(CodePage page, std::u16string_view text, char fallback) {
   std::string out;
   out.reserve(text.size());

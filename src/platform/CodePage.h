@@ -15,6 +15,16 @@ char16_t ByteToUnicode(CodePage page, unsigned char byte);
 // The byte for a UTF-16 code unit, or `fallback` when the page lacks it.
 char UnicodeToByte(CodePage page, char16_t unit, char fallback = '?');
 
+// What a DOS text screen shows for the control bytes 0x01..0x1F and for 0x7F
+// ("\u263A" for 0x01, "\u2302" for 0x7F): previews and pictures show them so,
+// while the bytes stay as they are. Where `page` holds that glyph itself
+// (Windows-1251's bullet, section and pilcrow signs), the control picture
+// U+2400 + byte stands in, so that every shown character means one byte.
+// 0 for every other byte.
+char16_t ScreenGlyph(CodePage page, unsigned char byte);
+// The control byte or 0x7F that shows as `unit` in `page`, or 0 when none does.
+unsigned char ScreenGlyphByte(CodePage page, char16_t unit);
+
 // Whole strings: bytes <-> UTF-16.
 std::u16string DecodeBytes(CodePage page, std::string_view bytes);
 std::string EncodeUtf16(CodePage page, std::u16string_view text, char fallback = '?');

@@ -85,7 +85,10 @@ std::string TextPicturePng(const LineList& lines, CodePage page) {
       const std::string& line = lines[row];
       const int top = static_cast<int>(row) * cell.height;
       for (size_t column = 0; column < line.size(); ++column) {
-        const char16_t unit = ByteToUnicode(page, static_cast<unsigned char>(line[column]));
+        const auto byte = static_cast<unsigned char>(line[column]);
+        // Control bytes and 0x7F as a DOS screen draws them, not as gaps.
+        const char16_t glyph = ScreenGlyph(page, byte);
+        const char16_t unit = glyph != 0 ? glyph : ByteToUnicode(page, byte);
         if (unit <= u' ' || unit == 0x7F || unit == 0xA0) continue;
         const int left = static_cast<int>(column) * cell.width;
         if (!FillBlock(painter, unit, left, top, cell))

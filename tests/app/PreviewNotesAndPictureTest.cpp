@@ -1,11 +1,12 @@
 // After Preview: the layout and lost-character notes under the preview
 // pages, and "Save as PNG..." from a page's context menu.
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTest>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -69,7 +70,7 @@ TEST_F(PreviewNotesTest, NotesShowExactlyWhenTheLayoutBreaksOrCharactersAreLost)
   Preview();
   EXPECT_EQ(Note("lbNFOPreviewNote"),
             "NFO: 2 lines wider than 80 columns (2, 3). Typed characters that Windows-1251 lacks became \"?\" in: "
-            "Name {A}, Greetings {G}");
+            "Name {A}, Greetings {G}. Characters that CP866 lacks became \"\u2302\" (byte 0x7F) in: Release iNFO {N}");
   EXPECT_EQ(Note("lbDIZPreviewNote"), "DIZ: 12 lines (10 expected); 2 lines wider than 45 columns");
   EXPECT_NE(window_->DizPreview()->Bytes().find("Proga ? 2"), std::string::npos);
 
@@ -77,6 +78,7 @@ TEST_F(PreviewNotesTest, NotesShowExactlyWhenTheLayoutBreaksOrCharactersAreLost)
   // loaded template shows no note until the next Preview.
   LoadTemplate("btLoadNFO", "fits.asc", "{A}\r\n");
   EXPECT_EQ(Note("lbNFOPreviewNote"), "");
+  Find<QPlainTextEdit>("memDesc")->setPlainText(QStringLiteral("plain"));
   Preview();
   EXPECT_EQ(Note("lbNFOPreviewNote"),
             "Typed characters that Windows-1251 lacks became \"?\" in: Name {A}, Greetings {G}");
@@ -88,6 +90,46 @@ TEST_F(PreviewNotesTest, NotesShowExactlyWhenTheLayoutBreaksOrCharactersAreLost)
   EXPECT_EQ(Note("lbNFOPreviewNote"), "");
   EXPECT_EQ(Note("lbDIZPreviewNote"), "");
   EXPECT_TRUE(dialogs_.Messages().empty());
+}
+
+// On the CP866 path every converted field that holds a character CP866
+// lacks is named; the release size is written as typed, and the Windows-1251
+// path loses none of them.
+TEST_F(PreviewNotesTest, CharactersTheDosPageLacksAreNamed) {
+  Open();
+  LoadTemplate("btLoadNFO", "fits.asc", "{A}\r\n");
+  const QString quoted = QString::fromUtf8("\u00ABHello\u00BB \u2014 \u21161");
+  Find<QLineEdit>("edAppName")->setText(quoted);
+  Find<QComboBox>("cbTeamName")->setEditText(QString::fromUtf8("\u2116 7 \u0401\u0451"));  // CP866 has these
+  Find<QComboBox>("cbReleaseSize")->setEditText(QString::fromUtf8("\u00AB1\u00BB"));
+  Find<QPlainTextEdit>("memGreets")->setPlainText(QString::fromUtf8("to all \u2122"));
+  Preview();
+  EXPECT_EQ(Note("lbNFOPreviewNote"),
+            "Characters that CP866 lacks became \"\u2302\" (byte 0x7F) in: Name {A}, Greetings {G}");
+  EXPECT_EQ(window_->NfoPreview()->Bytes(),
+            "   \x7FHello\x7F \x7F \xFC"
+            "1\r\n");
+
+  window_->findChild<QWidget*>(QStringLiteral("rgrCharset"))->findChildren<QAbstractButton*>()[0]->click();
+  Preview();
+  EXPECT_EQ(Note("lbNFOPreviewNote"), "");
+}
+
+// The previews show 0x7F and the control bytes as a DOS screen does, and
+// give back every byte as it was.
+TEST_F(PreviewNotesTest, PreviewsShowScreenGlyphsAndKeepEveryByte) {
+  Open();
+  PreviewMemo* memo = window_->NfoPreview();
+  memo->SetLines({"\x01\x7F\x09x\x1F"});
+  EXPECT_EQ(memo->toPlainText(), QString::fromUtf8("\u263A\u2302\u25CBx\u25BC\n"));
+  std::string all;
+  for (int byte = 1; byte < 256; ++byte)
+    if (byte != '\r' && byte != '\n') all += static_cast<char>(byte);
+  for (const CodePage page : {CodePage::Cp866, CodePage::Cp1251}) {
+    memo->SetCodePage(page);
+    memo->SetLines({all, "second"});
+    EXPECT_EQ(memo->Bytes(), all + "\r\nsecond\r\n");
+  }
 }
 
 TEST_F(PreviewNotesTest, SaveAsPngDrawsThePageAsShownAndAsksBeforeReplacing) {

@@ -82,6 +82,19 @@ TEST_F(TextPicture, DrawsEachByteInItsCodePageOnTheCellGrid) {
   EXPECT_EQ(InkedPixels(windows, 0, 0, cell), 0);
 }
 
+// 0x7F and the control bytes are drawn as a DOS screen draws them, each its
+// own picture, in either code page; a space stays paper.
+TEST_F(TextPicture, ControlBytesAndDeleteShowTheirScreenGlyphs) {
+  const TextPictureCell cell = PictureCell();
+  const std::string bytes = "\x7F\x01\x02\x03\x09\x10\x1F ";
+  for (const CodePage page : {CodePage::Cp866, CodePage::Cp1251}) {
+    const QImage image = Decode(TextPicturePng({bytes}, page));
+    for (int column = 0; column + 1 < static_cast<int>(bytes.size()); ++column)
+      EXPECT_GT(InkedPixels(image, column, 0, cell), 0) << column;
+    EXPECT_EQ(InkedPixels(image, static_cast<int>(bytes.size()) - 1, 0, cell), 0);
+  }
+}
+
 TEST_F(TextPicture, TooLargeIsRefusedNotCrashed) {
   EXPECT_THROW(TextPicturePng({std::string(100000, 'x')}, CodePage::Cp866), TextPictureError);
   EXPECT_THROW(TextPicturePng(LineList(100000, "x"), CodePage::Cp866), TextPictureError);
