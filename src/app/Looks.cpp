@@ -2,9 +2,14 @@
 // the preferred faces.
 #include "app/Looks.h"
 
+#include <QApplication>
 #include <QFontDatabase>
+#include <QPainter>
 #include <QPalette>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStringList>
+#include <QStyleOptionGroupBox>
 #include <QWidget>
 
 namespace varnock {
@@ -37,15 +42,78 @@ QFont FirstInstalled(std::initializer_list<Face> faces, QFontDatabase::SystemFon
 }  // namespace
 
 QFont WindowFont() {
-  static const QFont font =
-      FirstInstalled({{"Tahoma", QFont::Unstretched}, {"DejaVu Sans", QFont::SemiCondensed}}, QFontDatabase::GeneralFont);
+  static const QFont font = FirstInstalled({{"Tahoma", QFont::Unstretched}, {"DejaVu Sans", QFont::SemiCondensed}},
+                                           QFontDatabase::GeneralFont);
   return font;
 }
 
 QFont FixedFont() {
-  static const QFont font = FirstInstalled({{"Lucida Console", QFont::Unstretched}, {"DejaVu Sans Mono", QFont::Unstretched}},
-                                         QFontDatabase::FixedFont);
+  static const QFont font = FirstInstalled(
+      {{"Lucida Console", QFont::Unstretched}, {"DejaVu Sans Mono", QFont::Unstretched}}, QFontDatabase::FixedFont);
   return font;
+}
+
+namespace {
+
+// The application's style with frames drawn the classic way: the frame's top
+// line runs through the middle of the title, which stands 8 pixels in from
+// the corner on the window's colour. A style sheet would do the same but
+// would also override the fonts the record's boxes set.
+class FrameStyle : public QProxyStyle {
+ public:
+  static constexpr int kTitleInset = 8;
+  static constexpr int kTitlePadding = 3;
+
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                       const QWidget* widget) const override {
+    QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
+    if (control != CC_GroupBox) return rect;
+    if (part == SC_GroupBoxLabel) return rect.translated(kTitleInset, 0);
+    if (part == SC_GroupBoxFrame) {
+      const QRect label = QProxyStyle::subControlRect(control, option, SC_GroupBoxLabel, widget);
+      rect.setTop(label.center().y());
+    }
+    return rect;
+  }
+
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                          const QWidget* widget) const override {
+    const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+    if (control != CC_GroupBox || box == nullptr) {
+      QProxyStyle::drawComplexControl(control, option, painter, widget);
+      return;
+    }
+    const QRect label = subControlRect(control, option, SC_GroupBoxLabel, widget);
+    const QRect frame = option->rect.adjusted(0, box->text.isEmpty() ? 0 : label.center().y(), -1, -1);
+    painter->save();
+    painter->setPen(option->palette.color(QPalette::Window).darker(140));
+    // The top line leaves a gap for the title.
+    if (box->text.isEmpty()) {
+      painter->drawLine(frame.topLeft(), frame.topRight());
+    } else {
+      painter->drawLine(frame.topLeft(), QPoint(label.left() - kTitlePadding, frame.top()));
+      painter->drawLine(QPoint(label.right() + kTitlePadding, frame.top()), frame.topRight());
+    }
+    painter->drawLine(frame.topLeft(), frame.bottomLeft());
+    painter->drawLine(frame.topRight(), frame.bottomRight());
+    painter->drawLine(frame.bottomLeft(), frame.bottomRight());
+    painter->restore();
+    if (!box->text.isEmpty())
+      drawItemText(painter, label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, option->palette,
+                   (option->state & State_Enabled) != 0, box->text, QPalette::WindowText);
+  }
+};
+
+}  // namespace
+
+void SetFrameLook(QWidget& frame) {
+  // One style for every frame, living as long as the application.
+  static QPointer<FrameStyle> style;
+  if (style.isNull()) {
+    style = new FrameStyle;
+    style->setParent(qApp);
+  }
+  frame.setStyle(style);
 }
 
 void SetSilverOnBlack(QWidget& widget) {

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <QStatusBar>
+#include <QStringList>
 
 class QLabel;
+
 class QTimer;
 
 namespace varnock {
@@ -21,6 +23,11 @@ class MainStatusBar : public QStatusBar {
 
   // The clock tick: panel 1 gets the time, panel 2 the date.
   void TimerTimer();
+
+  // Every date text the locale can give, one per month and weekday, with a
+  // two-digit day: the date panel is as wide as the widest of them.
+  static QStringList LocaleDateSamples();
+  QLabel* Panel(int panel) const { return panels_[panel]; }
 
  private:
   QLabel* panels_[3];

@@ -101,11 +101,18 @@ QPlainTextEdit* MakeMemo(const QString& name, bool wraps, int left, int top, int
 
 std::string EditBytes(const QLineEdit& edit) { return ToBytes(edit.text()); }
 
-void SetEditBytes(QLineEdit& edit, const std::string& bytes) { edit.setText(FromBytes(bytes)); }
+void SetEditBytes(QLineEdit& edit, const std::string& bytes) {
+  edit.setText(FromBytes(bytes));
+  // A set text shows from its start, as a box does that was filled in.
+  edit.setCursorPosition(0);
+}
 
 std::string ComboBytes(const QComboBox& combo) { return ToBytes(combo.currentText()); }
 
-void SetComboBytes(QComboBox& combo, const std::string& bytes) { combo.setEditText(FromBytes(bytes)); }
+void SetComboBytes(QComboBox& combo, const std::string& bytes) {
+  combo.setEditText(FromBytes(bytes));
+  if (QLineEdit* edit = combo.lineEdit()) edit->setCursorPosition(0);
+}
 
 void SetComboList(QComboBox& combo, const LineList& entries) {
   const QString text = combo.currentText();

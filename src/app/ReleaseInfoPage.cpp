@@ -21,7 +21,8 @@ namespace {
 
 QGroupBox* MakeFrame(const QString& title, int left, int top, int width, int height, QWidget* parent) {
   auto* frame = new QGroupBox(title, parent);
-  frame->setGeometry(left, top, width, height);
+  frame->setGeometry(kPageInset + left, top, width, height);
+  SetFrameLook(*frame);
   return frame;
 }
 

@@ -6,10 +6,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 
 #include "app/CharsetGroup.h"
+#include "app/Looks.h"
 #include "app/QtText.h"
 #include "app/RecordWidgets.h"
 
@@ -19,15 +20,18 @@ TeamInfoPage::TeamInfoPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("pageTeamInfo"));
 
   auto* teamFrame = new QGroupBox(QStringLiteral("TeaM info {M}:"), this);
-  teamFrame->setGeometry(0, 2, 567, 171);
+  teamFrame->setGeometry(kPageInset, 2, 567, 171);
+  SetFrameLook(*teamFrame);
   memTeamInfo_ = MakeMemo(QStringLiteral("memTeamInfo"), false, 12, 16, 547, 141, teamFrame);
 
   auto* greetsFrame = new QGroupBox(QStringLiteral("Greetings {G}:"), this);
-  greetsFrame->setGeometry(0, 174, 567, 171);
+  greetsFrame->setGeometry(kPageInset, 174, 567, 171);
+  SetFrameLook(*greetsFrame);
   memGreets_ = MakeMemo(QStringLiteral("memGreets"), true, 12, 16, 547, 141, greetsFrame);
 
   auto* options = new QGroupBox(QStringLiteral("Options"), this);
-  options->setGeometry(0, 346, 567, 48);
+  options->setGeometry(kPageInset, 346, 567, 48);
+  SetFrameLook(*options);
   edInsteadSpace_ = MakeEdit(QStringLiteral("edInsteadSpace"), 12, 18, 37, 21, options);
   edInsteadSpace_->setMaxLength(1);
   edInsteadSpace_->installEventFilter(this);
@@ -39,7 +43,8 @@ TeamInfoPage::TeamInfoPage(QWidget* parent) : QWidget(parent) {
   connect(chkLowerCase_, &QCheckBox::clicked, this, [this] { emit lowerCaseClicked(); });
 
   rgrCharset_ = new CharsetGroup(this);
-  rgrCharset_->setGeometry(0, 396, 567, 44);
+  rgrCharset_->setGeometry(kPageInset, 396, 567, 44);
+  SetFrameLook(*rgrCharset_);
 
   setTabOrder(memTeamInfo_, memGreets_);
   setTabOrder(memGreets_, rgrCharset_->Item(0));

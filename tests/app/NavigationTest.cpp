@@ -1,6 +1,9 @@
 // The window's frame and components, scrolling by keys and wheel, the
 // status bar's hint, clock and date, and the About page.
 #include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabBar>
@@ -240,6 +243,26 @@ TEST_F(WindowTest, StatusBarShowsHintsAndTheClockTick) {
   localtime_r(&after, &b);
   EXPECT_TRUE(status.PanelText(1).toStdString() == ClockText(a) || status.PanelText(1).toStdString() == ClockText(b));
   EXPECT_TRUE(status.PanelText(2).toStdString() == DateText(a) || status.PanelText(2).toStdString() == DateText(b));
+}
+
+// The date panel holds the longest date of the locale, and boxes filled at
+// start show their text from its beginning.
+TEST_F(WindowTest, DatesFitTheirPanelAndFilledBoxesShowTheirStart) {
+  CopyShippedData();
+  Open();
+  QLabel* date = window_->Status().Panel(2);
+  const QStringList samples = MainStatusBar::LocaleDateSamples();
+  ASSERT_EQ(samples.size(), 84);
+  EXPECT_TRUE(samples.contains("Wed, 28 September 2026"));
+  for (const QString& sample : samples)
+    EXPECT_LE(date->fontMetrics().horizontalAdvance(sample), date->contentsRect().width()) << sample.toStdString();
+  EXPECT_EQ(window_->Status().Panel(1)->width(), 80);
+  EXPECT_EQ(window_->Status().geometry().right(), window_->rect().right()) << "all within the fixed window";
+
+  for (const char* name : {"edURL", "edAppName", "edFileName"})
+    EXPECT_EQ(Find<QLineEdit>(name)->cursorPosition(), 0) << name;
+  for (const char* name : {"cbTeamName", "cbReleaseSize"})
+    EXPECT_EQ(Find<QComboBox>(name)->lineEdit()->cursorPosition(), 0) << name;
 }
 
 TEST(ClockFormatTest, TimeAndDateFollowTheirPictures) {

@@ -170,7 +170,10 @@ TEST_F(WindowTest, KeyReleaseInAppNameRebuildsTheFileNameInTheCaseMode) {
   appName->setText(QString::fromUtf8("Мой  Софт Ё"));
   QTest::keyClick(appName, Qt::Key_Shift);
   EXPECT_EQ(window_->Record().edFileName, ToBytes(QString::fromUtf8("мой__софт_ё")));
-  // Lower mode also catches what is typed.
+  // Lower mode also catches what is typed (after the text, which is shown
+  // from its start).
+  EXPECT_EQ(fileName->cursorPosition(), 0);
+  QTest::keyClick(fileName, Qt::Key_End);
   QTest::keyClicks(fileName, "XY");
   EXPECT_EQ(fileName->text(), QString::fromUtf8("мой__софт_ёxy"));
 
