@@ -2,10 +2,13 @@
 // status bar's hint, clock and date, and the About page.
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -263,6 +266,31 @@ TEST_F(WindowTest, DatesFitTheirPanelAndFilledBoxesShowTheirStart) {
     EXPECT_EQ(Find<QLineEdit>(name)->cursorPosition(), 0) << name;
   for (const char* name : {"cbTeamName", "cbReleaseSize"})
     EXPECT_EQ(Find<QComboBox>(name)->lineEdit()->cursorPosition(), 0) << name;
+}
+
+// Frames stand in from the page's edge, and their top line runs above what
+// they hold instead of through the captions.
+TEST_F(WindowTest, FramesClearThePageEdgeAndTheirCaptions) {
+  Open();
+  auto* tabs = Find<QTabWidget>("PageControl");
+  // Each page laid out as it is when shown.
+  for (int i = tabs->count() - 1; i >= 0; --i) tabs->setCurrentIndex(i);
+  QApplication::processEvents();
+  const int pageWidth = tabs->currentWidget()->width();
+  for (QGroupBox* frame : window_->findChildren<QGroupBox*>()) {
+    SCOPED_TRACE(frame->title().toStdString());
+    EXPECT_GE(frame->x(), 4);
+    EXPECT_LE(frame->geometry().right(), pageWidth - 4);
+    QStyleOptionGroupBox option;
+    option.initFrom(frame);
+    option.text = frame->title();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect line = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, frame);
+    const QRect title = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+    EXPECT_GE(title.left(), line.left() + 4) << "the title stands in from the corner";
+    for (const QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      EXPECT_GT(child->y(), line.top()) << child->objectName().toStdString();
+  }
 }
 
 TEST(ClockFormatTest, TimeAndDateFollowTheirPictures) {
