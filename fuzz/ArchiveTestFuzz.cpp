@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
 
   // Damage chosen against the layout as written, applied from the back so
   // every position still means what it meant.
-  std::string file = fuzz::GetFile(archivePath);
+  std::string file = fuzz::GetFile(zip.WorkingPath());
   std::vector<Edit> edits;
   while (!in.Empty() && edits.size() < 8) {
     const auto kind = static_cast<Damage>(in.Byte() % 4);
@@ -129,12 +129,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
   }
   // Same file, new bytes: the component's open handle sees them.
-  fuzz::PutFile(archivePath, file);
+  fuzz::PutFile(zip.WorkingPath(), file);
 
   std::vector<size_t> reported;
   bool retried = false;
-  zip.OnProcessFileFailure = [&](TBaseArchiver&, const std::string& name, TProcessOperation operation, int native,
-                                 int, const std::string&, TFailureAction& action) {
+  zip.OnProcessFileFailure = [&](TBaseArchiver&, const std::string& name, TProcessOperation operation, int native, int,
+                                 const std::string&, TFailureAction& action) {
     FUZZ_CHECK(operation == poTest, "a failure reported for another operation");
     FUZZ_CHECK(native == kErrBadSizeOrCrc, "a damaged entry reported with another error");
     const size_t index = static_cast<size_t>(std::stoul(name.substr(1)));

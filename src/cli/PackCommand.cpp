@@ -2,6 +2,7 @@
 // window's Pack button drives it.
 #include "cli/PackCommand.h"
 
+#include <csignal>
 #include <map>
 #include <ostream>
 
@@ -69,6 +70,77 @@ std::string FolderOfPath(const std::string& fullPath) {
   return slash == 0 ? "/" : fullPath.substr(0, slash);
 }
 
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { stopSignal = signal; }
+
+// For the length of one pack: SIGINT, SIGTERM and SIGHUP stop it at the
+// next chunk, so that it can end as any stopped packing ends (the previous
+// archive kept, no temporary file left); SIGXFSZ is ignored, so that a file
+// size limit is an ordinary write error.
+class StopSignals {
+ public:
+  StopSignals() {
+    stopSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (size_t i = 0; i < std::size(kStops); ++i) sigaction(kStops[i], &action, &previous_[i]);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, &previousSizeLimit_);
+  }
+  ~StopSignals() {
+    for (size_t i = 0; i < std::size(kStops); ++i) sigaction(kStops[i], &previous_[i], nullptr);
+    sigaction(SIGXFSZ, &previousSizeLimit_, nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+  static int Received() { return stopSignal; }
+
+ private:
+  static constexpr int kStops[] = {SIGINT, SIGTERM, SIGHUP};
+  struct sigaction previous_[3]{};
+  struct sigaction previousSizeLimit_ {};
+};
+
+const char* SignalName(int signal) {
+  switch (signal) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "a signal";
+  }
+}
+
+// A stop asked for by a signal cancels the component's running pass.
+void CancelOnSignal(TZipArchiver& archiver) {
+  TFileProgressEvent file = archiver.OnFileProgress;
+  archiver.OnFileProgress = [file](TBaseArchiver& sender, const std::string& name, double percent,
+                                   TProcessOperation operation, TProgressPhase phase, bool& cancel) {
+    if (file) file(sender, name, percent, operation, phase, cancel);
+    if (StopSignals::Received() != 0) cancel = true;
+  };
+  TOverallProgressEvent overall = archiver.OnOverallProgress;
+  archiver.OnOverallProgress = [overall](TBaseArchiver& sender, double percent, TProcessOperation operation,
+                                         TProgressPhase phase, bool& cancel) {
+    if (overall) overall(sender, percent, operation, phase, cancel);
+    if (StopSignals::Received() != 0) cancel = true;
+  };
+}
+
+// What became of the archive of a packing that stopped early.
+std::string StoppedNote(const TZipArchiver& archiver, const std::string& archive) {
+  switch (archiver.LastClose()) {
+    case crKeptPrevious: return "; the previous archive \"" + archive + "\" was kept as it was";
+    case crPartial: return "; \"" + archive + "\" holds the files packed before";
+    default: return {};
+  }
+}
+
 }  // namespace
 
 int RunPackCommand(const std::vector<std::string>& args, std::ostream&, std::ostream& err, bool progressLine) {
@@ -81,13 +153,14 @@ int RunPackCommand(const std::vector<std::string>& args, std::ostream&, std::ost
   for (const std::string& file : options.files) fullPaths.push_back(FullPathOf(file));
 
   bool failed = false;
+  bool aborted = false;
   std::string retriedFor;
   TerminalProgress line(err);
   TZipArchiver archiver;
   archiver.SetCompressionLevel(clMax);
   archiver.SetCompressionMode(options.level);
-  archiver.OnProcessFileFailure = [&](TBaseArchiver&, const std::string& fileName, TProcessOperation, int,
-                                      int, const std::string& message, TFailureAction& action) {
+  archiver.OnProcessFileFailure = [&](TBaseArchiver&, const std::string& fileName, TProcessOperation, int, int,
+                                      const std::string& message, TFailureAction& action) {
     failed = true;
     line.Clear();
     err << message << ". File processing error, possibly disk is full\n";
@@ -98,38 +171,61 @@ int RunPackCommand(const std::vector<std::string>& args, std::ostream&, std::ost
       action = fxaRetry;
     } else {
       action = fxaAbort;
+      aborted = true;
     }
   };
+  const StopSignals signals;
+  const auto stopped = [&] { return aborted || StopSignals::Received() != 0; };
   try {
     archiver.SetFileName(options.archive);
     archiver.Open(kOpenCreate);
     archiver.SetBaseDir(options.base.empty() ? FolderOfPath(fullPaths.front()) : options.base);
     PackProgressFeed feed(archiver, progressLine ? &line : nullptr, fullPaths);
-    for (size_t i = 0; i < fullPaths.size(); ++i) {
+    CancelOnSignal(archiver);
+    const std::string self = FullPathOf(options.archive);
+    for (size_t i = 0; i < fullPaths.size() && !stopped(); ++i) {
       const std::string& path = fullPaths[i];
+      // The archive among its own inputs is never packed, there or not yet.
+      if (SameFile(path, self)) continue;
       // A mask that finds nothing adds nothing without a word; a missing
-      // file is still a file that was not packed.
-      if (!FileExists(path)) {
+      // file, a folder, a pipe or a device is still a file that was not
+      // packed, and stops the packing unless failures are ignored.
+      if (!RegularFileExists(path)) {
         line.Clear();
-        err << "varnock-cli pack: \"" << path << "\" is not a file; skipped.\n";
+        err << "varnock-cli pack: \"" << path << "\" is not a file.\n";
         failed = true;
+        if (options.onFailure != "ignore") aborted = true;
         continue;
       }
       retriedFor.clear();
       feed.StartFile(i);
       archiver.AddByMask(path, kAddAttributes, "");
     }
-    retriedFor.clear();
-    feed.StartTest();
-    archiver.TestByMask("*.*", kTestAttributes, "");
+    if (!stopped()) {
+      retriedFor.clear();
+      feed.StartTest();
+      archiver.TestByMask("*.*", kTestAttributes, "");
+    }
     feed.End();
+    if (stopped()) archiver.MarkEndedEarly();
     archiver.Close();
   } catch (const std::exception& error) {
     line.Clear();
     archiver.Close();
-    err << "varnock-cli pack: " << error.what() << "\n";
+    err << "varnock-cli pack: " << error.what() << StoppedNote(archiver, options.archive) << "\n";
     return 2;
   }
+  if (archiver.LastClose() == crFailed) {
+    err << "varnock-cli pack: cannot give the archive its name \"" << options.archive << "\"\n";
+    return 2;
+  }
+  if (const int signal = StopSignals::Received()) {
+    line.Clear();
+    err << "varnock-cli pack: interrupted by " << SignalName(signal) << StoppedNote(archiver, options.archive) << "\n";
+    return 128 + signal;
+  }
+  if (archiver.EndedEarly())
+    err << "varnock-cli pack: packing stopped" << StoppedNote(archiver, options.archive) << "\n";
   return failed ? 1 : 0;
 }
 

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <stdexcept>
 #include <vector>
 
 #include "output/NameCheck.h"
 #include "output/PackProgressFeed.h"
+#include "platform/ExeFolder.h"
 #include "platform/File.h"
 #include "release/ReleaseFileName.h"
 #include "zip/ArchiverError.h"
@@ -38,12 +40,24 @@ void EnterFolderOf(const std::string& file) {
 // A chosen file that vanished before it was added would leave the archive
 // short without a word; it is asked about as the component asks about a
 // file it cannot open. True when the file is there to be added.
-bool StillThere(Dialogs& dialogs, const TZipArchiver& archiver, const std::string& path) {
+bool StillThere(Dialogs& dialogs, TZipArchiver& archiver, const std::string& path) {
   while (!FileExists(path)) {
     const EArchiverError error(kErrCannotOpenFile, {path}, archiver.Name());
-    if (AskAboutFailedFile(dialogs, FormatMessage(kFailureQuestion, {error.what()})) != fxaRetry) return false;
+    const TFailureAction action = AskAboutFailedFile(dialogs, FormatMessage(kFailureQuestion, {error.what()}));
+    if (action == fxaAbort) archiver.MarkEndedEarly();
+    if (action != fxaRetry) return false;
   }
   return true;
+}
+
+// Said whenever packing ended early over an archive of the same name.
+std::string KeptPreviousNote(const std::string& shortName) {
+  return ". The previous archive " + shortName + " was kept as it was.";
+}
+
+std::string FullPathOfName(const std::string& name) {
+  if (!name.empty() && name[0] == '/') return name;
+  return CurrentFolder() + "/" + name;
 }
 
 }  // namespace
@@ -91,9 +105,19 @@ void PackRelease(Dialogs& dialogs, TZipArchiver& archiver, const TReleaseInfo& r
   archiver.Open(kOpenCreate);
   archiver.SetBaseDir(outputFolder);
   PackProgressFeed feed(archiver, progress, files);
-  for (size_t i = 0; i < files.size() && !feed.Cancelled(); ++i) {
-    feed.StartFile(i);
-    if (StillThere(dialogs, archiver, files[i])) archiver.AddByMask(files[i], kPackAddAttributes, "");
+  try {
+    for (size_t i = 0; i < files.size() && !feed.Cancelled(); ++i) {
+      feed.StartFile(i);
+      if (StillThere(dialogs, archiver, files[i])) archiver.AddByMask(files[i], kPackAddAttributes, "");
+    }
+  } catch (const std::exception& error) {
+    // The archive is given up at once: an archive that existed stays as it
+    // was, and no temporary file waits for a later Pack.
+    feed.End();
+    archiver.Close();
+    if (archiver.LastClose() == crKeptPrevious)
+      throw std::runtime_error(std::string(error.what()) + KeptPreviousNote(shortName));
+    throw;
   }
 
   bool testFailed = false;
@@ -111,8 +135,14 @@ void PackRelease(Dialogs& dialogs, TZipArchiver& archiver, const TReleaseInfo& r
     dialogs.ShowMessage("Error occured in the archive file", "Error", MessageButtons::Ok, MessageIcon::Error);
   archiver.Close();
 
-  if (feed.Cancelled())
-    dialogs.ShowMessage("Packing cancelled", "Information", MessageButtons::Ok, MessageIcon::Information);
+  const std::string kept = archiver.LastClose() == crKeptPrevious ? KeptPreviousNote(shortName) : std::string();
+  if (archiver.LastClose() == crFailed)
+    dialogs.ShowMessage("Cannot create file \"" + FullPathOfName(archiveName) + "\"." + kept, "Error",
+                        MessageButtons::Ok, MessageIcon::Error);
+  else if (feed.Cancelled())
+    dialogs.ShowMessage("Packing cancelled" + kept, "Information", MessageButtons::Ok, MessageIcon::Information);
+  else if (!kept.empty())
+    dialogs.ShowMessage("Packing did not complete" + kept, "Warning", MessageButtons::Ok, MessageIcon::Warning);
   else
     dialogs.ShowMessage("Archive created successful", "Information", MessageButtons::Ok, MessageIcon::Information);
   dialogs.OpenFolder(outputFolder);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -158,6 +159,23 @@ std::string ReadWholeFile(const std::string& path, std::uint64_t limit) {
   return data;
 }
 
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileIdentity{st.st_dev, st.st_ino};
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  const auto first = IdentityOf(a);
+  return first.has_value() && first == IdentityOf(b);
+}
+
+bool RegularFileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool FileExists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
@@ -200,6 +218,53 @@ void RewriteInPlace(const std::string& path, std::string_view bytes) {
 }
 
 }  // namespace
+
+mode_t NewFileMode() {
+  // The umask is read from the kernel's status file: setting it to read it
+  // back would race with threads that create files meanwhile.
+  mode_t mask = 022;
+  bool found = false;
+  if (FILE* status = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+      unsigned int value = 0;
+      if (std::sscanf(line, "Umask: %o", &value) == 1) {
+        mask = static_cast<mode_t>(value);
+        found = true;
+        break;
+      }
+    }
+    std::fclose(status);
+  }
+  if (!found) {
+    mask = ::umask(022);
+    ::umask(mask);
+  }
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
+SiblingFile CreateSibling(const std::string& target) {
+  SiblingFile sibling;
+  sibling.target = ResolveTarget(target);
+  struct stat old {};
+  sibling.targetExisted = ::stat(sibling.target.c_str(), &old) == 0;
+  if (sibling.targetExisted && S_ISDIR(old.st_mode)) throw CannotCreateError(target, EISDIR);
+  sibling.targetMode = sibling.targetExisted ? (old.st_mode & 07777) : NewFileMode();
+  sibling.path = FolderOf(sibling.target) + "/." + BaseNameOf(sibling.target) + ".XXXXXX";
+  const int fd = Files().MakeTemp(sibling.path);
+  if (fd < 0) throw CannotCreateError(target, errno);
+  // Errors while writing name the file the user asked for, not the sibling.
+  sibling.file = File::Adopt(fd, sibling.target);
+  return sibling;
+}
+
+void ReplaceWithSibling(const SiblingFile& sibling) {
+  if (::chmod(sibling.path.c_str(), sibling.targetMode) != 0 || Files().Rename(sibling.path, sibling.target) != 0) {
+    const int error = errno;
+    Files().Unlink(sibling.path);
+    throw CannotCreateError(sibling.target, error);
+  }
+}
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes, const std::string& failureText) {
   const std::string target = ResolveTarget(path);

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -75,9 +76,44 @@ class File {
 inline constexpr std::uint64_t kDefaultReadLimit = 64ull * 1024 * 1024;
 std::string ReadWholeFile(const std::string& path, std::uint64_t limit = kDefaultReadLimit);
 
+// Which file a path reaches (links followed): two paths name one file when
+// their identities are equal.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+// True when both paths reach one file, or are the same text.
+bool SameFile(const std::string& a, const std::string& b);
+// True when the path reaches a regular file (not a folder, pipe or device).
+bool RegularFileExists(const std::string& path);
+
 // True when a regular file (not a folder) exists at the path.
 bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
+
+// A file that is written beside `target` and replaces it only when it is
+// complete (ReplaceWithSibling), so that a failure half way never costs the
+// file that was there. `target` is taken through symbolic links: the file
+// they lead to is the one replaced.
+struct SiblingFile {
+  File file;           // open for reading and writing, mode 0600
+  std::string path;    // its own name: "<folder>/.<name>.XXXXXX"
+  std::string target;  // the file it will replace, links resolved
+  bool targetExisted = false;
+  mode_t targetMode = 0;  // permission bits of the file it replaces
+};
+// Throws "Cannot create file "<target>". <reason>" when the folder takes no
+// new file.
+SiblingFile CreateSibling(const std::string& target);
+// Gives the sibling the mode of the file it replaces (0666 less the umask
+// for a new one) and renames it onto the target. The sibling must be
+// closed. Throws "Cannot create file "<target>". <reason>"; the sibling is
+// removed on failure.
+void ReplaceWithSibling(const SiblingFile& sibling);
+// The mode a new file gets: 0666 less the process's umask.
+mode_t NewFileMode();
 
 // Writes `bytes` as the whole new content of `path`, never half: a temporary
 // file beside it is written, flushed and renamed over the old one, which

@@ -21,6 +21,7 @@ constexpr const char* kMessages[] = {
     "Invalid compressed size, rfs.size = %d, count = %d",
     "Cannot compress file '%s'. Zip64 mode is not enabled",
     "Write to stream error",
+    "File \"%s\" would replace \"%s\", packed before under the same name \"%s\"",
 };
 
 struct CodeRow {
@@ -31,11 +32,10 @@ struct CodeRow {
 // Searched from the first row; codes of features this program never uses
 // are not mapped and fall back to index 0.
 constexpr CodeRow kCodes[] = {
-    {kErrInvalidCompressionMode, 1}, {kErrBadSizeOrCrc, 2},       {kErrBlankFileName, 3},
-    {kErrArchiveNotOpen, 4},         {kErrIndexOutOfBounds, 5},   {kErrCannotCreateOutput, 6},
-    {kErrUpdateNotEnded, 7},         {kErrReadOnly, 8},           {kErrCannotOpenFile, 9},
-    {kErrReadCountMismatch, 10},     {kErrNeedsZip64Sizes, 11},   {kErrNeedsZip64Offset, 11},
-    {kErrStreamWrite, 12},
+    {kErrInvalidCompressionMode, 1}, {kErrBadSizeOrCrc, 2},       {kErrBlankFileName, 3},    {kErrArchiveNotOpen, 4},
+    {kErrIndexOutOfBounds, 5},       {kErrCannotCreateOutput, 6}, {kErrUpdateNotEnded, 7},   {kErrReadOnly, 8},
+    {kErrCannotOpenFile, 9},         {kErrReadCountMismatch, 10}, {kErrNeedsZip64Sizes, 11}, {kErrNeedsZip64Offset, 11},
+    {kErrStreamWrite, 12},           {kErrNameTaken, 13},
 };
 
 std::string BuildText(int nativeError, const std::vector<std::string>& args, const std::string& componentName) {

@@ -23,6 +23,8 @@ enum NativeCode : int {
   kErrNeedsZip64Sizes = 41,
   kErrNeedsZip64Offset = 43,
   kErrStreamWrite = 46,
+  // Two different files of one packing would be stored under one name.
+  kErrNameTaken = 60,
 };
 
 // The component's error. Its text is the table message for the native code

@@ -8,6 +8,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/ExeFolder.h"
+#include "platform/FileLayer.h"
 #include "platform/Text.h"
 #include "zip/DosTime.h"
 #include "zip/EntryDeflater.h"
@@ -43,6 +44,9 @@ bool AttributesPass(std::uint32_t attributes, std::uint16_t searchAttr) {
   return (attributes & kFiltered & ~static_cast<std::uint32_t>(searchAttr)) == 0;
 }
 
+// An Abort answered while the files of one AddByMask are collected.
+struct AddAborted {};
+
 }  // namespace
 
 TBaseArchiver::TBaseArchiver(std::string name) : name_(std::move(name)) {}
@@ -75,8 +79,11 @@ void TBaseArchiver::Open(std::uint16_t mode) {
   Close();
   if (mode != kOpenCreate) throw std::invalid_argument("Only creating an archive is supported");
   openMode_ = mode;
-  const std::string path = FullPathOf(fileName_);
-  archive_ = File::Create(path);
+  SiblingFile sibling = CreateSibling(FullPathOf(fileName_));
+  archive_ = std::move(sibling.file);
+  sibling_ = std::move(sibling);
+  endedEarly_ = false;
+  lastClose_ = crNone;
   dir_ = std::make_unique<TDirManager>();
   updateDepth_ = 0;
   active_ = true;
@@ -87,19 +94,33 @@ void TBaseArchiver::Close() noexcept {
   if (!active_) return;
   try {
     if (updateDepth_ > 0) WriteUpdate();
-    if (archive_.Size() == 0) {
-      WriteCentralDirectory(0);
-      if (options_.FlushBuffers) archive_.Sync();
-    }
+    if (archive_.Size() == 0) WriteCentralDirectory(0);
   } catch (...) {
     // Closing must always succeed; what could not be written stays unwritten.
+    endedEarly_ = true;
   }
   active_ = false;
   updateDepth_ = 0;
   try {
+    // On the disk before it takes the name, so a crash never leaves a
+    // renamed archive without its bytes.
+    archive_.Sync();
     archive_.Close();
   } catch (...) {
+    endedEarly_ = true;
   }
+  if (endedEarly_ && sibling_.targetExisted) {
+    Files().Unlink(sibling_.path);
+    lastClose_ = crKeptPrevious;
+  } else {
+    try {
+      ReplaceWithSibling(sibling_);
+      lastClose_ = endedEarly_ ? crPartial : crWritten;
+    } catch (...) {
+      lastClose_ = crFailed;
+    }
+  }
+  sibling_.path.clear();
   dir_.reset();
 }
 
@@ -165,13 +186,11 @@ bool TBaseArchiver::Excluded(const std::string& fullPath, const std::string& mas
 
 void TBaseArchiver::AddByMask(const std::string& fileMask, std::uint16_t searchAttr, const std::string& exclusionMask) {
   if (!active_) throw Error(kErrArchiveNotOpen);
-  // The archive's own path, with its folder as the search reports folders,
-  // so the archive is never added to itself.
-  const std::string self = FullPathOf(fileName_);
-  std::string selfFolder = FolderOf(self);
-  char resolved[PATH_MAX];
-  if (::realpath(selfFolder.c_str(), resolved) != nullptr) selfFolder = resolved;
-  const std::string exclusions[] = {exclusionMask, JoinPath(selfFolder, LastElement(self))};
+  // The archive is never added to itself: neither the file being written
+  // nor the one it will replace, whatever path or link names them.
+  std::vector<FileIdentity> selves;
+  if (const auto working = IdentityOf(sibling_.path)) selves.push_back(*working);
+  if (const auto target = IdentityOf(sibling_.target)) selves.push_back(*target);
 
   try {
     BeginUpdate();
@@ -181,25 +200,32 @@ void TBaseArchiver::AddByMask(const std::string& fileMask, std::uint16_t searchA
     request.attributes = static_cast<std::uint16_t>(searchAttr & ~kAttrFolder);
     request.recurse = options_.Recurse;
     SearchFiles(request, [&](const std::string& path) {
-      for (const std::string& mask : exclusions)
-        if (Excluded(path, mask)) return;
+      if (Excluded(path, exclusionMask)) return;
+      if (const auto identity = IdentityOf(path))
+        for (const FileIdentity& self : selves)
+          if (*identity == self) return;
       bool confirm = true;
       if (OnConfirmProcessFile) OnConfirmProcessFile(*this, path, poAdd, confirm);
       if (confirm) AddFile(path, request.baseFolder);
     });
     EndUpdate();
+  } catch (const AddAborted&) {
+    // Abort was the answer to a file of this call: none of its files go in.
+    CancelUpdate();
+    if (dir_) dir_->working = dir_->committed;
+    endedEarly_ = true;
   } catch (...) {
     CancelUpdate();
     // Entries made before the error were never written; keeping them would
     // put entries without data into the next central directory.
     if (dir_) dir_->working = dir_->committed;
+    endedEarly_ = true;
     throw;
   }
 }
 
 void TBaseArchiver::AddFile(const std::string& fullPath, const std::string& baseFolder) {
-  const std::string name =
-      Utf8ToCodePage(CodePage::Cp866, StoredName(fullPath, baseFolder, options_.StorePath), '_');
+  const std::string name = Utf8ToCodePage(CodePage::Cp866, StoredName(fullPath, baseFolder, options_.StorePath), '_');
   if (name.empty()) return;
   const auto facts = InspectSource(fullPath);
   if (!facts) return;  // gone since the search saw it
@@ -208,6 +234,16 @@ void TBaseArchiver::AddFile(const std::string& fullPath, const std::string& base
   TDirItem* item = nullptr;
   for (TDirItem& existing : working)
     if (EqualsNoCase(existing.storedName, name)) item = &existing;
+  // The same file added again replaces its entry; a different file that
+  // only maps to the same stored name (case, or characters CP866 lacks)
+  // must not silently take the place of one packed before.
+  while (item != nullptr && !SameFile(item->sourcePath, fullPath)) {
+    const EArchiverError error =
+        Error(kErrNameTaken, {fullPath, item->sourcePath, CodePageToUtf8(CodePage::Cp866, item->storedName)});
+    const TFailureAction action = DecideOnFailure(fullPath, poAdd, error);
+    if (action == fxaIgnore) return;
+    if (action == fxaAbort) throw AddAborted();
+  }
   const bool replacing = item != nullptr;
   if (!replacing) item = &working.emplace_back();
 
@@ -230,6 +266,15 @@ void TBaseArchiver::AddFile(const std::string& fullPath, const std::string& base
 void TBaseArchiver::TestByMask(const std::string& fileMask, std::uint16_t searchAttr, const std::string&) {
   if (!active_) throw Error(kErrArchiveNotOpen);
   if (updateDepth_ > 0) throw Error(kErrUpdateNotEnded);
+  try {
+    TestSelected(fileMask, searchAttr);
+  } catch (...) {
+    endedEarly_ = true;
+    throw;
+  }
+}
+
+void TBaseArchiver::TestSelected(const std::string& fileMask, std::uint16_t searchAttr) {
   std::string mask = fileMask;
   for (char& c : mask)
     if (c == '\\') c = '/';
@@ -273,7 +318,10 @@ void TBaseArchiver::TestByMask(const std::string& fileMask, std::uint16_t search
       OverallProgress(100.0 * static_cast<double>(passDone_) / static_cast<double>(passTotal_), poTest, ppProcess);
   }
   OverallProgress(100, poTest, ppEnd);
-  if (aborted || cancel_) CancelUpdate();
+  if (aborted || cancel_) {
+    CancelUpdate();
+    endedEarly_ = true;
+  }
 }
 
 }  // namespace varnock

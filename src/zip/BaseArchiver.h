@@ -18,6 +18,16 @@ namespace varnock {
 enum TCompressionLevel { clNone, clFastest, clNormal, clMax };
 enum TProgressPhase { ppStart, ppProcess, ppEnd };
 enum TFailureAction { fxaRetry, fxaIgnore, fxaAbort };
+// What the last Close did with the archive. The archive is written under a
+// temporary name beside it and only takes its own name at Close.
+enum TCloseResult {
+  crNone,          // not closed since it was opened
+  crWritten,       // the archive took its name with everything asked of it
+  crPartial,       // packing ended early and no archive of that name existed:
+                   // the entries complete by then took the name
+  crKeptPrevious,  // packing ended early: the archive that existed is as it was
+  crFailed,        // the archive could not take its name; nothing changed there
+};
 
 // Mode given to Open to create an archive anew.
 inline constexpr std::uint16_t kOpenCreate = 0xFFFF;
@@ -34,14 +44,14 @@ class TBaseArchiver;
 // Progress in percent (0..100); setting `cancel` stops the running pass.
 using TFileProgressEvent = std::function<void(TBaseArchiver& sender, const std::string& fileName, double progress,
                                               TProcessOperation operation, TProgressPhase phase, bool& cancel)>;
-using TOverallProgressEvent = std::function<void(TBaseArchiver& sender, double progress,
-                                                 TProcessOperation operation, TProgressPhase phase, bool& cancel)>;
-using TConfirmProcessFileEvent = std::function<void(TBaseArchiver& sender, const std::string& fileName,
-                                                    TProcessOperation operation, bool& confirm)>;
+using TOverallProgressEvent = std::function<void(TBaseArchiver& sender, double progress, TProcessOperation operation,
+                                                 TProgressPhase phase, bool& cancel)>;
+using TConfirmProcessFileEvent =
+    std::function<void(TBaseArchiver& sender, const std::string& fileName, TProcessOperation operation, bool& confirm)>;
 using TNotifyEvent = std::function<void(TBaseArchiver& sender)>;
 using TProcessFileFailureEvent =
-    std::function<void(TBaseArchiver& sender, const std::string& fileName, TProcessOperation operation,
-                       int nativeError, int errorCode, const std::string& errorMessage, TFailureAction& action)>;
+    std::function<void(TBaseArchiver& sender, const std::string& fileName, TProcessOperation operation, int nativeError,
+                       int errorCode, const std::string& errorMessage, TFailureAction& action)>;
 // Asks a person (a message box, a command-line option) what to do about a
 // failed file; gets "<error text>. File processing error, possibly disk is full".
 using TFailureConfirmation = std::function<TFailureAction(const std::string& question)>;
@@ -89,14 +99,26 @@ class TBaseArchiver {
   // The working directory (empty while closed).
   const TDirArray& Entries() const;
 
-  // Creates the archive `FileName` anew (only kOpenCreate is supported).
-  // Throws EArchiverError 10 for a name whose last element is empty and
-  // FileError ("Cannot create file ...") when it cannot be created; an open
-  // archive is closed first.
+  // Creates the archive `FileName` anew (only kOpenCreate is supported),
+  // under a temporary name beside it (mode 0600) until Close. Throws
+  // EArchiverError 10 for a name whose last element is empty and FileError
+  // ("Cannot create file ...") when it cannot be created; an open archive is
+  // closed first.
   void Open(std::uint16_t mode);
-  // Writes what is due (an empty archive gets its end record) and closes.
-  // Never throws.
+  // Writes what is due (an empty archive gets its end record), closes, and
+  // gives the archive its name: the archive of that name is replaced, or,
+  // when packing ended early (a cancel, an Abort, an error, MarkEndedEarly),
+  // kept as it was, the temporary file removed. Never throws; LastClose
+  // says what happened.
   void Close() noexcept;
+  // The caller stops packing before its end (a file it could not give, a
+  // signal): Close keeps an archive that existed.
+  void MarkEndedEarly() { endedEarly_ = true; }
+  bool EndedEarly() const { return endedEarly_; }
+  TCloseResult LastClose() const { return lastClose_; }
+  // The file being written while the archive is open (empty otherwise);
+  // after every AddByMask it holds a complete archive.
+  const std::string& WorkingPath() const { return sibling_.path; }
 
   // Adds the files that `fileMask` names (see SearchFiles) and pass
   // `searchAttr`, except those an exclusion mask or the archive's own path
@@ -161,6 +183,7 @@ class TBaseArchiver {
   void WriteUpdate();
   void Restore(std::uint64_t startOffset, File* tail);
   bool RunItem(size_t index, const std::string& displayName, bool& aborted);
+  void TestSelected(const std::string& fileMask, std::uint16_t searchAttr);
 
   std::string name_;
   TCompressionLevel compressionLevel_ = clFastest;
@@ -175,6 +198,9 @@ class TBaseArchiver {
   std::uint16_t openMode_ = 0;
   int updateDepth_ = 0;
   std::string archivePath_;
+  SiblingFile sibling_;
+  bool endedEarly_ = false;
+  TCloseResult lastClose_ = crNone;
 };
 
 }  // namespace varnock

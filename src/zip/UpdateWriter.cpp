@@ -52,6 +52,7 @@ void TBaseArchiver::WriteUpdate() {
 
   if (OverallProgress(0, poAdd, ppStart)) {
     dir_->working = dir_->committed;
+    endedEarly_ = true;
     return;
   }
 
@@ -76,17 +77,20 @@ void TBaseArchiver::WriteUpdate() {
       TDirItem& item = working[i];
       bool written = false;
       if (item.toWrite && !KeepsData(item.operation)) {
-        const std::string shown = item.operation == poUpdate ? CodePageToUtf8(CodePage::Cp866, item.storedName)
-                                                             : item.sourcePath;
+        const std::string shown =
+            item.operation == poUpdate ? CodePageToUtf8(CodePage::Cp866, item.storedName) : item.sourcePath;
+        const std::uint64_t entryStart = archive_.Position();
         for (;;) {
           try {
             WriteItem(item, shown);
             written = true;
             break;
           } catch (const EArchiverError& error) {
-            // The next attempt, or the next entry, starts behind whatever
-            // the failed one left.
-            archive_.SeekEnd();
+            // Whatever the failed entry wrote goes: the next attempt, or the
+            // next entry, starts where it started. Dead bytes left there
+            // could carry the central directory past what its offsets hold.
+            archive_.Truncate(entryStart);
+            archive_.Seek(entryStart);
             const TFailureAction action = DecideOnFailure(shown, poAdd, error);
             if (action == fxaRetry) continue;
             aborted = action == fxaAbort;
@@ -128,6 +132,7 @@ void TBaseArchiver::WriteUpdate() {
     throw;
   }
   OverallProgress(100, poAdd, ppEnd);
+  if (aborted) endedEarly_ = true;
   if (aborted)
     Restore(startOffset, tail ? &tail->Handle() : nullptr);
   else if (options_.FlushBuffers)

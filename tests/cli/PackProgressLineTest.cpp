@@ -15,12 +15,17 @@ TEST(PackProgressLine, OnlyOnATerminalAndOutOfTheWayOfMessages) {
   testing::TempDir folder;
   folder.Write("notes.nfo", "notes\r\n");
   folder.Write("big.exe", testing::NoiseBytes(3u << 20));
-  const std::vector<std::string> args = {"--archive", folder.File("r.zip"), folder.File("notes.nfo"),
-                                         folder.File("big.exe"), folder.File("gone.exe")};
+  const std::vector<std::string> args = {"--on-failure",
+                                         "ignore",
+                                         "--archive",
+                                         folder.File("r.zip"),
+                                         folder.File("notes.nfo"),
+                                         folder.File("big.exe"),
+                                         folder.File("gone.exe")};
   const std::string erase = "\r\x1B[K";
 
   std::ostringstream out, err;
-  EXPECT_EQ(RunPackCommand(args, out, err, false), 1);  // gone.exe is missing
+  EXPECT_EQ(RunPackCommand(args, out, err, false), 1);  // gone.exe is missing, and left out
   EXPECT_EQ(err.str().find('\r'), std::string::npos) << "no line when stderr is no terminal";
 
   std::ostringstream terminal;

@@ -61,11 +61,17 @@ class PackFaults : public FileLayer {
     return FileLayer::Close(fd);
   }
   int MakeTemp(std::string& pathTemplate) override {
-    if (failTemp) {
+    // The archive is written under "<folder>/.<name>.XXXXXX" beside its name.
+    const auto slash = archive.rfind('/');
+    const bool archiveSibling =
+        !archive.empty() && pathTemplate == archive.substr(0, slash + 1) + "." + archive.substr(slash + 1) + ".XXXXXX";
+    if (failTemp && !archiveSibling) {
       errno = ENOSPC;
       return -1;
     }
-    return FileLayer::MakeTemp(pathTemplate);
+    const int fd = FileLayer::MakeTemp(pathTemplate);
+    if (fd >= 0 && archiveSibling) archiveFds_.insert(fd);
+    return fd;
   }
 
  private:
@@ -251,12 +257,17 @@ TEST_F(PackReleaseTest, FailedFilesAreAskedAboutAndPackingGoesOn) {
   ASSERT_TRUE(Pack());
   const std::string gone =
       "Confirm|ZipArchiver: Cannot open file \"" + Out() + "gone.exe\" - Native error: 00033" + failureSuffix;
+  // Abort ends the packing early: the archive packed before stays as it was.
+  const std::string kept =
+      "Warning|Packing did not complete. The previous archive " + std::string(kArchive) + " was kept as it was.";
   EXPECT_EQ(Boxes(), (std::vector<std::string>{"Warning|File " + std::string(kArchive) + " already exist. Overwrite?",
-                                               gone, gone, "Information|Archive created successful"}));
+                                               gone, gone, kept}));
   ExpectArchiveHolds(Out() + kArchive, {{"xyz.nfo", kNfo}, {"app.exe", kExe}});
 
   // The test pass cannot make its temporary file: the component's box
-  // first (Abort ends the pass), then the success message all the same.
+  // first (Abort ends the pass), then word that the archive packed before
+  // was kept.
+  faults.archive = Out() + kArchive;
   faults.failTemp = true;
   dialogs_.ClearRecords();
   dialogs_.SetNextFileNames(AllThree());
@@ -267,10 +278,10 @@ TEST_F(PackReleaseTest, FailedFilesAreAskedAboutAndPackingGoesOn) {
   const std::string& testFailure = dialogs_.Messages()[1].text;
   EXPECT_EQ(testFailure.rfind("ZipArchiver: Cannot create output file.", 0), 0u) << testFailure;
   EXPECT_EQ(testFailure.substr(testFailure.size() - failureSuffix.size()), failureSuffix);
-  EXPECT_EQ(Boxes()[2], "Information|Archive created successful");
+  EXPECT_EQ(Boxes()[2], kept) << "an archive that did not pass its test replaces nothing";
   EXPECT_FALSE(archiver_.Active());
   faults.failTemp = false;
-  ExpectArchiveHolds(Out() + kArchive, {{"xyz.nfo", kNfo}, {"file_id.diz", kDiz}, {"app.exe", kExe}});
+  ExpectArchiveHolds(Out() + kArchive, {{"xyz.nfo", kNfo}, {"app.exe", kExe}});
 }
 
 TEST_F(PackReleaseTest, ErrorLeavingTheTestPassIsReportedAndPackGoesOn) {
@@ -314,7 +325,7 @@ TEST_F(PackReleaseTest, ErrorsOfOpenAndAddReachTheGenericReport) {
   EXPECT_EQ(dialogs_.Messages()[0].caption, "Varnock");
   EXPECT_NE(dialogs_.Messages()[0].text.find(SystemReason(ENOSPC)), std::string::npos) << Boxes()[0];
   EXPECT_TRUE(dialogs_.OpenedFolders().empty());
-  EXPECT_TRUE(archiver_.Active()) << "open until the next Pack or the window goes";
+  EXPECT_FALSE(archiver_.Active()) << "given up at once: no temporary file waits for the next Pack";
   // Outside the base folder a file keeps its full path, less the leading '/'.
   ExpectArchiveHolds(faults.archive, {{folder_.File("sub/xyz.nfo").substr(1), kNfo}});
 

@@ -1,6 +1,9 @@
 // Error texts, the coupled compression settings, opening and closing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "ZipTestSupport.h"
 #include "platform/ExeFolder.h"
@@ -23,11 +26,15 @@ TEST(ArchiverErrorText, BuiltFromTablesWithNameArgumentsAndFiveDigitCode) {
       {5, {}, "", "Invalid compression mode. Mode must be in [0-9] range - Native error: 00005"},
       {8, {}, "ZipArchiver", "ZipArchiver: Invalid size or check sum of file - Native error: 00008"},
       {33, {"/r/a.exe"}, "ZipArchiver", "ZipArchiver: Cannot open file \"/r/a.exe\" - Native error: 00033"},
-      {34, {"10", "7"}, "ZipArchiver",
+      {34,
+       {"10", "7"},
+       "ZipArchiver",
        "ZipArchiver: Invalid compressed size, rfs.size = 10, count = 7 - Native error: 00034"},
       {41, {"/big"}, "Z", "Z: Cannot compress file '/big'. Zip64 mode is not enabled - Native error: 00041"},
       {43, {"/big"}, "Z", "Z: Cannot compress file '/big'. Zip64 mode is not enabled - Native error: 00043"},
-      {19, {"/t/FCX"}, "ZipArchiver",
+      {19,
+       {"/t/FCX"},
+       "ZipArchiver",
        "ZipArchiver: Cannot create output file. Probably file is locked by another process. FileName = '/t/FCX'. - "
        "Native error: 00019"},
       {12345, {}, "ZipArchiver", "ZipArchiver: Unknown error - Native error: 12345"},
@@ -54,8 +61,8 @@ TEST(CompressionSettings, LevelAndModeStayInStep) {
     zip.SetCompressionLevel(level);
     EXPECT_EQ(zip.CompressionMode(), mode);
   }
-  const TCompressionLevel forMode[] = {clNone, clFastest, clFastest, clFastest, clNormal,
-                                       clNormal, clNormal, clMax, clMax, clMax};
+  const TCompressionLevel forMode[] = {clNone,   clFastest, clFastest, clFastest, clNormal,
+                                       clNormal, clNormal,  clMax,     clMax,     clMax};
   for (int mode = 0; mode <= 9; ++mode) {
     zip.SetCompressionMode(mode);
     EXPECT_EQ(zip.CompressionLevel(), forMode[mode]) << mode;
@@ -81,8 +88,7 @@ TEST(OpenAndClose, BlankNameIsRefusedBeforeAnythingHappens) {
       zip.Open(kOpenCreate);
       FAIL() << "opened '" << name << "'";
     } catch (const EArchiverError& e) {
-      EXPECT_STREQ(e.what(),
-                   "ZipArchiver: File name is blank. Specify appropriate file name - Native error: 00010");
+      EXPECT_STREQ(e.what(), "ZipArchiver: File name is blank. Specify appropriate file name - Native error: 00010");
     }
     EXPECT_FALSE(zip.Active());
   }
@@ -122,15 +128,62 @@ TEST(OpenAndClose, RelativeNameLandsInCurrentFolderAndCloseLeavesAnEmptyArchive)
   test::ExpectReadersAccept(dir / "rel.zip", {});
 }
 
-TEST(OpenAndClose, OpeningAnExistingArchiveEmptiesItAtOnce) {
+// The archive is written beside its name and takes it at Close: until then
+// an archive that existed is untouched, and it keeps its permissions.
+TEST(OpenAndClose, AnExistingArchiveIsReplacedOnlyAtClose) {
   ScratchFolder dir;
-  test::WriteBytes(dir / "old.zip", std::string(1000, 'x'));
+  const std::string old(1000, 'x');
+  test::WriteBytes(dir / "old.zip", old);
+  ASSERT_EQ(::chmod((dir / "old.zip").c_str(), 0640), 0);
   TZipArchiver zip;
   zip.SetFileName(dir / "old.zip");
   zip.Open(kOpenCreate);
-  EXPECT_EQ(test::ReadBytes(dir / "old.zip").size(), 0u);
+  EXPECT_EQ(test::ReadBytes(dir / "old.zip"), old);
+  struct stat working {};
+  ASSERT_EQ(::stat(zip.WorkingPath().c_str(), &working), 0);
+  EXPECT_EQ(working.st_mode & 0777, 0600u);
+  EXPECT_EQ(zip.WorkingPath().substr(0, dir.Path().size() + 9), dir.Path() + "/.old.zip");
   zip.Close();
+  EXPECT_EQ(zip.LastClose(), crWritten);
   EXPECT_EQ(test::ReadBytes(dir / "old.zip").size(), 22u);
+  struct stat replaced {};
+  ASSERT_EQ(::stat((dir / "old.zip").c_str(), &replaced), 0);
+  EXPECT_EQ(replaced.st_mode & 0777, 0640u);
+  EXPECT_EQ(test::FolderNames(dir.Path()), std::vector<std::string>{"old.zip"});
+}
+
+// Packing that ends early keeps an archive that existed byte for byte; with
+// none there, what was complete takes the name. New archives get 0666 less
+// the umask.
+TEST(OpenAndClose, EndingEarlyKeepsThePreviousArchive) {
+  for (const bool existed : {true, false}) {
+    SCOPED_TRACE(existed);
+    ScratchFolder dir;
+    const std::string old = "an archive packed before";
+    if (existed) test::WriteBytes(dir / "rel.zip", old);
+    test::WriteBytes(dir / "a.txt", "a");
+    const mode_t mask = ::umask(027);
+    TZipArchiver zip;
+    zip.SetFileName(dir / "rel.zip");
+    zip.Open(kOpenCreate);
+    zip.SetBaseDir(dir.Path());
+    zip.AddByMask(dir / "a.txt", 47, "");
+    zip.MarkEndedEarly();
+    zip.Close();
+    ::umask(mask);
+    EXPECT_EQ(zip.LastClose(), existed ? crKeptPrevious : crPartial);
+    if (existed) {
+      EXPECT_EQ(test::ReadBytes(dir / "rel.zip"), old);
+    } else {
+      test::ExpectReadersAccept(dir / "rel.zip", {{"a.txt", "a"}});
+      struct stat made {};
+      ASSERT_EQ(::stat((dir / "rel.zip").c_str(), &made), 0);
+      EXPECT_EQ(made.st_mode & 0777, 0640u);
+    }
+    std::vector<std::string> names = test::FolderNames(dir.Path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "rel.zip"})) << "no temporary file left";
+  }
 }
 
 TEST(OpenAndClose, DestroyingTheComponentClosesTheArchive) {

@@ -48,13 +48,13 @@ TEST(PackCommand, PacksAndTestsWithNamesRelativeToTheFirstFilesFolder) {
   test::WriteBytes(dir / "app.nfo", "nfo");
   test::WriteBytes(dir / "sub/file_id.diz", "diz");
   test::WriteBytes(other / "x.exe", test::TextLike(2000000));
-  const Result r = Pack({"--archive", dir / "rel.zip", dir / "app.nfo", dir / "sub/file_id.diz", other / "x.exe",
-                         dir / "rel.zip"});
+  const Result r =
+      Pack({"--archive", dir / "rel.zip", dir / "app.nfo", dir / "sub/file_id.diz", other / "x.exe", dir / "rel.zip"});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  test::ExpectReadersAccept(dir / "rel.zip", {{"app.nfo", "nfo"},
-                                              {"sub/file_id.diz", "diz"},
-                                              {(other / "x.exe").substr(1), test::TextLike(2000000)}});
+  test::ExpectReadersAccept(
+      dir / "rel.zip",
+      {{"app.nfo", "nfo"}, {"sub/file_id.diz", "diz"}, {(other / "x.exe").substr(1), test::TextLike(2000000)}});
 }
 
 TEST(PackCommand, BaseAndLevelAreTaken) {
@@ -69,13 +69,46 @@ TEST(PackCommand, BaseAndLevelAreTaken) {
   EXPECT_EQ(archive.entries[0].method, 0);
 }
 
-TEST(PackCommand, MissingFileIsExit1AndTheOthersArePacked) {
-  test::ScratchFolder dir;
-  test::WriteBytes(dir / "a.txt", "a");
-  const Result r = Pack({"--archive", dir / "r.zip", dir / "a.txt", dir / "gone.txt"});
-  EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.err.find(dir / "gone.txt"), std::string::npos);
-  test::ExpectReadersAccept(dir / "r.zip", {{"a.txt", "a"}});
+// A file that cannot be packed (missing, a folder, a pipe, a device) stops
+// the packing unless failures are ignored; an archive packed before is then
+// kept byte for byte.
+TEST(PackCommand, AFileThatIsNotThereOrNotAFileStopsThePacking) {
+  const struct {
+    const char* notAFile;
+    const char* onFailure;
+    bool previous;
+  } cases[] = {
+      {"gone.txt", "abort", false}, {"gone.txt", "abort", true},  {"fifo", "abort", true},
+      {"folder", "abort", true},    {"gone.txt", "ignore", true}, {"/dev/zero", "abort", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.notAFile) + " " + c.onFailure);
+    test::ScratchFolder dir;
+    test::WriteBytes(dir / "a.txt", "a");
+    test::WriteBytes(dir / "z.txt", "z");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    ::mkdir((dir / "folder").c_str(), 0755);
+    const std::string old = "an archive packed before";
+    if (c.previous) test::WriteBytes(dir / "r.zip", old);
+    const std::string bad = c.notAFile[0] == '/' ? std::string(c.notAFile) : dir / c.notAFile;
+    const Result r = Pack({"--on-failure", c.onFailure, "--archive", dir / "r.zip", dir / "a.txt", bad, dir / "z.txt"});
+    EXPECT_EQ(r.code, 1);
+    std::string expected = "varnock-cli pack: \"" + bad + "\" is not a file.\n";
+    const bool ignore = std::string(c.onFailure) == "ignore";
+    if (!ignore)
+      expected +=
+          c.previous ? "varnock-cli pack: packing stopped; the previous archive \"" + (dir / "r.zip") +
+                           "\" was kept as it was\n"
+                     : "varnock-cli pack: packing stopped; \"" + (dir / "r.zip") + "\" holds the files packed before\n";
+    EXPECT_EQ(r.err, expected);
+    if (ignore)
+      test::ExpectReadersAccept(dir / "r.zip", {{"a.txt", "a"}, {"z.txt", "z"}});
+    else if (c.previous)
+      EXPECT_EQ(test::ReadBytes(dir / "r.zip"), old);
+    else
+      test::ExpectReadersAccept(dir / "r.zip", {{"a.txt", "a"}});
+    for (const std::string& name : test::FolderNames(dir.Path())) EXPECT_NE(name[0], '.') << name;
+  }
 }
 
 TEST(PackCommand, FailureAnswersComeFromTheOption) {
@@ -92,6 +125,7 @@ TEST(PackCommand, FailureAnswersComeFromTheOption) {
       {"retry-once", -1, 1, 2, false},
       {"retry-once", 1, 1, 1, true},
   };
+  // Abort stops the packing there: the files before the failed one stay.
   for (const Case& c : cases) {
     test::ScratchFolder dir;
     test::WriteBytes(dir / "a.txt", "a");
@@ -103,17 +137,22 @@ TEST(PackCommand, FailureAnswersComeFromTheOption) {
     Result r;
     {
       ScopedFileLayer scoped(layer);
-      r = Pack({"--on-failure", c.answer, "--archive", dir / "r.zip", dir / "a.txt", dir / "locked.txt",
-                dir / "z.txt"});
+      r = Pack(
+          {"--on-failure", c.answer, "--archive", dir / "r.zip", dir / "a.txt", dir / "locked.txt", dir / "z.txt"});
     }
     EXPECT_EQ(r.code, c.code) << c.answer;
     const std::string message = "ZipArchiver: Cannot open file \"" + (dir / "locked.txt") +
                                 "\" - Native error: 00033. File processing error, possibly disk is full\n";
     std::string expected;
     for (size_t i = 0; i < c.messages; ++i) expected += message;
+    const bool stops = !c.lockedPacked && std::string(c.answer) != "ignore";
+    if (stops)
+      expected += "varnock-cli pack: packing stopped; \"" + (dir / "r.zip") + "\" holds the files packed before\n";
     EXPECT_EQ(r.err, expected) << c.answer;
     if (c.lockedPacked)
       test::ExpectReadersAccept(dir / "r.zip", {{"a.txt", "a"}, {"locked.txt", "L"}, {"z.txt", "z"}});
+    else if (stops)
+      test::ExpectReadersAccept(dir / "r.zip", {{"a.txt", "a"}});
     else
       test::ExpectReadersAccept(dir / "r.zip", {{"a.txt", "a"}, {"z.txt", "z"}});
   }

@@ -29,8 +29,8 @@ class TestPassTest : public ::testing::Test {
       EXPECT_EQ(op, poTest);
       if (phase == ppEnd) tested_.push_back(name);
     };
-    zip_.OnProcessFileFailure = [this](TBaseArchiver&, const std::string& name, TProcessOperation op, int,
-                                       int, const std::string& message, TFailureAction& action) {
+    zip_.OnProcessFileFailure = [this](TBaseArchiver&, const std::string& name, TProcessOperation op, int, int,
+                                       const std::string& message, TFailureAction& action) {
       EXPECT_EQ(op, poTest);
       failures_.push_back({name, message});
       action = answers_[std::min(failures_.size(), answers_.size()) - 1];
@@ -41,7 +41,7 @@ class TestPassTest : public ::testing::Test {
   void Corrupt(size_t index) {
     const TDirItem& item = zip_.Entries()[index];
     const off_t at = item.header.localHeaderOffset + 30 + item.header.nameLength + item.header.compressedSize / 2;
-    const int fd = ::open(archive_.c_str(), O_RDWR);
+    const int fd = ::open(Current().c_str(), O_RDWR);
     ASSERT_GE(fd, 0);
     unsigned char byte = 0;
     ASSERT_EQ(::pread(fd, &byte, 1, at), 1);
@@ -53,9 +53,13 @@ class TestPassTest : public ::testing::Test {
   test::ScratchFolder dir_;
   test::ScratchFolder temp_;
   const std::string archive_ = dir_ / "rel.zip";
-  const std::vector<std::pair<std::string, std::string>> files_ = {
-      {"a.txt", test::TextLike(200000, 1)}, {"b.txt", test::TextLike(200000, 2)}, {"empty", ""},
-      {".c.txt", test::TextLike(1572864 + 1000, 3)}};
+  // The archive as written so far: the file under its temporary name while
+  // it is open, under its own name once closed.
+  std::string Current() const { return zip_.Active() ? zip_.WorkingPath() : archive_; }
+  const std::vector<std::pair<std::string, std::string>> files_ = {{"a.txt", test::TextLike(200000, 1)},
+                                                                   {"b.txt", test::TextLike(200000, 2)},
+                                                                   {"empty", ""},
+                                                                   {".c.txt", test::TextLike(1572864 + 1000, 3)}};
   TZipArchiver zip_;
   std::vector<std::string> tested_;
   std::vector<std::pair<std::string, std::string>> failures_;
@@ -92,7 +96,7 @@ TEST_F(TestPassTest, CorruptedEntryFailsWith8AndEachAnswerDoesWhatItSays) {
       {{fxaAbort}, 1, {"a.txt"}},
   };
   Corrupt(1);
-  const std::string before = test::ReadBytes(archive_);
+  const std::string before = test::ReadBytes(Current());
   for (const Case& c : cases) {
     answers_ = c.answers;
     failures_.clear();
@@ -105,14 +109,14 @@ TEST_F(TestPassTest, CorruptedEntryFailsWith8AndEachAnswerDoesWhatItSays) {
     }
     EXPECT_EQ(tested_, c.tested);
   }
-  EXPECT_EQ(test::ReadBytes(archive_), before);
+  EXPECT_EQ(test::ReadBytes(Current()), before);
   EXPECT_TRUE(test::FolderNames(temp_.Path()).empty());
 }
 
 TEST_F(TestPassTest, LongerLocalExtraFieldShiftsTheDataAndFails) {
   // The local lengths decide where the data start, so a wrong one is caught.
   const TDirItem& item = zip_.Entries()[0];
-  const int fd = ::open(archive_.c_str(), O_RDWR);
+  const int fd = ::open(Current().c_str(), O_RDWR);
   ASSERT_GE(fd, 0);
   const unsigned char extra[2] = {4, 0};
   ASSERT_EQ(::pwrite(fd, extra, 2, item.header.localHeaderOffset + 28), 2);
@@ -163,8 +167,8 @@ TEST(TestPassEmpty, EmptyArchiveTestsWithoutTheProtocol) {
   zip.SetFileName(dir / "e.zip");
   zip.Open(kOpenCreate);
   bool called = false;
-  zip.OnProcessFileFailure = [&](TBaseArchiver&, const std::string&, TProcessOperation, int, int,
-                                 const std::string&, TFailureAction&) { called = true; };
+  zip.OnProcessFileFailure = [&](TBaseArchiver&, const std::string&, TProcessOperation, int, int, const std::string&,
+                                 TFailureAction&) { called = true; };
   zip.TestByMask("*.*", 63, "");
   EXPECT_FALSE(called);
 }

@@ -56,20 +56,64 @@ class UpdateTest : public ::testing::Test {
   test::ScratchFolder dir_;
   test::ScratchFolder temp_;
   const std::string archive_ = dir_ / "rel.zip";
+  // The archive as written so far: the file under its temporary name while
+  // it is open, under its own name once closed.
+  std::string Current() const { return zip_.Active() ? zip_.WorkingPath() : archive_; }
   TZipArchiver zip_;
   std::vector<std::pair<std::string, std::string>> failures_;
   std::function<void()> afterFailure_;
 };
 
-TEST_F(UpdateTest, EqualNameInOtherCaseReplacesTheEntryInPlace) {
+TEST_F(UpdateTest, TheSameFileAddedAgainReplacesItsEntryInPlace) {
   zip_.AddByMask(Make("Read.me", "old"), 47, "");
   zip_.AddByMask(Make("b.txt", "bee"), 47, "");
   zip_.AddByMask(Make("c.txt", "sea"), 47, "");
-  zip_.AddByMask(Make("READ.ME", "new and longer"), 47, "");
-  EXPECT_EQ(Names(), (std::vector<std::string>{"READ.ME", "b.txt", "c.txt"}));
+  Make("Read.me", "new and longer");
+  zip_.AddByMask(dir_ / "Read.me", 47, "");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Read.me", "b.txt", "c.txt"}));
   zip_.Close();
-  test::ExpectReadersAccept(archive_, {{"READ.ME", "new and longer"}, {"b.txt", "bee"}, {"c.txt", "sea"}});
+  EXPECT_EQ(zip_.LastClose(), crWritten);
+  test::ExpectReadersAccept(Current(), {{"Read.me", "new and longer"}, {"b.txt", "bee"}, {"c.txt", "sea"}});
   EXPECT_TRUE(test::FolderNames(temp_.Path()).empty()) << "parked copy removed";
+}
+
+// Two different files that map to one stored name (case, or characters the
+// DOS code page lacks) never replace one another silently: the later one is
+// a failed file, named with the earlier one and the stored name.
+TEST_F(UpdateTest, ADifferentFileUnderATakenNameIsAFailedFile) {
+  const struct {
+    const char* first;
+    const char* second;
+    const char* stored;
+  } cases[] = {
+      {"Readme.txt", "README.TXT", "Readme.txt"},
+      {"a\xE2\x82\xAC.txt", "a\xE6\x97\xA5.txt", "a_.txt"},
+      {"b\xE2\x82\xAC.txt", "b\xFF.txt", "b_.txt"},
+  };
+  for (const TFailureAction answer : {fxaIgnore, fxaAbort}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.second);
+      zip_.Close();
+      zip_.Open(kOpenCreate);
+      failures_.clear();
+      Answer({answer});
+      const std::string first = Make(c.first, "first");
+      const std::string second = Make(c.second, "second");
+      zip_.AddByMask(first, 47, "");
+      zip_.AddByMask(Make("other.txt", "other"), 47, "");
+      zip_.AddByMask(second, 47, "");
+      ASSERT_EQ(failures_.size(), 1u);
+      EXPECT_EQ(failures_[0].first, second);
+      EXPECT_EQ(failures_[0].second, "ZipArchiver: File \"" + second + "\" would replace \"" + first +
+                                         "\", packed before under the same name \"" + c.stored +
+                                         "\" - Native error: 00060");
+      EXPECT_EQ(Names(), (std::vector<std::string>{c.stored, "other.txt"}));
+      EXPECT_EQ(zip_.EndedEarly(), answer == fxaAbort);
+      test::ExpectReadersAccept(Current(), {{c.stored, "first"}, {"other.txt", "other"}});
+      std::filesystem::remove(first);
+      std::filesystem::remove(second);
+    }
+  }
 }
 
 TEST_F(UpdateTest, SearchSkipsTheArchiveItselfAndExcludedFiles) {
@@ -86,7 +130,26 @@ TEST_F(UpdateTest, SearchSkipsTheArchiveItselfAndExcludedFiles) {
   zip_.AddByMask("*.*", 47, "*.*");
   EXPECT_EQ(Names().size(), 2u);
   zip_.Close();
-  test::ExpectReadersAccept(archive_, {{"a.txt", "a"}, {"sub/c.txt", "c"}});
+  test::ExpectReadersAccept(Current(), {{"a.txt", "a"}, {"sub/c.txt", "c"}});
+}
+
+// Whatever names it (a link, a mask character in its own name, the file
+// being written), the archive never goes into itself.
+TEST(SelfExclusion, TheArchiveIsNeverAddedToItself) {
+  test::ScratchFolder dir;
+  test::WriteBytes(dir / "y[1].zip", "an archive packed before");
+  ASSERT_EQ(::symlink((dir / "y[1].zip").c_str(), (dir / "link.zip").c_str()), 0);
+  test::WriteBytes(dir / "a.txt", "a");
+  TZipArchiver zip;
+  zip.SetFileName(dir / "y[1].zip");
+  zip.Open(kOpenCreate);
+  zip.SetBaseDir(dir.Path());
+  for (const std::string& given : {dir / "y[1].zip", dir / "link.zip", zip.WorkingPath(), dir / "*"})
+    zip.AddByMask(given, 47, "");
+  ASSERT_EQ(zip.Entries().size(), 1u);
+  EXPECT_EQ(zip.Entries()[0].storedName, "a.txt");
+  zip.Close();
+  test::ExpectReadersAccept(dir / "y[1].zip", {{"a.txt", "a"}});
 }
 
 TEST_F(UpdateTest, InvalidExclusionMaskLeavesAddByMaskAndKeepsTheArchive) {
@@ -95,14 +158,14 @@ TEST_F(UpdateTest, InvalidExclusionMaskLeavesAddByMaskAndKeepsTheArchive) {
     zip_.AddByMask(Make("b.txt", "b"), 47, dir_ / "x[.zip");
     FAIL();
   } catch (const EInvalidMask& e) {
-    EXPECT_EQ(std::string(e.what()), "'" + (dir_ / "x[.zip") + "' is an invalid mask at (" +
-                                         std::to_string(dir_.Path().size() + 3) + ")");
+    EXPECT_EQ(std::string(e.what()),
+              "'" + (dir_ / "x[.zip") + "' is an invalid mask at (" + std::to_string(dir_.Path().size() + 3) + ")");
   }
   EXPECT_TRUE(zip_.Active());
   EXPECT_EQ(zip_.UpdateDepth(), 0);
   zip_.AddByMask(dir_ / "b.txt", 47, "");
   zip_.Close();
-  test::ExpectReadersAccept(archive_, {{"a.txt", "a"}, {"b.txt", "b"}});
+  test::ExpectReadersAccept(Current(), {{"a.txt", "a"}, {"b.txt", "b"}});
 }
 
 TEST_F(UpdateTest, HiddenFilesNeedTheirBitAndVanishedFilesAddNothing) {
@@ -202,8 +265,18 @@ TEST_F(UpdateTest, ShortReadIsError34AndLaterEntriesStillFollow) {
   EXPECT_EQ(failures_[0].second,
             "ZipArchiver: Invalid compressed size, rfs.size = 100000, count = 40000 - Native error: 00034");
   zip_.AddByMask(Make("c.txt", "c"), 47, "");
+  // The failed entry left no bytes behind: each entry starts where the one
+  // before ended, and the directory where the last one ends.
+  const test::ParsedArchive parsed = test::ParseArchive(test::ReadBytes(Current()));
+  ASSERT_EQ(parsed.entries.size(), 2u);
+  std::uint64_t next = 0;
+  for (const test::ParsedEntry& entry : parsed.entries) {
+    EXPECT_EQ(entry.localOffset, next);
+    next = entry.localOffset + 30 + entry.localName.size() + entry.compressedSize;
+  }
+  EXPECT_EQ(parsed.centralOffset, next);
   zip_.Close();
-  test::ExpectReadersAccept(archive_, {{"a.txt", "a"}, {"c.txt", "c"}});
+  test::ExpectReadersAccept(Current(), {{"a.txt", "a"}, {"c.txt", "c"}});
 }
 
 TEST_F(UpdateTest, FileOf4GiBIsRefusedWith43BeforeAnythingIsWritten) {
@@ -213,13 +286,13 @@ TEST_F(UpdateTest, FileOf4GiBIsRefusedWith43BeforeAnythingIsWritten) {
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::ftruncate(fd, 0x100000000LL), 0);  // sparse: no disk space used
   ::close(fd);
-  const std::string before = test::ReadBytes(archive_);
+  const std::string before = test::ReadBytes(Current());
   Answer({fxaAbort});
   zip_.AddByMask(huge, 47, "");
   ASSERT_EQ(failures_.size(), 1u);
   EXPECT_EQ(failures_[0].second,
             "ZipArchiver: Cannot compress file '" + huge + "'. Zip64 mode is not enabled - Native error: 00043");
-  EXPECT_EQ(test::ReadBytes(archive_), before);
+  EXPECT_EQ(test::ReadBytes(Current()), before);
 }
 
 TEST_F(UpdateTest, WriteErrorInTheMiddleRestoresTheEarlierEntries) {
@@ -234,10 +307,10 @@ TEST_F(UpdateTest, WriteErrorInTheMiddleRestoresTheEarlierEntries) {
     EXPECT_THROW(zip_.AddByMask(dir_ / "big.bin", 47, ""), FileError);
   }
   EXPECT_TRUE(zip_.Active());
-  test::ExpectReadersAccept(archive_, {{"a.txt", "a"}});
+  test::ExpectReadersAccept(Current(), {{"a.txt", "a"}});
   zip_.AddByMask(dir_ / "big.bin", 47, "");
   zip_.Close();
-  test::ExpectReadersAccept(archive_, {{"a.txt", "a"}, {"big.bin", big}});
+  test::ExpectReadersAccept(Current(), {{"a.txt", "a"}, {"big.bin", big}});
 }
 
 TEST_F(UpdateTest, FullDiskStillLeavesAValidArchiveOfTheEarlierEntries) {
@@ -245,19 +318,19 @@ TEST_F(UpdateTest, FullDiskStillLeavesAValidArchiveOfTheEarlierEntries) {
   Make("big.bin", test::NoiseBytes(2 * 1572864));
   test::FaultLayer layer;
   layer.fullDiskPath = archive_;
-  layer.diskCapacity = test::ReadBytes(archive_).size() + 100000;
+  layer.diskCapacity = test::ReadBytes(Current()).size() + 100000;
   {
     ScopedFileLayer scoped(layer);
     EXPECT_THROW(zip_.AddByMask(dir_ / "big.bin", 47, ""), FileError);
   }
-  test::ExpectReadersAccept(archive_, {{"a.txt", "a"}});
+  test::ExpectReadersAccept(Current(), {{"a.txt", "a"}});
 }
 
 TEST_F(UpdateTest, CentralDirectoryThatCannotBeWrittenIsError46AndRestores) {
   zip_.AddByMask(Make("a.txt", "a"), 47, "");
   zip_.SetCompressionMode(0);
   Make("b.bin", std::string(500, 'b'));
-  const std::uint64_t oldSize = test::ReadBytes(archive_).size();
+  const std::uint64_t oldSize = test::ReadBytes(Current()).size();
   const std::uint64_t oldDirectory = 46 + 5 + 22;
   test::FaultLayer layer;
   layer.fullDiskPath = archive_;
@@ -269,8 +342,8 @@ TEST_F(UpdateTest, CentralDirectoryThatCannotBeWrittenIsError46AndRestores) {
   } catch (const EArchiverError& e) {
     EXPECT_STREQ(e.what(), "ZipArchiver: Write to stream error - Native error: 00046");
   }
-  EXPECT_EQ(test::ReadBytes(archive_).size(), oldSize);
-  test::ExpectReadersAccept(archive_, {{"a.txt", "a"}});
+  EXPECT_EQ(test::ReadBytes(Current()).size(), oldSize);
+  test::ExpectReadersAccept(Current(), {{"a.txt", "a"}});
 }
 
 TEST_F(UpdateTest, ProgressIsRealAndCancelPutsTheArchiveBack) {
@@ -298,21 +371,21 @@ TEST_F(UpdateTest, ProgressIsRealAndCancelPutsTheArchiveBack) {
   EXPECT_EQ(overall.front().second, ppStart);
   EXPECT_EQ(overall.back(), std::make_pair(100.0, ppEnd));
 
-  const std::string before = test::ReadBytes(archive_);
+  const std::string before = test::ReadBytes(Current());
   zip_.OnFileProgress = [&](TBaseArchiver&, const std::string&, double p, TProcessOperation, TProgressPhase,
                             bool& cancel) { cancel = p >= 40; };
   zip_.AddByMask(Make("more.txt", test::TextLike(5 * 1572864, 9)), 47, "");
   EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "big.txt"}));
-  EXPECT_EQ(test::ReadBytes(archive_), before);
+  EXPECT_EQ(test::ReadBytes(Current()), before);
 }
 
 TEST_F(UpdateTest, CloseWritesAnUpdateLeftOpen) {
   zip_.BeginUpdate();
   zip_.AddByMask(Make("a.txt", "a"), 47, "");
   EXPECT_EQ(zip_.UpdateDepth(), 1);
-  EXPECT_EQ(test::ReadBytes(archive_).size(), 0u);
+  EXPECT_EQ(test::ReadBytes(Current()).size(), 0u);
   zip_.Close();
-  test::ExpectReadersAccept(archive_, {{"a.txt", "a"}});
+  test::ExpectReadersAccept(Current(), {{"a.txt", "a"}});
 }
 
 }  // namespace

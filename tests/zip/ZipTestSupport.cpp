@@ -1,7 +1,6 @@
 // Scratch folders, the failing file layer, the independent parser and the
 // outside readers used by the archive tests.
 #include "ZipTestSupport.h"
-#include "support/ZipReadBack.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "support/ZipReadBack.h"
 
 namespace varnock::test {
 
@@ -47,8 +48,8 @@ std::string ReadBytes(const std::string& path) {
 }
 
 std::string TextLike(size_t size, unsigned seed) {
-  static const char* const kWords[] = {"release", "notes", "installer", "patch", "the", "of", "library",
-                                       "version", "0x1F", "{A}", "keygen", "crack", "team", "greets", "\r\n"};
+  static const char* const kWords[] = {"release", "notes", "installer", "patch", "the",  "of",     "library", "version",
+                                       "0x1F",    "{A}",   "keygen",    "crack", "team", "greets", "\r\n"};
   std::string out;
   out.reserve(size + 16);
   unsigned state = seed * 2654435761u + 1;
@@ -67,12 +68,22 @@ std::vector<std::string> FolderNames(const std::string& folder) {
   return names;
 }
 
+// An archive is written as "<folder>/.<name>.XXXXXX" beside "<folder>/<name>";
+// faults aimed at the archive's name hit the file that becomes it.
+static std::string TargetOfSibling(const std::string& path) {
+  const auto slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.size() < 9 || name[0] != '.' || name[name.size() - 7] != '.') return path;
+  return folder + name.substr(1, name.size() - 8);
+}
+
 // Descriptors opened before the layer was installed are known by their link.
 static std::string PathOfDescriptor(int fd) {
   char buffer[4096];
   const std::string link = "/proc/self/fd/" + std::to_string(fd);
   const ssize_t n = ::readlink(link.c_str(), buffer, sizeof buffer);
-  return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+  return n > 0 ? TargetOfSibling(std::string(buffer, static_cast<size_t>(n))) : std::string();
 }
 
 int FaultLayer::Open(const std::string& path, int flags, int mode) {
@@ -141,8 +152,9 @@ int FaultLayer::MakeTemp(std::string& pathTemplate) {
     errno = EACCES;
     return -1;
   }
+  const bool sibling = TargetOfSibling(pathTemplate) != pathTemplate;
   const int fd = FileLayer::MakeTemp(pathTemplate);
-  if (fd >= 0) paths_[fd] = "temp:" + pathTemplate;
+  if (fd >= 0) paths_[fd] = sibling ? TargetOfSibling(pathTemplate) : "temp:" + pathTemplate;
   return fd;
 }
 
@@ -277,8 +289,7 @@ for info, pair in zip(infos, pairs):
 
 }  // namespace
 
-void ExpectReadersAccept(const std::string& archive,
-                         const std::vector<std::pair<std::string, std::string>>& entries) {
+void ExpectReadersAccept(const std::string& archive, const std::vector<std::pair<std::string, std::string>>& entries) {
   ScratchFolder work;
   const std::string quoted = "'" + archive + "'";
   std::string output;
