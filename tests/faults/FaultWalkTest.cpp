@@ -324,6 +324,42 @@ TEST_F(ArchiveWalk, ASmallDiskLeavesAValidArchiveOfTheEntriesBefore) {
   EXPECT_EQ(CheckArchives(walk_, manifest), "ok\n");
 }
 
+// Packing again over an archive packed before, on a disk with N free bytes
+// for every N up to enough: the archive of that name is always either the
+// one packed before, byte for byte, or the whole new one.
+TEST_F(ArchiveWalk, RepackingOnASmallDiskNeverCostsTheArchivePackedBefore) {
+  const PackOutcome first = PackAll();
+  ASSERT_TRUE(first.error.empty() && first.testError.empty()) << first.error << first.testError;
+  // A different archive packed before, so that old and new can be told apart.
+  dir_.Write("out/before.txt", "packed before");
+  ASSERT_TRUE(Pack(Archive(), dir_.File("out"), dir_.File("tmp"), {dir_.File("out/before.txt")}).error.empty());
+  std::filesystem::remove(dir_.File("out/before.txt"));
+  const std::string old = dir_.Read("out/release.zip");
+  const std::uint64_t enough = std::filesystem::file_size(Archive()) + 3000 + 4000;
+
+  std::string manifest;
+  size_t replaced = 0;
+  for (std::uint64_t room = 0; room <= enough; room += 7) {
+    PackOutcome outcome;
+    {
+      SmallDiskLayer layer(dir_.Path(), room);
+      ScopedFileLayer scoped(layer);
+      outcome = PackAll();
+    }
+    ASSERT_EQ(Strays(), std::vector<std::string>{}) << "with " << room << " bytes free";
+    const std::string now = dir_.Read("out/release.zip");
+    if (now == old) continue;
+    ASSERT_TRUE(outcome.error.empty() && outcome.testError.empty())
+        << room << ": a packing that failed replaced the archive: " << outcome.error << outcome.testError;
+    ++replaced;
+    walk_.Write(std::to_string(room) + ".zip", now);
+    manifest += walk_.File(std::to_string(room) + ".zip") + "\tapp.nfo\tfile_id.diz\tapp.exe\n";
+    dir_.Write("out/release.zip", old);
+  }
+  EXPECT_GT(replaced, 0u) << "enough room replaces the archive";
+  EXPECT_EQ(CheckArchives(walk_, manifest), "ok\n");
+}
+
 TEST_F(ArchiveWalk, OpenAndFlushFailures) {
   FailingFileLayer refuse;
   refuse.failCreate = true;

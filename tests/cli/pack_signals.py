@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""varnock-cli pack stopped by a signal over an archive packed before, and
+two packs racing into one archive name, through the real command line.
+
+usage: pack_signals.py VARNOCK_CLI
+"""
+import glob
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import zipfile
+
+CLI = sys.argv[1]
+FAILURES = []
+
+
+def check(condition, what):
+    if not condition:
+        FAILURES.append(what)
+        print("FAIL:", what)
+
+
+def pack(folder, archive, files, env):
+    return subprocess.Popen([CLI, "pack", "--archive", archive] + files, cwd=folder, env=env,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+
+def leftovers(folder, temp):
+    return glob.glob(os.path.join(folder, ".*.zip.*")) + glob.glob(os.path.join(temp, "FC*"))
+
+
+def interrupted(work, env, temp, signo, code, previous):
+    archive = os.path.join(work, "keep.zip")
+    if previous:
+        first = pack(work, archive, [os.path.join(work, "small.txt")], env)
+        first.wait()
+        check(first.returncode == 0, "the first pack succeeds")
+        with open(archive, "rb") as f:
+            before = f.read()
+    elif os.path.exists(archive):
+        os.remove(archive)
+    run = pack(work, archive, [os.path.join(work, "small.txt"), os.path.join(work, "big.bin")], env)
+    # Wait until it is well into the big file: its temporary archive grows.
+    deadline = time.time() + 60
+    while time.time() < deadline:
+        siblings = glob.glob(os.path.join(work, ".keep.zip.*"))
+        if siblings and os.path.getsize(siblings[0]) > 4 << 20:
+            break
+        time.sleep(0.02)
+    run.send_signal(signo)
+    _, err = run.communicate(timeout=60)
+    err = err.decode("utf-8", "replace")
+    name = signal.Signals(signo).name
+    check(run.returncode == code, "%s: exit %d, got %d (%s)" % (name, code, run.returncode, err))
+    check(err.count("\n") == 1 and ("interrupted by " + name) in err, "%s: one line: %r" % (name, err))
+    check(not leftovers(work, temp), "%s: no temporary file left: %s" % (name, leftovers(work, temp)))
+    if previous:
+        with open(archive, "rb") as f:
+            check(f.read() == before, "%s: the previous archive is kept byte for byte" % name)
+        check("was kept" in err, "%s: says the previous archive was kept: %r" % (name, err))
+    else:
+        with zipfile.ZipFile(archive) as z:
+            check(z.testzip() is None and z.namelist() == ["small.txt"],
+                  "%s: the partial archive holds what was complete: %s" % (name, z.namelist()))
+
+
+def racing(work, env, temp):
+    archive = os.path.join(work, "race.zip")
+    runs = [pack(work, archive, [os.path.join(work, "small.txt"), os.path.join(work, "mid.bin")], env)
+            for _ in range(2)]
+    for run in runs:
+        _, err = run.communicate(timeout=120)
+        check(run.returncode == 0, "racing packs both succeed: %s" % err)
+    with zipfile.ZipFile(archive) as z:
+        check(z.testzip() is None and z.namelist() == ["small.txt", "mid.bin"], "the last one wins, whole")
+    check(not leftovers(work, temp), "racing: no temporary file left")
+
+
+def main():
+    with tempfile.TemporaryDirectory() as work, tempfile.TemporaryDirectory() as temp:
+        env = dict(os.environ, TMPDIR=temp, LC_ALL="C.UTF-8")
+        with open(os.path.join(work, "small.txt"), "w") as f:
+            f.write("small\n")
+        with open(os.path.join(work, "big.bin"), "wb") as f:
+            f.write(os.urandom(96 << 20))
+        with open(os.path.join(work, "mid.bin"), "wb") as f:
+            f.write(os.urandom(6 << 20))
+        for signo, code in ((signal.SIGINT, 130), (signal.SIGTERM, 143), (signal.SIGHUP, 129)):
+            interrupted(work, env, temp, signo, code, previous=True)
+        interrupted(work, env, temp, signal.SIGINT, 130, previous=False)
+        racing(work, env, temp)
+    if FAILURES:
+        print("%d failure(s)" % len(FAILURES))
+        return 1
+    print("all signal and race checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
