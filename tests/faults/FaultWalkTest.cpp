@@ -41,9 +41,10 @@ std::vector<Writer> Writers() {
   record.memGreets = "to everyone\r\n";
   return {
       {"settings", "varnock.ini", "[Position]\r\nTop=5\r\nLeft=6\r\n\r\n; kept\r\n[Other]\r\nKey=value\r\n",
-       [](const std::string& path) { WriteSettings(path, StoredSettings{0, 120, -40, "-", true}); }},
-      {"project", "release.vkp",
-       ReadWholeFile(VARNOCK_ASSETS "/Projects/sample.vkp") + "\r\n[Notes]\r\nKept=yes\r\n",
+       [](const std::string& path) {
+         WriteSettings(path, StoredSettings{0, 120, -40, "-", true});
+       }},
+      {"project", "release.vkp", ReadWholeFile(VARNOCK_ASSETS "/Projects/sample.vkp") + "\r\n[Notes]\r\nKept=yes\r\n",
        [record](const std::string& path) { SaveProject(path, record, ShortDateFormat("%d.%m.%Y")); }},
   };
 }
@@ -92,8 +93,8 @@ TEST(WriteWalk, EveryFailingByteLeavesTheLastCompletedStep) {
       size_t step = 0;
       while (recorder.states[step].bytesAfter <= budget) ++step;
       const std::string& expected = step == 0 ? writer.oldContent : recorder.states[step - 1].content;
-      const bool ok = message == "Unable to write to " + path && dir.Read(writer.fileName) == expected &&
-                      dir.EntryCount() == 1;
+      const bool ok =
+          message == "Unable to write to " + path && dir.Read(writer.fileName) == expected && dir.EntryCount() == 1;
       ASSERT_TRUE(ok) << "after " << budget << " bytes: message \"" << message << "\", " << dir.EntryCount()
                       << " files, content:\n"
                       << dir.Read(writer.fileName) << "\nexpected:\n"
@@ -158,7 +159,8 @@ TEST(WriteWalk, SaveWritesEachPageWholeOrNotAtAll) {
       const std::string keptNfo = nfoWritten ? nfo : (replacing ? oldNfo : "");
       ASSERT_EQ(dir.Read("out/XYZ.nfo"), keptNfo) << "after " << budget << " bytes";
       ASSERT_EQ(dir.Read("out/file_id.diz"), replacing ? oldDiz : "") << "after " << budget << " bytes";
-      ASSERT_EQ(std::distance(std::filesystem::directory_iterator(dir.File("out")), {}), nfoWritten || replacing ? 2 : 1)
+      ASSERT_EQ(std::distance(std::filesystem::directory_iterator(dir.File("out")), {}),
+                nfoWritten || replacing ? 2 : 1)
           << "after " << budget << " bytes: a temporary file was left";
     }
   }

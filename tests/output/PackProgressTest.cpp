@@ -83,8 +83,7 @@ TEST_F(PackProgressTest, ReportsEachFileAndTheWholePackUpTo100) {
     EXPECT_FALSE(testing && r.step == PackProgress::Step::Adding) << "adding after the test pass began";
     testing = testing || r.step == PackProgress::Step::Testing;
     if (!testing) lastAdding = r.overall;
-    if (r.step == PackProgress::Step::Adding && r.file == Out() + "big.exe" && r.filePercent > 0 &&
-        r.filePercent < 100)
+    if (r.step == PackProgress::Step::Adding && r.file == Out() + "big.exe" && r.filePercent > 0 && r.filePercent < 100)
       ++bigParts;
     // Testing names the stored entries, never a path that was being added.
     if (r.step == PackProgress::Step::Testing) {
@@ -108,7 +107,8 @@ TEST_F(PackProgressTest, CancelLeavesAValidArchiveOfTheEarlierFiles) {
       {"half-way through the third file",
        [big](const Reported& r) { return r.file == big && r.filePercent > 0 && r.filePercent < 100; },
        {{"xyz.nfo", kNfo}, {"file_id.diz", kDiz}}},
-      {"while testing", [](const Reported& r) { return r.step == PackProgress::Step::Testing; },
+      {"while testing",
+       [](const Reported& r) { return r.step == PackProgress::Step::Testing; },
        {{"xyz.nfo", kNfo}, {"file_id.diz", kDiz}, {"big.exe", kBig}}},
   };
   for (const auto& c : cases) {
@@ -140,6 +140,31 @@ TEST_F(PackProgressTest, CancelLeavesAValidArchiveOfTheEarlierFiles) {
     ScriptedProgress next(dialogs_, nullptr);
     Pack(next);
     EXPECT_EQ(Boxes().back(), "Information|Archive created successful");
+  }
+}
+
+// Cancelled over an archive packed before, wherever it stops: that archive
+// stays byte for byte, and Pack says so.
+TEST_F(PackProgressTest, CancelOverAnEarlierArchiveKeepsIt) {
+  ScriptedProgress first(dialogs_, nullptr);
+  Pack(first);
+  const std::string before = ReadWholeFile(Archive());
+  const std::string big = Out() + "big.exe";
+  const std::function<bool(const Reported&)> stops[] = {
+      [](const Reported&) { return true; },
+      [big](const Reported& r) { return r.file == big && r.filePercent > 0 && r.filePercent < 100; },
+      [](const Reported& r) { return r.step == PackProgress::Step::Testing; },
+  };
+  for (const auto& stopAt : stops) {
+    dialogs_.ClearRecords();
+    dialogs_.SetNextAnswer(MessageAnswer::Yes);
+    ScriptedProgress progress(dialogs_, stopAt);
+    Pack(progress);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Warning|File My_App_Keygen-xyz.zip already exist. Overwrite?",
+                                                 "Information|Packing cancelled. The previous archive "
+                                                 "My_App_Keygen-xyz.zip was kept as it was."}));
+    EXPECT_EQ(ReadWholeFile(Archive()), before);
+    EXPECT_EQ(NamesIn(Out()), 4u) << "no temporary file stays behind";
   }
 }
 
