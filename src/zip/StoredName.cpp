@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "platform/ExeFolder.h"
@@ -21,6 +22,22 @@ std::vector<std::string> Segments(const std::string& path) {
     start = slash + 1;
   }
   return parts;
+}
+
+// Readers that come from DOS take "\" for a separator, and a reader that
+// joins names to its folder without a check follows "/" at the front and
+// ".." anywhere: so "\" counts as "/", and what is left of a name is only
+// its ordinary segments. The other bytes of a segment are never touched.
+std::string InsideName(std::string name) {
+  for (char& c : name)
+    if (c == '\\') c = '/';
+  std::string inside;
+  for (const std::string& part : Segments(name)) {
+    if (part == "." || part == "..") continue;
+    if (!inside.empty()) inside += '/';
+    inside += part;
+  }
+  return inside;
 }
 
 }  // namespace
@@ -95,10 +112,7 @@ std::string StoredName(const std::string& path, const std::string& base, TStoreP
   } else {
     name = full;
   }
-  if (!name.empty() && name[0] == '/') name.erase(0, 1);
-  for (char& c : name)
-    if (c == '\\') c = '/';
-  return name;
+  return InsideName(std::move(name));
 }
 
 }  // namespace varnock

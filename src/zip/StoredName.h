@@ -27,8 +27,18 @@ std::string ResolveBaseFolder(const std::string& baseDir);
 // The name a file gets inside the archive, in the file system's encoding:
 // `path` expanded against the resolved `base`; spNoPath keeps its last
 // element; spRelativePath the form relative to `base` unless that form
-// contains ".." anywhere (then the full path); spFullPath the full path.
-// One leading "/" is dropped and "\" becomes "/". Empty when nothing is left.
+// contains ".." anywhere, even inside a file name (then the full path);
+// spFullPath the full path.
+//
+// Whatever `path` and `base` hold, the name then stays inside any folder it
+// is extracted to: "\" becomes "/" first (a byte of a POSIX file name, a
+// separator to an extractor), and of the segments between the "/" only
+// those that are neither empty, "." nor ".." are kept, each byte for byte
+// and in their order. So the name never starts or ends with "/", never
+// holds "//", a "." or a ".." segment, and is never longer than the
+// expanded path; "my..app.nfo" or "..." are ordinary segments and stay.
+// When nothing else is left the name is empty, and the archiver skips the
+// file.
 std::string StoredName(const std::string& path, const std::string& base, TStorePath mode);
 
 }  // namespace varnock

@@ -45,11 +45,72 @@ constexpr NameCase kNameCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Examples, StoredNameTest, ::testing::ValuesIn(kNameCases));
 
+// Names that would lead an extractor out of its folder. On POSIX "\" is a
+// byte of the name, so these are all files inside the base folder; the
+// stored name must stay inside whatever folder it is extracted to.
+constexpr NameCase kEscapeCases[] = {
+    {"\\tmp\\planted.txt", "/R/Output", spRelativePath, "tmp/planted.txt"},
+    {"\\tmp\\planted.txt", "/R/Output", spNoPath, "tmp/planted.txt"},
+    {"\\tmp\\planted.txt", "/R/Output", spFullPath, "R/Output/tmp/planted.txt"},
+    {"\\\\\\x.txt", "/R/Output", spRelativePath, "x.txt"},
+    {"a\\..\\..\\..\\..\\evil.txt", "/R/Output", spRelativePath, "R/Output/a/evil.txt"},
+    {"a\\..\\..\\..\\..\\evil.txt", "/R/Output", spNoPath, "a/evil.txt"},
+    {"/R/Output/a\\../..\\b", "/R/Output/", spRelativePath, "R/Output/a/b"},
+    {"/R/Output/a\\../..\\b", "/R/Output/", spNoPath, "b"},
+    {"/R/Output/x/..\\..\\y", "/R/Output/", spRelativePath, "R/Output/x/y"},
+    {"\\..\\", "/R/Output", spNoPath, ""},
+    {"\\..\\", "/R/Output", spRelativePath, "R/Output"},
+    {"..\\..", "/R/Output", spNoPath, ""},
+    {".\\x.txt", "/R/Output", spRelativePath, "x.txt"},
+    {"x\\.\\y.txt", "/R/Output", spRelativePath, "x/y.txt"},
+    {"./x.txt", "/R/Output", spRelativePath, "x.txt"},
+    {"x/./y.txt", "/R/Output", spRelativePath, "x/y.txt"},
+    {".", "/R/Output", spRelativePath, ""},
+    {"sub\\", "/R/Output", spRelativePath, "sub"},
+    {"a\\\\b.txt", "/R/Output", spRelativePath, "a/b.txt"},
+    // A base that is relative and does not exist is taken as it stands, ".."
+    // and all; the full path then starts outside any folder.
+    {"../../x.txt", "no-such-rel", spRelativePath, "x.txt"},
+    {"../..", "no-such-rel", spRelativePath, ""},
+    {"x.txt", "../no-such-rel", spFullPath, "no-such-rel/x.txt"},
+    {"x.txt", "..\\no-such-rel", spFullPath, "no-such-rel/x.txt"},
+    // Dots inside a segment are ordinary bytes of the name.
+    {"/R/Output/my..app.nfo", "/R/Output/", spNoPath, "my..app.nfo"},
+    {"/R/Output/my..app.nfo", "/R/Output/", spFullPath, "R/Output/my..app.nfo"},
+    {"/R/Output/...\\..a\\a..", "/R/Output/", spRelativePath, "R/Output/.../..a/a.."},
+    {"/R/Output/.x/x.", "/R/Output/", spRelativePath, ".x/x."},
+};
+INSTANTIATE_TEST_SUITE_P(Escapes, StoredNameTest, ::testing::ValuesIn(kEscapeCases));
+
+TEST(StoredNameLong, LongNamesLoseOnlyTheirDangerousSegments) {
+  std::string deep, climb, deepStored;
+  for (int i = 0; i < 4000; ++i) {
+    deep += "d\\";
+    climb += "..\\";
+    deepStored += "d/";
+  }
+  const std::string wide(70000, 'w');
+  const struct {
+    std::string path;
+    TStorePath mode;
+    std::string stored;
+  } cases[] = {
+      {deep + "f.txt", spRelativePath, deepStored + "f.txt"},
+      {deep + climb + "f.txt", spRelativePath, "R/Output/" + deepStored + "f.txt"},
+      {climb + "f.txt", spNoPath, "f.txt"},
+      {climb, spNoPath, ""},
+      {"\\" + wide + "\\", spRelativePath, wide},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(StoredName(c.path, "/R/Output", c.mode), c.stored) << c.path.substr(0, 40) << "... " << c.mode;
+}
+
 TEST(StoredNameBase, ExistingBaseIsResolvedAndEmptyBaseIsTheCurrentFolder) {
   test::ScratchFolder dir;
   test::WriteBytes(dir / "f.txt", "x");
   EXPECT_EQ(StoredName(dir / "f.txt", dir.Path() + "/./", spRelativePath), "f.txt");
-  EXPECT_EQ(StoredName("/some/where/f.txt", "", spRelativePath), StoredName("/some/where/f.txt", CurrentFolder(), spRelativePath));
+  EXPECT_EQ(StoredName("/some/where/f.txt", "", spRelativePath),
+            StoredName("/some/where/f.txt", CurrentFolder(), spRelativePath));
 }
 
 struct MaskCase {

@@ -176,6 +176,26 @@ TEST_F(UpdateTest, HiddenFilesNeedTheirBitAndVanishedFilesAddNothing) {
   EXPECT_TRUE(failures_.empty());
 }
 
+// On POSIX these are three files of the base folder; the names written to
+// both headers must not lead an extractor out of its folder.
+TEST_F(UpdateTest, FileNamesHoldingBackslashesAreStoredInsideTheTree) {
+  Make("\\tmp\\planted.txt", "p");
+  Make("a\\..\\..\\..\\..\\evil.txt", "e");
+  Make("sub\\", "s");
+  zip_.AddByMask("*", 47, "");
+  const std::string base = std::filesystem::canonical(dir_.Path()).string().substr(1);
+  const std::vector<std::string> expected = {"tmp/planted.txt", base + "/a/evil.txt", "sub"};
+  EXPECT_EQ(Names(), expected);
+  zip_.Close();
+  std::vector<std::string> central, local;
+  for (const test::ParsedEntry& entry : test::ParseArchive(test::ReadBytes(archive_)).entries) {
+    central.push_back(entry.name);
+    local.push_back(entry.localName);
+  }
+  EXPECT_EQ(central, expected);
+  EXPECT_EQ(local, expected);
+}
+
 TEST_F(UpdateTest, BaseThatDoesNotExistMeansTheCurrentFolder) {
   ::mkdir((dir_ / "sub").c_str(), 0755);
   const std::string file = Make("sub/f.txt", "f");
