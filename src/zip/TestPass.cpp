@@ -3,7 +3,6 @@
 #include "platform/TempFile.h"
 #include "zip/EntryInflater.h"
 #include "zip/SourceFile.h"
-#include "zip/StoredName.h"
 #include "zip/ZipArchiver.h"
 
 namespace varnock {
@@ -18,7 +17,9 @@ void TZipArchiver::TestItem(size_t index, const std::string& displayName) {
   try {
     temp = std::make_unique<TempFile>("FC", TempDir());
   } catch (const FileError&) {
-    throw Error(kErrCannotCreateOutput, {JoinPath(TempDir().empty() ? TempFolder() : TempDir(), "FCXXXXXX")});
+    // The file's own name is random and never existed; the folder is what
+    // the user can check or change.
+    throw Error(kErrCannotCreateOutput, {TempDir().empty() ? TempFolder() : TempDir()});
   }
 
   bool passed = false;
