@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/CodePage.h"
 #include "platform/ExeFolder.h"
 #include "platform/File.h"
 
@@ -99,6 +100,15 @@ std::string StoredName(const std::string& path, const std::string& base, TStoreP
   for (char& c : name)
     if (c == '\\') c = '/';
   return name;
+}
+
+std::string Utf8NameOf(const std::string& storedName, const std::string& utf8Name) {
+  // A raw byte in a file name has no UTF-8 form of its own; the CP866 name
+  // (where it became "_") decoded back is the name every reader can show.
+  std::string name = IsUtf8(utf8Name) ? utf8Name : CodePageToUtf8(CodePage::Cp866, storedName);
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) >= 0x80) return name;
+  return {};
 }
 
 }  // namespace varnock
