@@ -10,7 +10,17 @@
 
 namespace varnock {
 
-enum TProcessOperation { poAdd, poMove, poDelete, poUpdate, poExtract, poTest, poRename, poChangeAttr, poChangeComment };
+enum TProcessOperation {
+  poAdd,
+  poMove,
+  poDelete,
+  poUpdate,
+  poExtract,
+  poTest,
+  poRename,
+  poChangeAttr,
+  poChangeComment
+};
 
 // One archive entry.
 struct TDirItem {

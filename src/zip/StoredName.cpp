@@ -71,8 +71,7 @@ std::string ResolveBaseFolder(const std::string& baseDir) {
 
 std::string StoredName(const std::string& path, const std::string& base, TStorePath mode) {
   const std::string baseFolder = ResolveBaseFolder(base);
-  std::string full =
-      NormalizePath(!path.empty() && path[0] == '/' ? path : JoinPath(baseFolder, path));
+  std::string full = NormalizePath(!path.empty() && path[0] == '/' ? path : JoinPath(baseFolder, path));
   if (full == ".") full.clear();
 
   std::string name;

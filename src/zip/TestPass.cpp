@@ -36,10 +36,10 @@ void TZipArchiver::TestItem(size_t index, const std::string& displayName) {
     data.crc = item.header.crc;
     const std::uint64_t doneBefore = passDone_;
     passed = DecodeEntryData(archive_, data, temp->Handle(), [&](std::uint64_t consumed) {
-      FileProgress(displayName,
-                   data.compressedSize ? 100.0 * static_cast<double>(consumed) / static_cast<double>(data.compressedSize)
-                                       : 100,
-                   poTest, ppProcess);
+      FileProgress(
+          displayName,
+          data.compressedSize ? 100.0 * static_cast<double>(consumed) / static_cast<double>(data.compressedSize) : 100,
+          poTest, ppProcess);
       if (passTotal_ > 0)
         OverallProgress(100.0 * static_cast<double>(doneBefore + consumed) / static_cast<double>(passTotal_), poTest,
                         ppProcess);

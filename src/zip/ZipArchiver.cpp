@@ -42,8 +42,8 @@ void TZipArchiver::WriteItem(TDirItem& item, const std::string& displayName) {
 
   if (FileProgress(displayName, 0, poAdd, ppStart)) throw EntryCancelled();
   const std::uint64_t doneBefore = passDone_;
-  const DeflateOutcome outcome = WriteEntryData(
-      source, size, archive_, size == 0 ? 0 : item.compressionMode, [&](std::uint64_t done) {
+  const DeflateOutcome outcome =
+      WriteEntryData(source, size, archive_, size == 0 ? 0 : item.compressionMode, [&](std::uint64_t done) {
         passDone_ = doneBefore + done;
         FileProgress(displayName, size ? 100.0 * static_cast<double>(done) / static_cast<double>(size) : 100, poAdd,
                      ppProcess);

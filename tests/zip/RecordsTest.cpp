@@ -19,7 +19,8 @@ using test::ParsedEntry;
 constexpr size_t kChunk = 1572864;
 
 std::uint32_t Crc(const std::string& bytes) {
-  return static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+  return static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
 }
 
 void SetModified(const std::string& path, std::time_t when) {
@@ -148,11 +149,11 @@ TEST_F(RecordsTest, EveryFieldOfEveryEntryFollowsTheLayout) {
   EXPECT_EQ(archive.entries[5].externalAttributes, 0x21u) << "read-only";
 
   test::ExpectReadersAccept(dir_ / "rel.zip", {{"empty.txt", ""},
-                                              {"ten.txt", ten},
-                                              {"big.bin", big},
-                                              {"\x92\xA5\xE1\xE2.txt", "named"},
-                                              {".hidden", "h"},
-                                              {"locked.txt", "r"}});
+                                               {"ten.txt", ten},
+                                               {"big.bin", big},
+                                               {"\x92\xA5\xE1\xE2.txt", "named"},
+                                               {".hidden", "h"},
+                                               {"locked.txt", "r"}});
 }
 
 TEST_F(RecordsTest, ThreeCallsGiveThreeEntriesThreeCentralHeadersAndOneEndRecord) {

@@ -30,8 +30,8 @@ class TestPassTest : public ::testing::Test {
       EXPECT_EQ(op, poTest);
       if (phase == ppEnd) tested_.push_back(name);
     };
-    zip_.OnProcessFileFailure = [this](TBaseArchiver&, const std::string& name, TProcessOperation op, int,
-                                       int, const std::string& message, TFailureAction& action) {
+    zip_.OnProcessFileFailure = [this](TBaseArchiver&, const std::string& name, TProcessOperation op, int, int,
+                                       const std::string& message, TFailureAction& action) {
       EXPECT_EQ(op, poTest);
       failures_.push_back({name, message});
       action = answers_[std::min(failures_.size(), answers_.size()) - 1];
@@ -54,9 +54,10 @@ class TestPassTest : public ::testing::Test {
   test::ScratchFolder dir_;
   test::ScratchFolder temp_;
   const std::string archive_ = dir_ / "rel.zip";
-  const std::vector<std::pair<std::string, std::string>> files_ = {
-      {"a.txt", test::TextLike(200000, 1)}, {"b.txt", test::TextLike(200000, 2)}, {"empty", ""},
-      {".c.txt", test::TextLike(1572864 + 1000, 3)}};
+  const std::vector<std::pair<std::string, std::string>> files_ = {{"a.txt", test::TextLike(200000, 1)},
+                                                                   {"b.txt", test::TextLike(200000, 2)},
+                                                                   {"empty", ""},
+                                                                   {".c.txt", test::TextLike(1572864 + 1000, 3)}};
   TZipArchiver zip_;
   std::vector<std::string> tested_;
   std::vector<std::pair<std::string, std::string>> failures_;
@@ -173,8 +174,8 @@ TEST(TestPassEmpty, EmptyArchiveTestsWithoutTheProtocol) {
   zip.SetFileName(dir / "e.zip");
   zip.Open(kOpenCreate);
   bool called = false;
-  zip.OnProcessFileFailure = [&](TBaseArchiver&, const std::string&, TProcessOperation, int, int,
-                                 const std::string&, TFailureAction&) { called = true; };
+  zip.OnProcessFileFailure = [&](TBaseArchiver&, const std::string&, TProcessOperation, int, int, const std::string&,
+                                 TFailureAction&) { called = true; };
   zip.TestByMask("*.*", 63, "");
   EXPECT_FALSE(called);
 }

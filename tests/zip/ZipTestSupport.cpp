@@ -1,7 +1,6 @@
 // Scratch folders, the failing file layer, the independent parser and the
 // outside readers used by the archive tests.
 #include "ZipTestSupport.h"
-#include "support/ZipReadBack.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "support/ZipReadBack.h"
 
 namespace varnock::test {
 
@@ -47,8 +48,8 @@ std::string ReadBytes(const std::string& path) {
 }
 
 std::string TextLike(size_t size, unsigned seed) {
-  static const char* const kWords[] = {"release", "notes", "installer", "patch", "the", "of", "library",
-                                       "version", "0x1F", "{A}", "keygen", "crack", "team", "greets", "\r\n"};
+  static const char* const kWords[] = {"release", "notes", "installer", "patch", "the",  "of",     "library", "version",
+                                       "0x1F",    "{A}",   "keygen",    "crack", "team", "greets", "\r\n"};
   std::string out;
   out.reserve(size + 16);
   unsigned state = seed * 2654435761u + 1;
@@ -296,8 +297,7 @@ for info, pair in zip(infos, pairs):
 
 }  // namespace
 
-void ExpectReadersAccept(const std::string& archive,
-                         const std::vector<std::pair<std::string, std::string>>& entries) {
+void ExpectReadersAccept(const std::string& archive, const std::vector<std::pair<std::string, std::string>>& entries) {
   ScratchFolder work;
   const std::string quoted = "'" + archive + "'";
   std::string output;
