@@ -171,6 +171,14 @@ std::string Utf8ToCodePage(CodePage page, std::string_view utf8, char fallback) 
   return out;
 }
 
+bool IsUtf8(std::string_view text) {
+  size_t i = 0;
+  char32_t cp = 0;
+  while (i < text.size())
+    if (!NextUtf8(text, i, cp)) return false;
+  return true;
+}
+
 std::string CodePageToUtf8(CodePage page, std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() * 2);

@@ -34,6 +34,10 @@ std::string EncodeUtf16(CodePage page, std::u16string_view text, char fallback =
 // becomes `fallback`.
 std::string Utf8ToCodePage(CodePage page, std::string_view utf8, char fallback);
 
+// True when every byte belongs to a well-formed UTF-8 sequence (no overlong
+// forms, no surrogates); file names on POSIX need not be.
+bool IsUtf8(std::string_view text);
+
 // Code page bytes to UTF-8, for messages and file names shown to the user.
 std::string CodePageToUtf8(CodePage page, std::string_view bytes);
 

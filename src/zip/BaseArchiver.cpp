@@ -225,7 +225,8 @@ void TBaseArchiver::AddByMask(const std::string& fileMask, std::uint16_t searchA
 }
 
 void TBaseArchiver::AddFile(const std::string& fullPath, const std::string& baseFolder) {
-  const std::string name = Utf8ToCodePage(CodePage::Cp866, StoredName(fullPath, baseFolder, options_.StorePath), '_');
+  const std::string utf8Name = StoredName(fullPath, baseFolder, options_.StorePath);
+  const std::string name = Utf8ToCodePage(CodePage::Cp866, utf8Name, '_');
   if (name.empty()) return;
   const auto facts = InspectSource(fullPath);
   if (!facts) return;  // gone since the search saw it
@@ -249,6 +250,7 @@ void TBaseArchiver::AddFile(const std::string& fullPath, const std::string& base
 
   const DosDateTime dos = DosDateTimeOrNow(facts->modified);
   item->storedName = facts->isFolder ? name + "/" : name;
+  item->utf8Name = Utf8NameOf(item->storedName, facts->isFolder ? utf8Name + "/" : utf8Name);
   item->comment.clear();
   item->toWrite = true;
   item->password.clear();

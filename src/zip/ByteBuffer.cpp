@@ -13,6 +13,11 @@ bool ByteWriter::Reserve(size_t count) {
   return true;
 }
 
+void ByteWriter::Put8(std::uint8_t value) {
+  if (!Reserve(1)) return;
+  data_[offset_++] = value;
+}
+
 void ByteWriter::Put16(std::uint16_t value) {
   if (!Reserve(2)) return;
   data_[offset_++] = static_cast<std::uint8_t>(value);

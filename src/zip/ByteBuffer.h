@@ -12,6 +12,7 @@ namespace varnock {
 class ByteWriter {
  public:
   ByteWriter(std::uint8_t* data, size_t size) : data_(data), size_(size) {}
+  void Put8(std::uint8_t value);
   void Put16(std::uint16_t value);
   void Put32(std::uint32_t value);
   void PutBytes(std::string_view bytes);

@@ -10,7 +10,17 @@
 
 namespace varnock {
 
-enum TProcessOperation { poAdd, poMove, poDelete, poUpdate, poExtract, poTest, poRename, poChangeAttr, poChangeComment };
+enum TProcessOperation {
+  poAdd,
+  poMove,
+  poDelete,
+  poUpdate,
+  poExtract,
+  poTest,
+  poRename,
+  poChangeAttr,
+  poChangeComment
+};
 
 // One archive entry.
 struct TDirItem {
@@ -19,6 +29,9 @@ struct TDirItem {
   CentralHeader header;
   // Name inside the archive as written (CP866 bytes, "/" between folders).
   std::string storedName;
+  // The same name in UTF-8 for readers that show Unicode (see Utf8NameOf);
+  // empty when the stored bytes are plain ASCII.
+  std::string utf8Name;
   std::string comment;
   bool toWrite = false;
   std::string password;

@@ -1,6 +1,8 @@
 // Record layouts, field by field, through the bounds-checked byte buffer.
 #include "zip/Records.h"
 
+#include <zlib.h>
+
 #include <stdexcept>
 
 #include "zip/ByteBuffer.h"
@@ -50,9 +52,25 @@ LocalImage EncodeLocal(const CentralHeader& h) {
   ByteWriter w(image.data(), image.size());
   w.Put32(kLocalSignature);
   PutShared(w, h);
-  w.Put16(0);
+  w.Put16(h.extraLength);
   Require(w.Ok() && w.Offset() == image.size());
   return image;
+}
+
+std::string UnicodePathField(std::string_view storedName, std::string_view utf8Name) {
+  constexpr size_t kFieldHeader = 4;  // id, data length
+  constexpr size_t kDataHeader = 5;   // version, CRC-32
+  if (utf8Name.empty() || utf8Name.size() > 0xFFFF - kFieldHeader - kDataHeader) return {};
+  std::string field(kFieldHeader + kDataHeader + utf8Name.size(), '\0');
+  ByteWriter w(reinterpret_cast<std::uint8_t*>(field.data()), field.size());
+  w.Put16(kUnicodePathId);
+  w.Put16(static_cast<std::uint16_t>(kDataHeader + utf8Name.size()));
+  w.Put8(kUnicodePathVersion);
+  w.Put32(static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(storedName.data()), static_cast<uInt>(storedName.size()))));
+  w.PutBytes(utf8Name);
+  Require(w.Ok() && w.Offset() == field.size());
+  return field;
 }
 
 LocalLengths DecodeLocalLengths(const LocalImage& image) {

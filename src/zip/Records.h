@@ -1,10 +1,13 @@
 // The three ZIP records this writer produces (local header, central header,
-// end record), built from and parsed into plain fields.
+// end record), built from and parsed into plain fields, and the extra field
+// that gives an entry's name in UTF-8.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace varnock {
 
@@ -17,6 +20,9 @@ inline constexpr size_t kEndRecordSize = 22;
 inline constexpr std::uint16_t kVersion20 = 20;
 inline constexpr std::uint16_t kMethodStored = 0;
 inline constexpr std::uint16_t kMethodDeflate = 8;
+// The extra field that carries an entry's name in UTF-8.
+inline constexpr std::uint16_t kUnicodePathId = 0x7075;
+inline constexpr std::uint8_t kUnicodePathVersion = 1;
 // Largest value a 32-bit size or offset field holds without Zip64.
 inline constexpr std::uint64_t kZip64Limit = 0xFFFFFFFFu;
 
@@ -46,8 +52,15 @@ using LocalImage = std::array<std::uint8_t, kLocalHeaderSize>;
 using EndImage = std::array<std::uint8_t, kEndRecordSize>;
 
 CentralImage EncodeCentral(const CentralHeader& header);
-// The local header of an entry: its shared fields with extra length 0.
+// The local header of an entry: its shared fields and the extra length.
 LocalImage EncodeLocal(const CentralHeader& header);
+
+// The extra field both headers of an entry carry so that readers show its
+// UTF-8 name: id, data length, version, CRC-32 of `storedName` (the name
+// bytes as the headers hold them, so a reader can tell the field still
+// belongs to that name) and `utf8Name`. Empty when `utf8Name` is empty or
+// too long for the field's length.
+std::string UnicodePathField(std::string_view storedName, std::string_view utf8Name);
 
 // What a reader needs from a local header to find the entry's data.
 struct LocalLengths {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/CodePage.h"
 #include "platform/ExeFolder.h"
 #include "platform/File.h"
 
@@ -87,8 +88,7 @@ std::string ResolveBaseFolder(const std::string& baseDir) {
 
 std::string StoredName(const std::string& path, const std::string& base, TStorePath mode) {
   const std::string baseFolder = ResolveBaseFolder(base);
-  std::string full =
-      NormalizePath(!path.empty() && path[0] == '/' ? path : JoinPath(baseFolder, path));
+  std::string full = NormalizePath(!path.empty() && path[0] == '/' ? path : JoinPath(baseFolder, path));
   if (full == ".") full.clear();
 
   std::string name;
@@ -113,6 +113,15 @@ std::string StoredName(const std::string& path, const std::string& base, TStoreP
     name = full;
   }
   return InsideName(std::move(name));
+}
+
+std::string Utf8NameOf(const std::string& storedName, const std::string& utf8Name) {
+  // A raw byte in a file name has no UTF-8 form of its own; the CP866 name
+  // (where it became "_") decoded back is the name every reader can show.
+  std::string name = IsUtf8(utf8Name) ? utf8Name : CodePageToUtf8(CodePage::Cp866, storedName);
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) >= 0x80) return name;
+  return {};
 }
 
 }  // namespace varnock

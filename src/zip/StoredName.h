@@ -41,4 +41,10 @@ std::string ResolveBaseFolder(const std::string& baseDir);
 // file.
 std::string StoredName(const std::string& path, const std::string& base, TStorePath mode);
 
+// The UTF-8 form of a stored name that readers showing Unicode get beside
+// the CP866 bytes: `utf8Name` (the same name in the file system's encoding)
+// when it is valid UTF-8, otherwise `storedName` decoded from CP866. Empty
+// when that form is plain ASCII, since the stored bytes then say it all.
+std::string Utf8NameOf(const std::string& storedName, const std::string& utf8Name);
+
 }  // namespace varnock

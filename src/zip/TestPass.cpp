@@ -3,7 +3,6 @@
 #include "platform/TempFile.h"
 #include "zip/EntryInflater.h"
 #include "zip/SourceFile.h"
-#include "zip/StoredName.h"
 #include "zip/ZipArchiver.h"
 
 namespace varnock {
@@ -18,7 +17,9 @@ void TZipArchiver::TestItem(size_t index, const std::string& displayName) {
   try {
     temp = std::make_unique<TempFile>("FC", TempDir());
   } catch (const FileError&) {
-    throw Error(kErrCannotCreateOutput, {JoinPath(TempDir().empty() ? TempFolder() : TempDir(), "FCXXXXXX")});
+    // The file's own name is random and never existed; the folder is what
+    // the user can check or change.
+    throw Error(kErrCannotCreateOutput, {TempDir().empty() ? TempFolder() : TempDir()});
   }
 
   bool passed = false;
@@ -35,10 +36,10 @@ void TZipArchiver::TestItem(size_t index, const std::string& displayName) {
     data.crc = item.header.crc;
     const std::uint64_t doneBefore = passDone_;
     passed = DecodeEntryData(archive_, data, temp->Handle(), [&](std::uint64_t consumed) {
-      FileProgress(displayName,
-                   data.compressedSize ? 100.0 * static_cast<double>(consumed) / static_cast<double>(data.compressedSize)
-                                       : 100,
-                   poTest, ppProcess);
+      FileProgress(
+          displayName,
+          data.compressedSize ? 100.0 * static_cast<double>(consumed) / static_cast<double>(data.compressedSize) : 100,
+          poTest, ppProcess);
       if (passTotal_ > 0)
         OverallProgress(100.0 * static_cast<double>(doneBefore + consumed) / static_cast<double>(passTotal_), poTest,
                         ppProcess);

@@ -33,14 +33,17 @@ void TZipArchiver::WriteItem(TDirItem& item, const std::string& displayName) {
   header.compressedSize = 0;
   header.uncompressedSize = static_cast<std::uint32_t>(size);
   header.nameLength = static_cast<std::uint16_t>(item.storedName.size());
+  const std::string extra = UnicodePathField(item.storedName, item.utf8Name);
+  header.extraLength = static_cast<std::uint16_t>(extra.size());
   const LocalImage placeholder = EncodeLocal(header);
   archive_.WriteAll(placeholder.data(), placeholder.size());
   archive_.WriteAll(item.storedName);
+  archive_.WriteAll(extra);
 
   if (FileProgress(displayName, 0, poAdd, ppStart)) throw EntryCancelled();
   const std::uint64_t doneBefore = passDone_;
-  const DeflateOutcome outcome = WriteEntryData(
-      source, size, archive_, size == 0 ? 0 : item.compressionMode, [&](std::uint64_t done) {
+  const DeflateOutcome outcome =
+      WriteEntryData(source, size, archive_, size == 0 ? 0 : item.compressionMode, [&](std::uint64_t done) {
         passDone_ = doneBefore + done;
         FileProgress(displayName, size ? 100.0 * static_cast<double>(done) / static_cast<double>(size) : 100, poAdd,
                      ppProcess);
@@ -95,12 +98,15 @@ void TZipArchiver::WriteCentralDirectory(std::uint64_t offset) {
   TDirArray& working = dir_->working;
   std::string directory;
   for (TDirItem& item : working) {
-    item.header.extraLength = 0;
+    // The same field as in the local header: both are built from the entry's names.
+    const std::string extra = UnicodePathField(item.storedName, item.utf8Name);
+    item.header.extraLength = static_cast<std::uint16_t>(extra.size());
     item.header.nameLength = static_cast<std::uint16_t>(item.storedName.size());
     item.header.commentLength = static_cast<std::uint16_t>(item.comment.size());
     const CentralImage image = EncodeCentral(item.header);
     directory.append(reinterpret_cast<const char*>(image.data()), image.size());
     directory += item.storedName;
+    directory += extra;
     directory += item.comment;
   }
   if (offset >= kZip64Limit || directory.size() >= kZip64Limit) throw Error(kErrNeedsZip64Sizes, {FileName()});

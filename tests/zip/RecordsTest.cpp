@@ -85,9 +85,10 @@ void ExpectHeadersAgree(const ParsedEntry& e) {
   // flags, method, time, date, CRC, sizes and name length: byte for byte.
   EXPECT_TRUE(std::equal(l.begin() + 6, l.begin() + 28, c.begin() + 8)) << e.name;
   EXPECT_EQ(test::Le16(l.data() + 6), 0) << "flags";
-  EXPECT_EQ(test::Le16(l.data() + 28), 0) << "local extra";
-  for (int offset : {30, 32, 34, 36}) EXPECT_EQ(test::Le16(c.data() + offset), 0) << offset;
+  EXPECT_EQ(test::Le16(l.data() + 28), test::Le16(c.data() + 30)) << "extra lengths";
+  for (int offset : {32, 34, 36}) EXPECT_EQ(test::Le16(c.data() + offset), 0) << offset;
   EXPECT_EQ(e.localName, e.name);
+  EXPECT_EQ(e.localExtra, e.extra);
 }
 
 TEST_F(RecordsTest, EveryFieldOfEveryEntryFollowsTheLayout) {
@@ -110,8 +111,10 @@ TEST_F(RecordsTest, EveryFieldOfEveryEntryFollowsTheLayout) {
   std::uint64_t expectedOffset = 0;
   for (const ParsedEntry& e : archive.entries) {
     ExpectHeadersAgree(e);
+    // Only the one name that is not plain ASCII carries its UTF-8 form.
+    EXPECT_EQ(e.extra.size(), &e == &archive.entries[3] ? 9 + cyrillic.size() : 0) << e.name;
     EXPECT_EQ(e.localOffset, expectedOffset) << e.name;
-    expectedOffset = e.localOffset + 30 + e.name.size() + e.compressedSize;
+    expectedOffset = e.localOffset + 30 + e.name.size() + e.extra.size() + e.compressedSize;
     EXPECT_EQ(e.dosTime, 5 * 2048 + 6 * 32 + 8 / 2) << e.name;
     EXPECT_EQ(e.dosDate, (2021 - 1980) * 512 + 3 * 32 + 4) << e.name;
   }

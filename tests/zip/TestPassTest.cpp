@@ -6,6 +6,7 @@
 
 #include "ZipTestSupport.h"
 #include "platform/FileLayer.h"
+#include "platform/TempFile.h"
 #include "zip/ZipArchiver.h"
 
 namespace varnock {
@@ -125,14 +126,23 @@ TEST_F(TestPassTest, LongerLocalExtraFieldShiftsTheDataAndFails) {
   ASSERT_EQ(failures_.size(), 1u);
 }
 
-TEST_F(TestPassTest, TemporaryFileThatCannotBeMadeIsError19) {
+TEST_F(TestPassTest, TemporaryFileThatCannotBeMadeIsError19NamingItsFolder) {
+  // A folder under a plain file cannot exist; without a folder of its own
+  // the component uses the system's.
   test::WriteBytes(dir_ / "plain", "x");
-  zip_.SetTempDir(dir_ / "plain/sub");
-  zip_.TestByMask("a.txt", 63, "");
-  ASSERT_EQ(failures_.size(), 1u);
-  EXPECT_EQ(failures_[0].second,
-            "ZipArchiver: Cannot create output file. Probably file is locked by another process. FileName = '" +
-                (dir_ / "plain/sub/FCXXXXXX") + "'. - Native error: 00019");
+  const std::pair<std::string, std::string> cases[] = {{dir_ / "plain/sub", dir_ / "plain/sub"}, {"", TempFolder()}};
+  for (const auto& [tempDir, shown] : cases) {
+    test::FaultLayer layer;
+    layer.failTemp = tempDir.empty();
+    ScopedFileLayer scoped(layer);
+    failures_.clear();
+    zip_.SetTempDir(tempDir);
+    zip_.TestByMask("a.txt", 63, "");
+    ASSERT_EQ(failures_.size(), 1u) << tempDir;
+    EXPECT_EQ(failures_[0].second,
+              "ZipArchiver: Cannot create output file. Probably file is locked by another process. FileName = '" +
+                  shown + "'. - Native error: 00019");
+  }
 }
 
 TEST_F(TestPassTest, WriteErrorOfTheTemporaryFileLeavesAndRemovesIt) {

@@ -209,6 +209,7 @@ ParsedArchive ParseArchive(const std::string& bytes) {
     e.externalAttributes = Le32(b + at + 38);
     e.localOffset = Le32(b + at + 42);
     e.name.assign(bytes, at + 46, nameLength);
+    e.extra.assign(bytes, at + 46 + nameLength, extra);
     at += 46 + nameLength + extra + comment;
     if (e.localOffset + 30 > bytes.size()) {
       ADD_FAILURE() << "local header outside the archive";
@@ -219,6 +220,7 @@ ParsedArchive ParseArchive(const std::string& bytes) {
     const std::uint16_t localNameLength = Le16(local + 26);
     const std::uint16_t localExtra = Le16(local + 28);
     e.localName.assign(bytes, e.localOffset + 30, localNameLength);
+    e.localExtra.assign(bytes, e.localOffset + 30 + localNameLength, localExtra);
     const size_t dataAt = e.localOffset + 30 + localNameLength + localExtra;
     if (dataAt + e.compressedSize > bytes.size()) {
       ADD_FAILURE() << "entry data outside the archive";
@@ -267,8 +269,25 @@ int Run(const std::string& command, std::string& output) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-constexpr const char* kPythonCheck = R"(import sys, zipfile, warnings
+constexpr const char* kPythonCheck = R"(import sys, zipfile, warnings, zlib
 warnings.simplefilter('error')
+
+# The only extra field an entry may have: version 1, the CRC-32 of the
+# stored name bytes, then that name in UTF-8.
+def utf8_name_or_nothing(info):
+    x = info.extra
+    if not x:
+        return True
+    if len(x) < 9 or x[:2] != b'\x75\x70' or int.from_bytes(x[2:4], 'little') != len(x) - 4 or x[4] != 1:
+        return False
+    if int.from_bytes(x[5:9], 'little') != zlib.crc32(info.orig_filename.encode('cp437')):
+        return False
+    try:
+        x[9:].decode('utf-8')
+    except UnicodeDecodeError:
+        return False
+    return True
+
 z = zipfile.ZipFile(sys.argv[1])
 bad = z.testzip()
 if bad is not None:
@@ -281,7 +300,7 @@ for info, pair in zip(infos, pairs):
     name, path = pair.split('=', 1)
     if info.orig_filename.encode('cp437').hex() != name:
         sys.exit('name ' + repr(info.orig_filename))
-    if info.flag_bits != 0 or info.extra:
+    if info.flag_bits != 0 or not utf8_name_or_nothing(info):
         sys.exit('flags or extra field on ' + info.orig_filename)
     if z.read(info) != open(path, 'rb').read():
         sys.exit('bytes differ in ' + info.orig_filename)
@@ -320,8 +339,10 @@ void ExpectReadersAccept(const std::string& archive, const std::vector<std::pair
   for (const char* word : {"WARNING", "Warning", "ERROR", "Error"})
     EXPECT_EQ(output.find(word), std::string::npos) << "7z t: " << output;
 
+  // bsdtar turns a UTF-8 name from an entry's extra field into the locale's
+  // encoding and skips the entry when it cannot, so it reads in UTF-8.
   const std::string errors = work / "bsdtar.err";
-  EXPECT_EQ(Run("bsdtar -xOf " + quoted + " 2>'" + errors + "'", output), 0) << ReadBytes(errors);
+  EXPECT_EQ(Run("LC_ALL=C.UTF-8 bsdtar -xOf " + quoted + " 2>'" + errors + "'", output), 0) << ReadBytes(errors);
   EXPECT_EQ(ReadBytes(errors), "") << "bsdtar";
   EXPECT_TRUE(output == all) << "bsdtar -xOf gives other bytes (" << output.size() << " vs " << all.size() << ")";
 }

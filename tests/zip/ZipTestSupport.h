@@ -74,6 +74,8 @@ struct ParsedEntry {
   std::vector<std::uint8_t> central;  // 46 bytes
   std::string name;                   // from the central header
   std::string localName;
+  std::string extra;  // the central header's extra fields
+  std::string localExtra;
   std::uint16_t method = 0;
   std::uint32_t crc = 0, compressedSize = 0, uncompressedSize = 0, externalAttributes = 0;
   std::uint16_t dosTime = 0, dosDate = 0;
@@ -100,7 +102,9 @@ bool InflateRawExact(const std::string& data, std::string& out);
 // Runs Python's zipfile (testzip, then every entry's bytes), unzip -t, 7z t
 // and bsdtar -xOf on the archive; each must accept it without a warning and
 // give exactly `entries` (stored name as the archive holds it -> bytes), in
-// order. Adds a test failure naming the reader otherwise.
+// order. An entry may carry no extra field but the one with its UTF-8 name,
+// and that one must belong to its stored name. Adds a test failure naming
+// the reader otherwise.
 void ExpectReadersAccept(const std::string& archive, const std::vector<std::pair<std::string, std::string>>& entries);
 
 }  // namespace varnock::test

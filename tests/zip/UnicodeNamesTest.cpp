@@ -1,0 +1,203 @@
+// Names beyond ASCII: CP866 bytes in both headers for the old tools, and
+// their UTF-8 form in an extra field that every other reader shows.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "ZipTestSupport.h"
+#include "support/ZipReadBack.h"
+#include "zip/Records.h"
+#include "zip/StoredName.h"
+#include "zip/ZipArchiver.h"
+
+namespace varnock {
+namespace {
+
+struct NameCase {
+  const char* file;    // on disk, below the base folder
+  const char* stored;  // CP866 bytes in both headers
+  const char* utf8;    // the name the extra field carries; empty: no field
+};
+
+constexpr NameCase kCases[] = {
+    {"plain.txt", "plain.txt", ""},
+    {"Привет.txt", "\x8F\xE0\xA8\xA2\xA5\xE2.txt", "Привет.txt"},
+    {"naïve café.txt", "na_ve caf_.txt", "naïve café.txt"},
+    {"日本.txt", "__.txt", "日本.txt"},
+    {"Папка/файл.txt", "\x8F\xA0\xAF\xAA\xA0/\xE4\xA0\xA9\xAB.txt", "Папка/файл.txt"},
+    // Raw bytes have no UTF-8 form: the CP866 name read back stands in, and
+    // needs no field when that is plain ASCII.
+    {"raw\xFF.txt", "raw_.txt", ""},
+    {"Отчёт\xFF.txt", "\x8E\xE2\xE7\xF1\xE2_.txt", "Отчёт_.txt"},
+};
+
+// What a reader that honours the field shows.
+std::string Shown(const NameCase& c) { return *c.utf8 ? c.utf8 : c.stored; }
+
+std::string LittleEndian(std::uint32_t value, int bytes) {
+  std::string out;
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+  return out;
+}
+
+// The field as the tests lay it out: id, data length, version 1, CRC-32 of
+// the stored name, UTF-8 name.
+std::string FieldOf(const NameCase& c) {
+  const std::string utf8 = c.utf8;
+  if (utf8.empty()) return {};
+  return std::string("\x75\x70") + LittleEndian(static_cast<std::uint32_t>(5 + utf8.size()), 2) + '\x01' +
+         LittleEndian(testing::Crc32Of(c.stored), 4) + utf8;
+}
+
+class UnicodeNamesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zip_.SetFileName(archive_);
+    zip_.Open(kOpenCreate);
+    zip_.SetBaseDir(dir_.Path());
+    for (size_t i = 0; i < std::size(kCases); ++i) Add(i, test::TextLike(5000, static_cast<unsigned>(i + 1)));
+  }
+
+  // Writes the file of case `index` and adds it in a call of its own.
+  void Add(size_t index, const std::string& bytes) {
+    const std::string path = dir_ / kCases[index].file;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    test::WriteBytes(path, bytes);
+    contents_.resize(std::size(kCases));
+    contents_[index] = bytes;
+    zip_.AddByMask(path, 47, "");
+  }
+
+  // Every entry, walked with the tests' own parser: flags clear, the CP866
+  // name and the same field in both headers, the data behind the local
+  // header's name and extra field; then the outside readers agree.
+  void ExpectEntries() {
+    // While it is open the archive is the file under its temporary name.
+    const std::string path = zip_.Active() ? zip_.WorkingPath() : archive_;
+    const test::ParsedArchive archive = test::ParseArchive(test::ReadBytes(path));
+    ASSERT_EQ(archive.entries.size(), std::size(kCases));
+    std::uint64_t expectedOffset = 0;
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (size_t i = 0; i < std::size(kCases); ++i) {
+      const NameCase& c = kCases[i];
+      const test::ParsedEntry& e = archive.entries[i];
+      EXPECT_EQ(test::Le16(e.local.data() + 6), 0) << c.file << ": local flags";
+      EXPECT_EQ(test::Le16(e.central.data() + 8), 0) << c.file << ": central flags";
+      EXPECT_EQ(e.name, c.stored);
+      EXPECT_EQ(e.localName, c.stored);
+      EXPECT_EQ(testing::HexOf(e.localExtra), testing::HexOf(FieldOf(c))) << c.file;
+      EXPECT_EQ(testing::HexOf(e.extra), testing::HexOf(FieldOf(c))) << c.file;
+      EXPECT_EQ(e.localOffset, expectedOffset) << c.file;
+      expectedOffset = e.localOffset + 30 + e.localName.size() + e.localExtra.size() + e.compressedSize;
+      std::string data;
+      EXPECT_TRUE(test::InflateRawExact(e.data, data) && data == contents_[i]) << c.file;
+      entries.emplace_back(c.stored, contents_[i]);
+    }
+    EXPECT_EQ(archive.centralOffset, expectedOffset);
+    test::ExpectReadersAccept(path, entries);
+  }
+
+  test::ScratchFolder dir_;
+  const std::string archive_ = dir_ / "rel.zip";
+  std::vector<std::string> contents_;
+  TZipArchiver zip_;
+};
+
+TEST_F(UnicodeNamesTest, BothHeadersHoldTheCp866NameAndNamesBeyondAsciiTheirUtf8Field) { ExpectEntries(); }
+
+TEST_F(UnicodeNamesTest, EntriesCopiedBehindAReplacedOneKeepTheirFields) {
+  Add(1, "replaced, so every entry behind it is parked and copied back");
+  ExpectEntries();
+}
+
+TEST_F(UnicodeNamesTest, EveryReaderListsTheUtf8Names) {
+  zip_.Close();
+  const std::string utf8Locale = "LC_ALL=C.UTF-8 LANG=C.UTF-8 ";
+  const std::string quoted = "'" + archive_ + "'";
+  struct Listing {
+    const char* command;
+    const char* before;
+    const char* after;
+  };
+  const Listing listings[] = {
+      {"unzip -l", "   ", "\n"}, {"unzip -t", "testing: ", " "}, {"7z l -slt", "Path = ", "\n"}};
+  for (const Listing& l : listings) {
+    bool ok = false;
+    const std::string output = testing::CommandOutput(utf8Locale + l.command + " " + quoted, &ok);
+    EXPECT_TRUE(ok) << l.command << ": " << output;
+    for (const NameCase& c : kCases)
+      EXPECT_NE(output.find(l.before + Shown(c) + l.after), std::string::npos) << l.command << ": " << output;
+  }
+  std::string names;
+  for (const NameCase& c : kCases) names += Shown(c) + "\n";
+  EXPECT_EQ(testing::CommandOutput(utf8Locale + "bsdtar -tf " + quoted), names);
+
+  // zipfile takes the name from the field from Python 3.12 on; an older one
+  // shows the stored bytes as they stand.
+  test::ScratchFolder work;
+  test::WriteBytes(work / "names.py",
+                   "import sys, zipfile\n"
+                   "with zipfile.ZipFile(sys.argv[1]) as z:\n"
+                   "    print(sys.version_info >= (3, 12))\n"
+                   "    for i in z.infolist():\n"
+                   "        shown = i.filename.encode('utf-8').hex() if i.filename != i.orig_filename else '='\n"
+                   "        print(i.orig_filename.encode('cp437').hex(), shown)\n");
+  bool ok = false;
+  const std::string output = testing::CommandOutput("python3 '" + (work / "names.py") + "' " + quoted, &ok);
+  ASSERT_TRUE(ok) << output;
+  const bool honours = output.rfind("True\n", 0) == 0;
+  std::string expected = honours ? "True\n" : "False\n";
+  for (const NameCase& c : kCases)
+    expected += testing::HexOf(c.stored) + " " + (honours && *c.utf8 ? testing::HexOf(c.utf8) : "=") + "\n";
+  EXPECT_EQ(output, expected);
+}
+
+TEST_F(UnicodeNamesTest, TestPassFindsTheDataBehindTheExtraField) {
+  std::vector<std::string> failures;
+  size_t tested = 0;
+  zip_.OnProcessFileFailure = [&](TBaseArchiver&, const std::string& name, TProcessOperation, int, int,
+                                  const std::string& message, TFailureAction& action) {
+    failures.push_back(name + ": " + message);
+    action = fxaIgnore;
+  };
+  zip_.OnFileProgress = [&](TBaseArchiver&, const std::string&, double, TProcessOperation, TProgressPhase phase,
+                            bool&) {
+    if (phase == ppEnd) ++tested;
+  };
+  zip_.TestByMask("*.*", 63, "");
+  EXPECT_EQ(failures, std::vector<std::string>{});
+  EXPECT_EQ(tested, std::size(kCases));
+}
+
+TEST(Utf8NameOf, IsTheValidUtf8FormOfNamesBeyondAscii) {
+  struct Case {
+    std::string stored;
+    std::string utf8;
+    std::string carried;
+  };
+  const Case cases[] = {
+      {"a/b.txt", "a/b.txt", ""},
+      {"\x92\xA5\xE1\xE2", "Тест", "Тест"},
+      {"_.txt", "😀.txt", "😀.txt"},  // four bytes, beyond CP866 and UTF-16's first plane
+      {"_.txt", "\xFF.txt", ""},
+      {"__.txt", "\xC0\xAF.txt", ""},              // overlong "/"
+      {"___", "\xED\xA0\x80", ""},                 // a surrogate
+      {"\x92_", "Т\xD0", "Т_"},                    // cut short
+      {"\x92\xA5\xE1\xE2_", "Тест\x80", "Тест_"},  // a lone continuation byte
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf8NameOf(c.stored, c.utf8), c.carried) << testing::HexOf(c.utf8);
+}
+
+TEST(UnicodePathField, FitsItsLengthOrIsLeftOut) {
+  const std::string longest(0xFFFF - 9, 'n');
+  EXPECT_EQ(UnicodePathField("x", longest).size(), 0xFFFFu);
+  EXPECT_EQ(UnicodePathField("x", longest + "n"), "");
+  EXPECT_EQ(UnicodePathField("x", ""), "");
+}
+
+}  // namespace
+}  // namespace varnock
