@@ -212,7 +212,10 @@ int RunPackCommand(const std::vector<std::string>& args, std::ostream&, std::ost
   } catch (const std::exception& error) {
     line.Clear();
     archiver.Close();
-    err << "varnock-cli pack: " << error.what() << StoppedNote(archiver, options.archive) << "\n";
+    std::string text = error.what();
+    const std::string note = StoppedNote(archiver, options.archive);
+    if (!note.empty() && !text.empty() && text.back() == '.') text.pop_back();
+    err << "varnock-cli pack: " << text << note << "\n";
     return 2;
   }
   if (archiver.LastClose() == crFailed) {
