@@ -151,17 +151,19 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def)
   return ReadInteger(section, key, def ? 1 : 0) != 0;
 }
 
-void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-  std::vector<Line> lines;
+std::vector<IniFile::Line> IniFile::CurrentLines() const {
   try {
     // Start from the file as it is now, so another writer's keys survive.
-    if (FileExists(path_))
-      lines = Parse(ReadWholeFile(path_, kIniFileLimit));
-    else if (FolderExists(path_))
-      throw FileError(WriteFailure(path_), EISDIR);
+    if (FileExists(path_)) return Parse(ReadWholeFile(path_, kIniFileLimit));
+    if (FolderExists(path_)) throw FileError(WriteFailure(path_), EISDIR);
   } catch (const FileError& e) {
     throw FileError(WriteFailure(path_), e.SystemError());
   }
+  return {};
+}
+
+void IniFile::ApplyWrite(std::vector<Line>& lines, std::string_view section, std::string_view key,
+                         std::string_view value) {
   std::string cleanValue(value);
   for (char& c : cleanValue)
     if (c == '\r' || c == '\n') c = ' ';
@@ -200,10 +202,35 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
       lines.push_back({newLine, "\r\n"});
     }
   }
+}
+
+void IniFile::Store(std::vector<Line> lines) {
   std::string content;
   for (const Line& line : lines) content += line.text + line.end;
   WriteFileAtomically(path_, content, WriteFailure(path_));
   lines_ = std::move(lines);
+}
+
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  if (batching_) {
+    ApplyWrite(batch_, section, key, value);
+    return;
+  }
+  std::vector<Line> lines = CurrentLines();
+  ApplyWrite(lines, section, key, value);
+  Store(std::move(lines));
+}
+
+void IniFile::BeginBatch() {
+  batch_ = CurrentLines();
+  batching_ = true;
+}
+
+void IniFile::Commit() {
+  if (!batching_) return;
+  batching_ = false;
+  Store(std::move(batch_));
+  batch_.clear();
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, int value) {

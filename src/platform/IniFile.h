@@ -40,6 +40,15 @@ class IniFile {
   void WriteInteger(std::string_view section, std::string_view key, int value);
   void WriteBool(std::string_view section, std::string_view key, bool value);
 
+  // Writes between BeginBatch and Commit change the file in memory only,
+  // starting from the file as it is at BeginBatch; Commit puts them on disk
+  // in one atomic write, byte for byte what the writes one by one would have
+  // left. A failure (reading at BeginBatch, writing at Commit) throws
+  // "Unable to write to <path>" and leaves the old file whole. Without a
+  // Commit nothing is written.
+  void BeginBatch();
+  void Commit();
+
   // The integer rule alone, for tests and other callers.
   static bool ParseInteger(std::string_view text, int& value);
 
@@ -50,9 +59,16 @@ class IniFile {
   };
   static std::vector<Line> Parse(std::string_view content);
   const Line* FindKey(std::string_view section, std::string_view key) const;
+  // The file's lines as they are on disk now; throws the write failure.
+  std::vector<Line> CurrentLines() const;
+  static void ApplyWrite(std::vector<Line>& lines, std::string_view section, std::string_view key,
+                         std::string_view value);
+  void Store(std::vector<Line> lines);
 
   std::string path_;
   std::vector<Line> lines_;
+  bool batching_ = false;
+  std::vector<Line> batch_;
 };
 
 // Trims blanks and one pair of matching enclosing quotes, then cuts to the

@@ -60,12 +60,16 @@ std::string DecodeMultiLine(const std::string& value) {
 
 void SaveProject(const std::string& path, const TReleaseInfo& record, const ShortDateFormat& dateFormat) {
   IniFile ini(path);
+  // One write for the whole project: a failure half way must not leave a
+  // file with some entries new and the rest old.
+  ini.BeginBatch();
   for (const auto& e : kBeforeDate) ini.WriteString(kRelease, e.key, record.*e.field);
   ini.WriteString(kRelease, "Release Date", dateFormat.Format(record.dtReleaseDate));
   for (const auto& e : kAfterDate) ini.WriteString(kRelease, e.key, record.*e.field);
   // A failure here is reported like the others: a project that silently
   // lost its description would be lost work.
   for (const auto& e : kMultiLine) ini.WriteString(e.section, e.key, EncodeMultiLine(record.*e.field));
+  ini.Commit();
 }
 
 bool IsProjectFile(const std::string& path) { return IniFile(path).HasSection(kRelease); }

@@ -11,10 +11,8 @@ namespace varnock {
 inline constexpr const char* kNotAvailable = "Not available";
 
 // Writes the nineteen entries in table order, each through the INI rules,
-// so other sections and keys of an existing file stay. Throws FileError
-// "Unable to write to <path>" at the first entry that cannot be written;
-// the entries after it are not written, and the file on disk is always a
-// complete file (the old one or one with the entries before the failure).
+// so other sections and keys of an existing file stay, in one atomic write.
+// Throws FileError "Unable to write to <path>"; the old file is then whole.
 void SaveProject(const std::string& path, const TReleaseInfo& record,
                  const ShortDateFormat& dateFormat = ShortDateFormat::Current());
 

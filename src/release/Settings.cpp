@@ -19,6 +19,7 @@ StoredSettings ReadSettings(const std::string& iniPath) {
 
 void WriteSettings(const std::string& iniPath, const StoredSettings& s) {
   IniFile ini(iniPath);
+  ini.BeginBatch();
   ini.WriteInteger("Position", "Top", s.top);
   ini.WriteInteger("Position", "Left", s.left);
   // A blank would be trimmed away on reading; quotes keep it.
@@ -26,6 +27,7 @@ void WriteSettings(const std::string& iniPath, const StoredSettings& s) {
   ini.WriteString("Options", "InsteadSpace", first == " " || first == "\t" ? "\"" + first + "\"" : first);
   ini.WriteBool("Options", "ReleaseLowerCase", s.releaseLowerCase);
   ini.WriteInteger("Additional", "Charset", s.charsetItem);
+  ini.Commit();
 }
 
 }  // namespace varnock

@@ -79,21 +79,36 @@ TEST_F(ProjectCommandsTest, SaveOffersTheApplicationNameAndCancelWritesNothing) 
   EXPECT_TRUE(dialogs_.Messages().empty());
 }
 
-TEST_F(ProjectCommandsTest, FailureWhileWritingTheMultiLineEntriesIsReported) {
-  // Fifteen single-line entries and the description pass; the installation
-  // notes do not.
-  RenameBudget budget;
-  budget.renames = 16;
+// A project is written in one go: one rename, and a failure leaves the old
+// file as it was, whole, and is reported.
+TEST_F(ProjectCommandsTest, ASaveThatFailsLeavesTheOldProjectWhole) {
   const std::string path = folder_.File("p.vkp");
+  dialogs_.SetNextFileName(path);
+  SaveProjectThroughDialog(dialogs_, saveDlg_, Sample());
+  const std::string old = folder_.Read("p.vkp");
+
+  TReleaseInfo changed = Sample();
+  changed.edAppName = "Changed";
+  changed.memInstall = "new notes";
+  RenameBudget counting;
+  counting.renames = 1000;
   {
-    ScopedFileLayer seam(budget);
+    ScopedFileLayer seam(counting);
+    dialogs_.SetNextFileName(path);
+    SaveProjectThroughDialog(dialogs_, saveDlg_, changed);
+  }
+  EXPECT_EQ(counting.renames, 999) << "one write for the whole project";
+  const std::string saved = folder_.Read("p.vkp");
+
+  RenameBudget none;
+  {
+    ScopedFileLayer seam(none);
     dialogs_.SetNextFileName(path);
     EXPECT_FALSE(RunHandler(dialogs_, [&] { SaveProjectThroughDialog(dialogs_, saveDlg_, Sample()); }));
   }
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Varnock|Unable to write to " + path + "."});
-  const TReleaseInfo back = LoadProject(path, kToday);
-  EXPECT_EQ(back.memDesc, "one\r\ntwo\r\n");
-  EXPECT_EQ(back.memInstall, "Not available\r\n") << "not written, and the file is whole up to it";
+  EXPECT_EQ(folder_.Read("p.vkp"), saved);
+  EXPECT_NE(saved, old);
   EXPECT_EQ(folder_.EntryCount(), 1u) << "no temporary file left";
 }
 

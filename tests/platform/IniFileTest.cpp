@@ -9,6 +9,39 @@
 namespace varnock {
 namespace {
 
+// A batch leaves exactly the bytes the writes one by one leave, from files
+// with other sections, odd line ends and no end after the last line.
+TEST(IniWrite, ABatchLeavesTheBytesOfTheWritesOneByOne) {
+  const std::string starts[] = {
+      "",
+      "[Release Information]\r\nApplication=old\r\nKeep=this\n\n[Other]\rX=1",
+      "; a comment\n[team info]\r\nMembers=a{#}b\r\n\r\n",
+  };
+  const struct {
+    const char* section;
+    const char* key;
+    const char* value;
+  } writes[] = {
+      {"Release Information", "Application", "new"}, {"Release Information", "Suffix", "xyz"},
+      {"Team Info", "Members", "m"},                  {"Team Info", "Greetings", "g\r\nh"},
+      {"New Section", "K", "  spaced  "},             {"release information", "APPLICATION", "again"},
+  };
+  for (const std::string& start : starts) {
+    testing::TempDir dir;
+    dir.Write("one.ini", start);
+    dir.Write("batch.ini", start);
+    IniFile oneByOne(dir.File("one.ini"));
+    for (const auto& w : writes) oneByOne.WriteString(w.section, w.key, w.value);
+    IniFile batch(dir.File("batch.ini"));
+    batch.BeginBatch();
+    for (const auto& w : writes) batch.WriteString(w.section, w.key, w.value);
+    EXPECT_EQ(dir.Read("batch.ini"), start) << "nothing on disk before the commit";
+    batch.Commit();
+    EXPECT_EQ(dir.Read("batch.ini"), dir.Read("one.ini")) << start;
+    EXPECT_EQ(batch.ReadString("Team Info", "Greetings", ""), "g  h");
+  }
+}
+
 TEST(IniRead, ValueRules) {
   testing::TempDir dir;
   dir.Write("a.ini",
