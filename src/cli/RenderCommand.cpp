@@ -1,9 +1,11 @@
 // varnock-cli render: the start record, an optional project, both passes,
 // and the two files written exactly as the preview pages would hold them.
-#include <ostream>
+#include <cerrno>
 #include <optional>
+#include <ostream>
 
 #include "cli/Cli.h"
+#include "output/NameCheck.h"
 #include "platform/File.h"
 #include "png/TextPicture.h"
 #include "png/TextPictureSession.h"
@@ -38,16 +40,22 @@ std::string ParseOptions(const std::vector<std::string>& args, RenderOptions& o)
       o.force = true;
     } else if (a == "--png") {
       o.png = true;
-    } else if (a == "--project" || a == "--nfo-template" || a == "--diz-template" || a == "--out" ||
-               a == "--charset") {
+    } else if (a == "--project" || a == "--nfo-template" || a == "--diz-template" || a == "--out" || a == "--charset") {
       if (!value(v)) return "option " + a + " needs a value";
-      if (a == "--project") o.project = v;
-      else if (a == "--nfo-template") o.nfoTemplate = v;
-      else if (a == "--diz-template") o.dizTemplate = v;
-      else if (a == "--out") o.outFolder = v;
-      else if (v == "cp866") o.charset = Charset::Cp866;
-      else if (v == "cp1251") o.charset = Charset::Cp1251;
-      else return "--charset takes cp866 or cp1251, not '" + v + "'";
+      if (a == "--project")
+        o.project = v;
+      else if (a == "--nfo-template")
+        o.nfoTemplate = v;
+      else if (a == "--diz-template")
+        o.dizTemplate = v;
+      else if (a == "--out")
+        o.outFolder = v;
+      else if (v == "cp866")
+        o.charset = Charset::Cp866;
+      else if (v == "cp1251")
+        o.charset = Charset::Cp1251;
+      else
+        return "--charset takes cp866 or cp1251, not '" + v + "'";
     } else {
       return "unknown option '" + a + "'";
     }
@@ -80,6 +88,11 @@ int RunRenderCommand(const std::vector<std::string>& args, const CliContext& con
       // A project the user names must be there; the window's silent
       // defaults are for files it offers itself.
       ReadWholeFile(*options.project, kDefaultReadLimit);
+      // A template or any other file is no project: rendering it as one
+      // would fill every field with "Not available" without a word.
+      if (!IsProjectFile(*options.project))
+        throw FileError("File \"" + *options.project + "\" is not a project: it has no [Release Information] section",
+                        EINVAL);
       record = LoadProject(*options.project, context.today, context.dateFormat);
     }
     nfoTemplate = LoadTemplateFile(options.nfoTemplate.value_or(paths.defaultNfo));
@@ -89,7 +102,9 @@ int RunRenderCommand(const std::vector<std::string>& args, const CliContext& con
     return 2;
   }
 
-  const std::string nfoName = NfoFileName(record);
+  // Named as the window's Save names it: the Windows-1251 suffix in the
+  // file system's encoding.
+  const std::string nfoName = FileSystemName(NfoFileName(record));
   if (!IsPlainFileName(nfoName)) {
     err << "varnock-cli render: the suffix \"" << record.cbSuffix
         << "\" would put the NFO file outside the output folder; nothing written.\n";
@@ -98,8 +113,8 @@ int RunRenderCommand(const std::vector<std::string>& args, const CliContext& con
 
   int status = 0;
   std::vector<Output> outputs;
-  const std::string folder = options.outFolder.empty() || options.outFolder.back() == '/' ? options.outFolder
-                                                                                          : options.outFolder + "/";
+  const std::string folder =
+      options.outFolder.empty() || options.outFolder.back() == '/' ? options.outFolder : options.outFolder + "/";
   const auto pass = [&](const LineList& tpl, TemplateKind kind, const std::string& name, const char* failure) {
     try {
       LineList lines = RenderTemplate(tpl, kind, record, options.charset, context.dateFormat);
@@ -125,8 +140,9 @@ int RunRenderCommand(const std::vector<std::string>& args, const CliContext& con
       try {
         outputs.push_back({outputs[i].path + ".png", TextPicturePng(outputs[i].lines, pictureCodePage), {}, {}});
       } catch (const TextPictureError& e) {
-        err << "varnock-cli render: " << e.what() << ". Nothing written.\n";
-        return 2;
+        // The text is what the release needs; its picture is left out.
+        err << "varnock-cli render: " << e.what() << "; " << outputs[i].path << ".png not written.\n";
+        status = 1;
       }
     }
   }

@@ -50,12 +50,18 @@ File& File::operator=(File&& other) noexcept {
 }
 
 File File::OpenRead(const std::string& path) {
-  const int fd = Files().Open(path, O_RDONLY, 0);
+  // Without O_NONBLOCK, opening a pipe waits for a writer that may never come.
+  const int fd = Files().Open(path, O_RDONLY | O_NONBLOCK, 0);
   if (fd < 0) throw CannotOpenError(path, errno);
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     Files().Close(fd);
     throw CannotOpenError(path, EISDIR);
+  }
+  // A pipe or a device has no end to read to, or none worth reading.
+  if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+    Files().Close(fd);
+    throw FileError("Cannot open file \"" + path + "\". Not a regular file", EINVAL);
   }
   return File(fd, path);
 }
@@ -208,13 +214,25 @@ std::string BaseNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Where the folder takes no new file but the file itself may be written. The
+// room for the new content is reserved before a byte changes, so a full disk
+// refuses the write with the old bytes untouched; only then is the file
+// overwritten and cut to its new length.
 void RewriteInPlace(const std::string& path, std::string_view bytes) {
-  const int fd = Files().Open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int fd = Files().Open(path, O_WRONLY, 0);
   if (fd < 0) throw CannotCreateError(path, errno);
   File file = File::Adopt(fd, path);
+  if (Files().Allocate(fd, static_cast<off_t>(bytes.size())) != 0) throw CannotCreateError(path, errno);
   file.WriteAll(bytes);
+  file.Truncate(bytes.size());
   file.Sync();
   file.Close();
+}
+
+// A file that has no write permission, for its owner or for us, is not
+// replaced: renaming over it would ignore what its permissions say.
+bool ReadOnly(const std::string& path, const struct stat& st) {
+  return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
 }  // namespace
@@ -272,6 +290,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes, const 
   const bool existed = ::stat(target.c_str(), &old) == 0;
   try {
     if (existed && S_ISDIR(old.st_mode)) throw CannotCreateError(path, EISDIR);
+    if (existed && ReadOnly(target, old)) throw CannotCreateError(path, EACCES);
     std::string temp = FolderOf(target) + "/." + BaseNameOf(target) + ".XXXXXX";
     const int fd = Files().MakeTemp(temp);
     if (fd < 0) {
@@ -286,7 +305,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes, const 
     }
     try {
       File file = File::Adopt(fd, temp);
-      ::fchmod(fd, existed ? (old.st_mode & 07777) : 0644);
+      ::fchmod(fd, existed ? (old.st_mode & 07777) : NewFileMode());
       file.WriteAll(bytes);
       file.Sync();
       file.Close();

@@ -23,6 +23,9 @@ class FileLayer {
   virtual int Close(int fd);
   virtual int Rename(const std::string& from, const std::string& to);
   virtual int Unlink(const std::string& path);
+  // posix_fallocate: 0, or -1 with errno set (ENOSPC when the disk lacks
+  // the room).
+  virtual int Allocate(int fd, off_t length);
   // mkstemp: `pathTemplate` ends in "XXXXXX" and is replaced by the name made.
   virtual int MakeTemp(std::string& pathTemplate);
 };

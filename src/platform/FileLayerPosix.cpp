@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -17,7 +18,9 @@ FileLayer& PosixLayer() {
 FileLayer* g_current = nullptr;
 }  // namespace
 
-int FileLayer::Open(const std::string& path, int flags, int mode) { return ::open(path.c_str(), flags | O_CLOEXEC, mode); }
+int FileLayer::Open(const std::string& path, int flags, int mode) {
+  return ::open(path.c_str(), flags | O_CLOEXEC, mode);
+}
 ssize_t FileLayer::Read(int fd, void* buffer, size_t count) { return ::read(fd, buffer, count); }
 ssize_t FileLayer::Write(int fd, const void* buffer, size_t count) { return ::write(fd, buffer, count); }
 off_t FileLayer::Seek(int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); }
@@ -26,6 +29,13 @@ int FileLayer::Sync(int fd) { return ::fsync(fd); }
 int FileLayer::Close(int fd) { return ::close(fd); }
 int FileLayer::Rename(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()); }
 int FileLayer::Unlink(const std::string& path) { return ::unlink(path.c_str()); }
+int FileLayer::Allocate(int fd, off_t length) {
+  if (length <= 0) return 0;
+  const int error = ::posix_fallocate(fd, 0, length);
+  if (error == 0) return 0;
+  errno = error;
+  return -1;
+}
 int FileLayer::MakeTemp(std::string& pathTemplate) {
   std::vector<char> buffer(pathTemplate.begin(), pathTemplate.end());
   buffer.push_back('\0');

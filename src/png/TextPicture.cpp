@@ -69,9 +69,11 @@ std::string TextPicturePng(const LineList& lines, CodePage page) {
   const qint64 height = static_cast<qint64>(rows) * cell.height;
   const auto tooLarge = [&] {
     return TextPictureError("The picture of " + std::to_string(columns) + " columns by " + std::to_string(rows) +
-                            " lines would be too large");
+                            " lines would be too large (" + std::to_string(width) + " x " + std::to_string(height) +
+                            " pixels; at most " + std::to_string(kPictureMaxSide) + " a side and " +
+                            std::to_string(kPictureMaxBytes / (1024 * 1024)) + " MiB are drawn)");
   };
-  if (width > 32767 || height > 32767) throw tooLarge();
+  if (width > kPictureMaxSide || height > kPictureMaxSide || width * height * 4 > kPictureMaxBytes) throw tooLarge();
 
   QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
   if (image.isNull()) throw tooLarge();

@@ -27,9 +27,14 @@ struct TextPictureCell {
 // Mono, or the system's monospace font when that is missing.
 TextPictureCell PictureCell();
 
+// Largest picture made: a side and the image's memory (4 bytes a pixel).
+inline constexpr long long kPictureMaxSide = 16384;
+inline constexpr long long kPictureMaxBytes = 256ll * 1024 * 1024;
+
 // PNG bytes of `lines`: (longest line in bytes) x (number of lines) cells,
 // at least one cell each way so that empty text still gives a valid file.
-// Throws TextPictureError when the picture cannot be made.
+// Throws TextPictureError when the picture cannot be made, and before any
+// memory is taken when it would pass the bounds above.
 std::string TextPicturePng(const LineList& lines, CodePage page);
 
 }  // namespace varnock

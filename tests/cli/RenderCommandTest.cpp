@@ -1,5 +1,6 @@
 // varnock-cli render: what it writes, when it refuses, and its exit codes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sstream>
 
@@ -17,7 +18,8 @@ class RenderCommand : public ::testing::Test {
   RenderCommand() {
     // A program folder with the shipped data and templates.
     std::filesystem::copy(VARNOCK_ASSETS "/Data", exe_.File("Data"));
-    std::filesystem::copy(VARNOCK_ASSETS "/Templates", exe_.File("Templates"), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(VARNOCK_ASSETS "/Templates", exe_.File("Templates"),
+                          std::filesystem::copy_options::recursive);
     context_.exeFolder = exe_.Path();
     context_.today = {2026, 12, 13};
   }
@@ -103,6 +105,48 @@ TEST_F(RenderCommand, HelpAndUnknownCommands) {
   EXPECT_NE(out.str().find("varnock-cli render"), std::string::npos);
   EXPECT_EQ(RunCli({"frobnicate"}, context_, out, err), 2);
   EXPECT_EQ(RunCli({}, context_, out, err), 2);
+}
+
+}  // namespace
+}  // namespace varnock
+
+namespace varnock {
+namespace {
+
+// The NFO is named as the window's Save names it, whatever the suffix holds;
+// what is not a project is refused as a project.
+TEST_F(RenderCommand, NamesTheNfoAsSaveDoesAndRefusesWhatIsNoProject) {
+  out_dir_.Write("p.vkp", "[Release Information]\r\nSuffix=\xE0\xE1\xFF\r\n");
+  ASSERT_EQ(Run({"--project", out_dir_.File("p.vkp"), "--out", out_dir_.Path()}), 0) << err_.str();
+  EXPECT_TRUE(std::filesystem::exists(out_dir_.File("\xD0\xB0\xD0\xB1\xD1\x8F.nfo"))) << "UTF-8 \"aby\" in Cyrillic";
+
+  out_dir_.Write("t.asc", "{A}\r\n");
+  ASSERT_EQ(::mkfifo(out_dir_.File("fifo.vkp").c_str(), 0600), 0);
+  const struct {
+    std::string project;
+    std::string message;
+  } refused[] = {
+      {out_dir_.File("t.asc"),
+       "File \"" + out_dir_.File("t.asc") + "\" is not a project: it has no [Release Information] section"},
+      {out_dir_.File("fifo.vkp"), "Cannot open file \"" + out_dir_.File("fifo.vkp") + "\". Not a regular file"},
+  };
+  for (const auto& r : refused) {
+    EXPECT_EQ(Run({"--project", r.project, "--out", out_dir_.Path(), "--force"}), 2);
+    EXPECT_EQ(err_.str(), "varnock-cli render: " + r.message + "\n");
+  }
+}
+
+// A picture past its bounds is refused before memory is taken; the text
+// files are still written.
+TEST_F(RenderCommand, APictureTooLargeLeavesTheTextWritten) {
+  std::string huge;
+  for (int i = 0; i < 2000; ++i) huge += std::string(1800, '\xDB') + "\r\n";
+  out_dir_.Write("huge.asc", huge);
+  EXPECT_EQ(Run({"--nfo-template", out_dir_.File("huge.asc"), "--out", out_dir_.Path(), "--png"}), 1);
+  EXPECT_NE(err_.str().find("would be too large"), std::string::npos) << err_.str();
+  EXPECT_TRUE(std::filesystem::exists(out_dir_.File("nl.nfo")));
+  EXPECT_FALSE(std::filesystem::exists(out_dir_.File("nl.nfo.png")));
+  EXPECT_TRUE(std::filesystem::exists(out_dir_.File("file_id.diz.png")));
 }
 
 }  // namespace

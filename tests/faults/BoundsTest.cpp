@@ -53,13 +53,13 @@ TEST(ReadLimits, AGigabyteTemplateIsRefusedWithoutBeingRead) {
   EXPECT_THROW(LoadTemplateFile(justOver), FileError);
 }
 
-// A device that never ends reports no size; reading it stops at the limit.
-TEST(ReadLimits, AnEndlessFileStopsAtTheLimit) {
+// A device that never ends is no template: refused before a byte is read.
+TEST(ReadLimits, AnEndlessFileIsRefused) {
   try {
     LoadTemplateFile("/dev/zero");
     FAIL() << "an endless template was read";
   } catch (const FileError& e) {
-    EXPECT_EQ(std::string(e.what()), "File \"/dev/zero\" is too large (at most 67108864 bytes are read).");
+    EXPECT_EQ(std::string(e.what()), "Cannot open file \"/dev/zero\". Not a regular file");
   }
 }
 

@@ -81,6 +81,18 @@ class SmallDiskLayer : public FileLayer {
     return FileLayer::Close(fd);
   }
   int Sync(int) override { return 0; }
+  int Allocate(int fd, off_t length) override {
+    if (!watched_.count(fd)) return FileLayer::Allocate(fd, length);
+    struct stat st {};
+    ::fstat(fd, &st);
+    const std::uint64_t used = UsedBytes();
+    const std::uint64_t room = capacity_ > used ? capacity_ - used : 0;
+    if (length > st.st_size && static_cast<std::uint64_t>(length - st.st_size) > room) {
+      errno = ENOSPC;
+      return -1;
+    }
+    return FileLayer::Allocate(fd, length);
+  }
   ssize_t Write(int fd, const void* buffer, size_t count) override {
     if (!watched_.count(fd)) return FileLayer::Write(fd, buffer, count);
     struct stat st {};
@@ -109,6 +121,17 @@ class SmallDiskLayer : public FileLayer {
   std::string folder_;
   std::uint64_t capacity_;
   std::set<int> watched_;
+};
+
+// A small disk in a folder that takes no new files (as a folder the user may
+// not write to, holding a file they may): writers can only rewrite in place.
+class NoNewFilesSmallDisk : public SmallDiskLayer {
+ public:
+  using SmallDiskLayer::SmallDiskLayer;
+  int MakeTemp(std::string&) override {
+    errno = EACCES;
+    return -1;
+  }
 };
 
 }  // namespace varnock::testing

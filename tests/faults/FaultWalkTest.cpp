@@ -103,6 +103,41 @@ TEST(WriteWalk, EveryFailingByteLeavesTheLastCompletedStep) {
   }
 }
 
+// Where the folder takes no new files, the settings, a project and a page
+// are rewritten in place; on a disk with N free bytes, for every N up to
+// enough, the file is the old one, whole, or the new one.
+TEST(WriteWalk, InPlaceRewritesNeverCostTheOldBytes) {
+  std::vector<Writer> writers = Writers();
+  writers.push_back({"page", "app.nfo", std::string(300, 'o') + "\r\n",
+                     [](const std::string& path) { WriteFileAtomically(path, std::string(900, 'n') + "\r\n"); }});
+  for (const Writer& writer : writers) {
+    SCOPED_TRACE(writer.name);
+    TempDir dir;
+    const std::string path = dir.File(writer.fileName);
+    dir.Write(writer.fileName, writer.oldContent);
+    writer.write(path);
+    const std::string fresh = dir.Read(writer.fileName);
+    ASSERT_NE(fresh, writer.oldContent);
+    bool replaced = false;
+    for (std::uint64_t room = 0; room <= fresh.size(); ++room) {
+      dir.Write(writer.fileName, writer.oldContent);
+      bool failed = false;
+      try {
+        NoNewFilesSmallDisk layer(dir.Path(), room);
+        ScopedFileLayer scoped(layer);
+        writer.write(path);
+      } catch (const FileError&) {
+        failed = true;
+      }
+      const std::string now = dir.Read(writer.fileName);
+      ASSERT_EQ(now, failed ? writer.oldContent : fresh) << "with " << room << " bytes free";
+      replaced = replaced || !failed;
+      ASSERT_EQ(dir.EntryCount(), 1u);
+    }
+    EXPECT_TRUE(replaced) << "enough room rewrites the file";
+  }
+}
+
 // Save over an NFO and a DIZ that exist (the user answering Yes to both
 // questions) and into a folder without them: each page is either the old
 // file or the new one, never a part, and the boxes say which.

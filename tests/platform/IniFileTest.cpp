@@ -22,9 +22,12 @@ TEST(IniWrite, ABatchLeavesTheBytesOfTheWritesOneByOne) {
     const char* key;
     const char* value;
   } writes[] = {
-      {"Release Information", "Application", "new"}, {"Release Information", "Suffix", "xyz"},
-      {"Team Info", "Members", "m"},                  {"Team Info", "Greetings", "g\r\nh"},
-      {"New Section", "K", "  spaced  "},             {"release information", "APPLICATION", "again"},
+      {"Release Information", "Application", "new"},
+      {"Release Information", "Suffix", "xyz"},
+      {"Team Info", "Members", "m"},
+      {"Team Info", "Greetings", "g\r\nh"},
+      {"New Section", "K", "  spaced  "},
+      {"release information", "APPLICATION", "again"},
   };
   for (const std::string& start : starts) {
     testing::TempDir dir;
@@ -57,22 +60,17 @@ TEST(IniRead, ValueRules) {
             "[ main ]\r\n"
             "Other=from a later section of the same name\r\n"
             "[Long]\r\n"
-            "V=" + std::string(3000, 'x') + "\r\n");
+            "V=" +
+                std::string(3000, 'x') + "\r\n");
   const IniFile ini(dir.File("a.ini"));
   const struct {
     const char* section;
     const char* key;
     std::string expected;
   } cases[] = {
-      {"main", "PLAIN", "spaced value"},
-      {"Main", "Quoted", "  kept inside  "},
-      {"Main", "Single", "x"},
-      {"Main", "Mismatched", "\"x'"},
-      {"Main", "OnlyQuote", "\""},
-      {"Main", "Empty", ""},
-      {"Main", "Other", "default"},
-      {"Main", "; comment", "default"},
-      {"Nope", "Plain", "default"},
+      {"main", "PLAIN", "spaced value"},     {"Main", "Quoted", "  kept inside  "}, {"Main", "Single", "x"},
+      {"Main", "Mismatched", "\"x'"},        {"Main", "OnlyQuote", "\""},           {"Main", "Empty", ""},
+      {"Main", "Other", "default"},          {"Main", "; comment", "default"},      {"Nope", "Plain", "default"},
       {"Long", "V", std::string(2047, 'x')},
   };
   for (const auto& c : cases) EXPECT_EQ(ini.ReadString(c.section, c.key, "default"), c.expected) << c.key;
@@ -86,12 +84,29 @@ TEST(IniRead, Integers) {
     bool ok;
     int value;
   } cases[] = {
-      {"0", true, 0},        {"42", true, 42},       {"-7", true, -7},      {"+5", true, 5},
-      {"0x20", true, 32},    {"0X1f", true, 31},     {"$10", true, 16},     {"x10", true, 16},
-      {"-$10", true, -16},   {" \t12", true, 12},    {"$FFFFFFFF", true, -1}, {"2147483647", true, 2147483647},
-      {"-2147483648", true, -2147483647 - 1},        {"2147483648", false, 0}, {"", false, 0},
-      {"abc", false, 0},     {"12abc", false, 0},    {"0x", false, 0},      {"0xZZ", false, 0},
-      {"1.5", false, 0},     {"-", false, 0},        {"$", false, 0},       {"$100000000", false, 0},
+      {"0", true, 0},
+      {"42", true, 42},
+      {"-7", true, -7},
+      {"+5", true, 5},
+      {"0x20", true, 32},
+      {"0X1f", true, 31},
+      {"$10", true, 16},
+      {"x10", true, 16},
+      {"-$10", true, -16},
+      {" \t12", true, 12},
+      {"$FFFFFFFF", true, -1},
+      {"2147483647", true, 2147483647},
+      {"-2147483648", true, -2147483647 - 1},
+      {"2147483648", false, 0},
+      {"", false, 0},
+      {"abc", false, 0},
+      {"12abc", false, 0},
+      {"0x", false, 0},
+      {"0xZZ", false, 0},
+      {"1.5", false, 0},
+      {"-", false, 0},
+      {"$", false, 0},
+      {"$100000000", false, 0},
   };
   for (const auto& c : cases) {
     int value = 0;

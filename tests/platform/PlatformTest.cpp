@@ -1,5 +1,6 @@
 // Text helpers, code pages, dates, paths and temporary files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/CodePage.h"
 #include "platform/ExeFolder.h"
@@ -58,9 +59,17 @@ TEST(CodePage, KnownCharacters) {
 TEST(CodePage, FileNamesFromUtf8) {
   EXPECT_EQ(Utf8ToCodePage(CodePage::Cp866, "readme.txt", '_'), "readme.txt");
   EXPECT_EQ(Utf8ToCodePage(CodePage::Cp866, "\xD0\x9F\xD1\x80\xD0\xB8.nfo", '_'), "\x8F\xE0\xA8.nfo");  // При
-  EXPECT_EQ(Utf8ToCodePage(CodePage::Cp866, "a\xE2\x82\xAC" "b", '_'), "a_b");  // euro: not in CP866
-  EXPECT_EQ(Utf8ToCodePage(CodePage::Cp866, "a\xFF\xC3" "b", '_'), "a__b");   // not UTF-8
-  EXPECT_EQ(Utf8ToCodePage(CodePage::Cp866, "\xC0\x80", '_'), "__");           // overlong
+  EXPECT_EQ(Utf8ToCodePage(CodePage::Cp866,
+                           "a\xE2\x82\xAC"
+                           "b",
+                           '_'),
+            "a_b");  // euro: not in CP866
+  EXPECT_EQ(Utf8ToCodePage(CodePage::Cp866,
+                           "a\xFF\xC3"
+                           "b",
+                           '_'),
+            "a__b");                                                  // not UTF-8
+  EXPECT_EQ(Utf8ToCodePage(CodePage::Cp866, "\xC0\x80", '_'), "__");  // overlong
   EXPECT_EQ(CodePageToUtf8(CodePage::Cp866, "\xC9\xCD"), "\xE2\x95\x94\xE2\x95\x90");
 }
 
@@ -105,6 +114,39 @@ TEST(TempFile, IsPrivateAndGoesAway) {
   EXPECT_THROW(TempFile("FC", dir.File("missing-folder")), FileError);
 }
 
+// Replacing a file keeps its mode and refuses one without write permission;
+// a new file gets 0666 less the umask.
+TEST(WriteFileAtomically, ModesAndReadOnlyFiles) {
+  testing::TempDir dir;
+  const mode_t mask = ::umask(077);
+  WriteFileAtomically(dir.File("new077"), "x");
+  ::umask(022);
+  WriteFileAtomically(dir.File("new022"), "x");
+  ::umask(mask);
+  dir.Write("kept", "old");
+  ASSERT_EQ(::chmod(dir.File("kept").c_str(), 0640), 0);
+  WriteFileAtomically(dir.File("kept"), "new");
+  dir.Write("locked", "old");
+  ASSERT_EQ(::chmod(dir.File("locked").c_str(), 0444), 0);
+  try {
+    WriteFileAtomically(dir.File("locked"), "new");
+    FAIL();
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + dir.File("locked") + "\". " + SystemReason(EACCES));
+  }
+  EXPECT_EQ(dir.Read("locked"), "old");
+  const struct {
+    const char* name;
+    mode_t mode;
+  } cases[] = {{"new077", 0600}, {"new022", 0644}, {"kept", 0640}, {"locked", 0444}};
+  for (const auto& c : cases) {
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.File(c.name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.mode) << c.name;
+  }
+  EXPECT_EQ(dir.EntryCount(), 4u) << "no temporary file left";
+}
+
 TEST(ReadWholeFile, RefusesMissingFoldersAndHugeFiles) {
   testing::TempDir dir;
   dir.Write("small", "12345");
@@ -116,6 +158,17 @@ TEST(ReadWholeFile, RefusesMissingFoldersAndHugeFiles) {
     EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + dir.File("nope") + "\". No such file or directory.");
   }
   EXPECT_THROW(ReadWholeFile(dir.Path()), FileError);
+  // A pipe nobody writes to and a device are refused at once, not waited on
+  // or read to their limit.
+  ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+  for (const std::string& special : {dir.File("fifo"), std::string("/dev/zero")}) {
+    try {
+      ReadWholeFile(special);
+      FAIL() << special;
+    } catch (const FileError& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + special + "\". Not a regular file");
+    }
+  }
   try {
     ReadWholeFile(dir.File("small"), 4);
     FAIL();
