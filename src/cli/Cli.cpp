@@ -1,8 +1,9 @@
 // Command dispatch and help.
 #include "cli/Cli.h"
-#include "cli/PackCommand.h"
 
 #include <ostream>
+
+#include "cli/PackCommand.h"
 
 namespace varnock {
 namespace {
@@ -28,37 +29,50 @@ Commands:
     --force      replace output files that exist
     --png        also write each text as a picture beside it,
                  "<suffix>.nfo.png" and "file_id.diz.png": light grey on
-                 black, one cell per byte, drawn in the charset's code page
+                 black, one cell per byte, drawn in the charset's code page;
+                 a picture past 16,384 pixels a side or 256 MiB is left out
 
     A rendered text that its viewers would show broken is noted on stderr
     (an NFO line wider than 80 columns; a file_id.diz longer than 10 lines
     or wider than 45 columns); the files are written as rendered all the same.
 
-    Exit status: 0 done; 1 a template could not be rendered (the other file
-    is still written); 2 bad usage, a file that cannot be read or written, an
-    output file that exists without --force, or a suffix that is not a plain
-    file name.
+    The NFO is named as the window's Save names it. A project, template or
+    other input that is not a regular file (a pipe, a device) is refused.
+
+    Exit status: 0 done; 1 a template could not be rendered or a picture was
+    left out (the other files are still written); 2 bad usage, a file that
+    cannot be read or written, a project that is no project, an output file
+    that exists without --force, or a suffix that is not a plain file name.
 
   varnock-cli pack --archive FILE [--base DIR] [--level 0-9]
                    [--on-failure abort|ignore|retry-once] FILE...
 
-    --archive FILE  the archive to create, relative to the current folder
-                    (an archive of that name is replaced)
+    --archive FILE  the archive to create, relative to the current folder;
+                    it is written beside its name and replaces an archive of
+                    that name only when packing is done
     --base DIR      folder the stored names are relative to (default: the
                     folder of the first file)
     --level N       compression level, 0 (stored) to 9 (default 9)
-    --on-failure    answer when a file cannot be packed or an entry fails
-                    its test: abort (default) ends that step, ignore goes on
-                    without it, retry-once tries once more, then aborts;
-                    the failure's text goes to stderr
+    --on-failure    answer when a file cannot be packed (also one that is
+                    missing or no regular file) or an entry fails its test:
+                    abort (default) stops packing, ignore goes on without
+                    it, retry-once tries once more, then aborts; the
+                    failure's text goes to stderr
+
+    Packing that stops early (abort, an error, SIGINT, SIGTERM, SIGHUP)
+    keeps an archive of that name as it was; with none there, the files
+    packed before take the name. Two different files that would be stored
+    under one name (case, or characters the DOS code page lacks) are a
+    failed file, never a silent replacement.
 
     On a terminal, a line on stderr shows the file being packed or tested
     and how far packing is; it is erased when packing ends.
 
     Exit status: 0 every file packed and every entry tested; 1 a file or an
-    entry failed; 2 bad usage or an error that stopped packing.
+    entry failed; 2 bad usage or an error that stopped packing; 130, 143 or
+    129 stopped by SIGINT, SIGTERM or SIGHUP.
 
-  varnock-cli --help   Show this text.
+  varnock-cli --help   Show this text (also COMMAND --help).
 )";
 
 }  // namespace
@@ -73,6 +87,14 @@ int RunCli(const std::vector<std::string>& args, const CliContext& context, std:
   if (command == "--help" || command == "-h" || command == "help") {
     out << kHelp;
     return 0;
+  }
+  // Every command answers --help before it looks at its other options.
+  for (const std::string& arg : rest) {
+    if (arg == "--") break;
+    if (arg == "--help" || arg == "-h") {
+      out << kHelp;
+      return 0;
+    }
   }
   if (command == "render") return RunRenderCommand(rest, context, out, err);
   if (command == "pack") return RunPackCommand(rest, out, err, context.stderrIsTerminal);

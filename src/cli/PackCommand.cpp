@@ -159,6 +159,9 @@ int RunPackCommand(const std::vector<std::string>& args, std::ostream&, std::ost
   TZipArchiver archiver;
   archiver.SetCompressionLevel(clMax);
   archiver.SetCompressionMode(options.level);
+  // The archive takes its name only at Close, after one flush to the disk;
+  // flushing it after every file as well would buy nothing a crash could use.
+  archiver.Options().FlushBuffers = false;
   archiver.OnProcessFileFailure = [&](TBaseArchiver&, const std::string& fileName, TProcessOperation, int, int,
                                       const std::string& message, TFailureAction& action) {
     failed = true;

@@ -101,8 +101,14 @@ TEST_F(RenderCommand, RefusesBadInputAndWritesNothing) {
 
 TEST_F(RenderCommand, HelpAndUnknownCommands) {
   std::ostringstream out, err;
-  EXPECT_EQ(RunCli({"--help"}, context_, out, err), 0);
-  EXPECT_NE(out.str().find("varnock-cli render"), std::string::npos);
+  for (const std::vector<std::string>& asked : {std::vector<std::string>{"--help"},
+                                                {"pack", "--help"},
+                                                {"render", "--out", "x", "-h"},
+                                                {"pack", "--archive", "--help"}}) {
+    out.str("");
+    EXPECT_EQ(RunCli(asked, context_, out, err), 0) << asked.back();
+    EXPECT_NE(out.str().find("varnock-cli render"), std::string::npos);
+  }
   EXPECT_EQ(RunCli({"frobnicate"}, context_, out, err), 2);
   EXPECT_EQ(RunCli({}, context_, out, err), 2);
 }
