@@ -1,16 +1,24 @@
-// The archive test pass on damaged archives: entries written by the
-// component, then bytes of their data flipped, cut or extended, then the
-// test pass. Every damaged entry must be reported through the failure
-// protocol, every intact one must pass, and no temporary file may stay.
+// The archive test pass on damaged archives: up to eight entries under
+// names the input gives (beyond ASCII too, so that both headers carry the
+// UTF-8 name field), written by the component; then bytes flipped, cut,
+// inserted or the file truncated, aimed at the local headers, names, extra
+// fields, data, the central directory or the end record; then the test
+// pass. An entry must pass exactly when a reader still finds what was
+// written: the directory and end record, its local header, name and extra
+// field as they were, and data that decode to its bytes. Every other entry
+// must be reported through the failure protocol, and no temporary file may
+// stay.
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "platform/CodePage.h"
 #include "zip/ZipArchiver.h"
 
 using namespace varnock;
@@ -18,7 +26,13 @@ using varnock::fuzz::FuzzInput;
 
 namespace {
 
+constexpr size_t kMaxEntries = 8;
+constexpr size_t kMaxEdits = 8;
+
 enum class Damage { Flip, Cut, Extend, Truncate };
+// What an edit aims at; the offset is taken within that part.
+enum class Part { LocalHeader, Name, Extra, Data, Central, End, Anywhere };
+constexpr int kParts = 7;
 
 struct Edit {
   Damage kind;
@@ -32,16 +46,36 @@ std::uint16_t Get16(const std::string& file, size_t at) {
                                     (static_cast<unsigned char>(file[at + 1]) << 8));
 }
 
-// Decodes an entry the way any reader would, independently of the
+std::uint32_t Get32(const std::string& file, size_t at) { return Get16(file, at) | (Get16(file, at + 2) << 16); }
+
+// Where one entry's pieces lie in the file as written.
+struct Layout {
+  size_t local = 0;    // local header
+  size_t name = 0;     // name bytes, then the extra field
+  size_t extra = 0;    // extra field
+  size_t data = 0;     // entry data
+  size_t dataEnd = 0;  // end of the data
+  size_t central = 0;  // central header
+  size_t centralEnd = 0;
+};
+
+// A file name the file system takes and the adding step finds as it is:
+// no separator, no mask characters, not a dot segment.
+std::string FileNameFrom(std::string text, size_t index) {
+  if (text.size() > 40) text.resize(40);
+  for (char& c : text)
+    if (c == '/' || c == '\\' || c == '\0' || c == '*' || c == '?' || c == '[' || c == ']') c = '_';
+  if (text.empty() || text == "." || text == "..") text = "e" + std::to_string(index);
+  return text;
+}
+
+// Decodes an entry's data the way any reader would, independently of the
 // component: the data must be exactly the original bytes, and a deflate
 // stream must end exactly where the recorded size says.
-bool Intact(const std::string& file, const TDirItem& item, const std::string& original) {
-  const size_t local = item.header.localHeaderOffset;
-  if (file.size() < local + kLocalHeaderSize) return false;
-  const size_t start = local + kLocalHeaderSize + Get16(file, local + 26) + Get16(file, local + 28);
+bool DataIntact(const std::string& file, const TDirItem& item, const Layout& at, const std::string& original) {
   const size_t length = item.header.compressedSize;
-  if (file.size() < start || file.size() - start < length) return false;
-  const std::string data = file.substr(start, length);
+  if (file.size() < at.data || file.size() - at.data < length) return false;
+  const std::string data = file.substr(at.data, length);
   if (item.header.method == kMethodStored) return data == original;
 
   z_stream z{};
@@ -58,22 +92,31 @@ bool Intact(const std::string& file, const TDirItem& item, const std::string& or
   return ended && out.substr(0, produced) == original;
 }
 
+bool SameBytes(const std::string& now, const std::string& written, size_t from, size_t to) {
+  return now.size() >= to && now.compare(from, to - from, written, from, to - from) == 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   FuzzInput in(data, size);
   const int mode = in.Byte() % 10;
-  const size_t count = 1 + in.Byte() % 3;
+  const size_t wanted = 1 + in.Byte() % kMaxEntries;
   const int policy = in.Byte() % 3;  // ignore, retry once, abort
-  std::vector<std::string> contents;
-  for (size_t i = 0; i < count; ++i) contents.push_back(in.Text());
+  std::vector<std::string> names, contents;
+  for (size_t i = 0; i < wanted; ++i) {
+    names.push_back(FileNameFrom(in.Text(), i));
+    contents.push_back(in.Text());
+  }
 
   const std::string folder = fuzz::ScratchFolder();
   const std::string sources = folder + "/src";
   const std::string temps = folder + "/tmp";
+  const std::string archivePath = folder + "/a.zip";
+  std::filesystem::remove_all(sources);
+  std::filesystem::remove(archivePath);
   std::filesystem::create_directories(sources);
   std::filesystem::create_directories(temps);
-  const std::string archivePath = folder + "/a.zip";
 
   TZipArchiver zip;
   zip.SetCompressionMode(mode);
@@ -82,38 +125,88 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   zip.SetFileName(archivePath);
   zip.Open(kOpenCreate);
   zip.SetBaseDir(sources);
-  for (size_t i = 0; i < count; ++i) {
-    const std::string source = sources + "/e" + std::to_string(i);
+  // Names that map to one stored name are refused; the entries are what
+  // the archive ended up with.
+  zip.OnProcessFileFailure = [](TBaseArchiver&, const std::string&, TProcessOperation operation, int native, int,
+                                const std::string&, TFailureAction& action) {
+    FUZZ_CHECK(operation == poAdd && native == kErrNameTaken, "a file could not be added");
+    action = fxaIgnore;
+  };
+  std::map<std::string, size_t> sourceIndex;
+  for (size_t i = 0; i < wanted; ++i) {
+    const std::string source = sources + "/" + names[i];
+    if (sourceIndex.count(source)) continue;
     fuzz::PutFile(source, contents[i]);
+    sourceIndex[source] = i;
     zip.AddByMask(source, 47, "");
   }
   const TDirArray entries = zip.Entries();
-  FUZZ_CHECK(entries.size() == count, "an entry was not added");
+  const size_t count = entries.size();
+  FUZZ_CHECK(count >= 1, "no entry was added");
+  std::vector<std::string> originals;
+  for (const TDirItem& item : entries) {
+    const auto found = sourceIndex.find(item.sourcePath);
+    FUZZ_CHECK(found != sourceIndex.end(), "an entry of a file never added");
+    originals.push_back(contents[found->second]);
+  }
+
+  // The layout as written, read from the file the way a reader finds it.
+  const std::string written = fuzz::GetFile(zip.WorkingPath());
+  FUZZ_CHECK(written.size() >= kEndRecordSize && Get32(written, written.size() - kEndRecordSize) == kEndSignature,
+             "the archive does not end with its end record");
+  const size_t endAt = written.size() - kEndRecordSize;
+  const size_t directoryAt = Get32(written, endAt + 16);
+  std::vector<Layout> layout(count);
+  size_t central = directoryAt;
+  for (size_t i = 0; i < count; ++i) {
+    const CentralHeader& h = entries[i].header;
+    Layout& l = layout[i];
+    l.local = h.localHeaderOffset;
+    l.name = l.local + kLocalHeaderSize;
+    l.extra = l.name + h.nameLength;
+    l.data = l.extra + Get16(written, l.local + 28);
+    l.dataEnd = l.data + h.compressedSize;
+    FUZZ_CHECK(Get32(written, central) == kCentralSignature, "the directory does not list the entries in order");
+    l.central = central;
+    l.centralEnd = central + kCentralHeaderSize + Get16(written, central + 28) + Get16(written, central + 30) +
+                   Get16(written, central + 32);
+    central = l.centralEnd;
+  }
+  FUZZ_CHECK(central == endAt, "the directory does not end where the end record starts");
 
   // Damage chosen against the layout as written, applied from the back so
   // every position still means what it meant.
-  std::string file = fuzz::GetFile(zip.WorkingPath());
+  std::string file = written;
   std::vector<Edit> edits;
-  while (!in.Empty() && edits.size() < 8) {
+  while (!in.Empty() && edits.size() < kMaxEdits) {
     const auto kind = static_cast<Damage>(in.Byte() % 4);
-    const TDirItem& item = entries[in.Byte() % count];
-    const size_t local = item.header.localHeaderOffset;
-    const size_t start = local + kLocalHeaderSize + item.header.nameLength;
-    const size_t length = item.header.compressedSize;
+    const auto part = static_cast<Part>(in.Byte() % kParts);
+    const Layout& l = layout[in.Byte() % count];
     const size_t offset = static_cast<size_t>(in.Byte()) | (static_cast<size_t>(in.Byte()) << 8);
     const std::uint8_t param = in.Byte();
+    size_t from = 0, to = written.size();
+    switch (part) {
+      case Part::LocalHeader: from = l.local, to = l.name; break;
+      case Part::Name: from = l.name, to = l.extra; break;
+      case Part::Extra: from = l.extra, to = l.data; break;
+      case Part::Data: from = l.data, to = l.dataEnd; break;
+      case Part::Central: from = l.central, to = l.centralEnd; break;
+      case Part::End: from = endAt, to = written.size(); break;
+      case Part::Anywhere: break;
+    }
+    const size_t length = to - from;
     switch (kind) {
       case Damage::Flip:
-        if (length > 0) edits.push_back({kind, start + offset % length, 1, std::string(1, param ? param : '\x80')});
+        if (length > 0) edits.push_back({kind, from + offset % length, 1, std::string(1, param ? param : '\x80')});
         break;
       case Damage::Cut:
         if (length > 0) {
           const size_t at = offset % length;
-          edits.push_back({kind, start + at, std::min<size_t>(1 + param % 16, length - at), {}});
+          edits.push_back({kind, from + at, std::min<size_t>(1 + param % 16, length - at), {}});
         }
         break;
-      case Damage::Extend: edits.push_back({kind, start + offset % (length + 1), 0, in.Text()}); break;
-      case Damage::Truncate: edits.push_back({kind, start + offset % (length + 1), 0, {}}); break;
+      case Damage::Extend: edits.push_back({kind, from + offset % (length + 1), 0, in.Text()}); break;
+      case Damage::Truncate: edits.push_back({kind, from + offset % (length + 1), 0, {}}); break;
     }
   }
   std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at > b.at; });
@@ -131,19 +224,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   // Same file, new bytes: the component's open handle sees them.
   fuzz::PutFile(zip.WorkingPath(), file);
 
+  std::map<std::string, size_t> indexOfShown;
+  for (size_t i = 0; i < count; ++i) indexOfShown[CodePageToUtf8(CodePage::Cp866, entries[i].storedName)] = i;
   std::vector<size_t> reported;
   bool retried = false;
   zip.OnProcessFileFailure = [&](TBaseArchiver&, const std::string& name, TProcessOperation operation, int native, int,
                                  const std::string&, TFailureAction& action) {
     FUZZ_CHECK(operation == poTest, "a failure reported for another operation");
     FUZZ_CHECK(native == kErrBadSizeOrCrc, "a damaged entry reported with another error");
-    const size_t index = static_cast<size_t>(std::stoul(name.substr(1)));
+    const auto found = indexOfShown.find(name);
+    FUZZ_CHECK(found != indexOfShown.end(), "a failure reported under a name of no entry");
     if (policy == 1 && !retried) {
       retried = true;
       action = fxaRetry;
       return;
     }
-    reported.push_back(index);
+    reported.push_back(found->second);
     action = policy == 2 ? fxaAbort : fxaIgnore;
   };
   try {
@@ -153,10 +249,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   }
   zip.Close();
   FUZZ_CHECK(std::filesystem::is_empty(temps), "a temporary file was left behind");
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string leaf = entry.path().filename().string();
+    FUZZ_CHECK(leaf == "a.zip" || leaf == "src" || leaf == "tmp", "a temporary archive was left behind");
+  }
 
+  // A reader finds the directory through the end record and an entry
+  // through the directory; every record it passes must be as written.
+  const bool directoryIntact = SameBytes(file, written, directoryAt, written.size());
   std::vector<size_t> damaged;
-  for (size_t i = 0; i < count; ++i)
-    if (!Intact(file, entries[i], contents[i])) damaged.push_back(i);
+  for (size_t i = 0; i < count; ++i) {
+    const Layout& l = layout[i];
+    const bool intact = directoryIntact && SameBytes(file, written, l.local, l.data) &&
+                        DataIntact(file, entries[i], l, originals[i]);
+    if (!intact) damaged.push_back(i);
+  }
   if (policy == 2 && damaged.size() > 1) damaged = {damaged.front()};  // the pass stops at the first one
   FUZZ_CHECK(reported == damaged, "the reported entries are not the damaged ones");
   return 0;

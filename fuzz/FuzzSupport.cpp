@@ -44,3 +44,7 @@ std::string GetFile(const std::string& path) {
 }
 
 }  // namespace varnock::fuzz
+
+// The font library that drawing text loads keeps allocations it never frees
+// or points to; they are no fault of the code under test.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
