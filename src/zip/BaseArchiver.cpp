@@ -291,7 +291,6 @@ void TBaseArchiver::TestSelected(const std::string& fileMask, std::uint16_t sear
     if (item.selected) passTotal_ += item.header.compressedSize;
   }
   cancel_ = false;
-  BeginTestPass();
   OverallProgress(0, poTest, ppStart);
   bool aborted = false;
   for (size_t i = 0; i < working.size() && !aborted && !cancel_; ++i) {

@@ -130,10 +130,7 @@ class TBaseArchiver {
   void AddByMask(const std::string& fileMask, std::uint16_t searchAttr, const std::string& exclusionMask);
 
   // Decodes every selected entry into a temporary "FC" file and checks its
-  // size and CRC-32, after checking that the central directory, the end
-  // record and the entry's local header, name and extra field are in the
-  // file as written (else 8); failures (8, 16, 19) go through the failure
-  // protocol.
+  // size and CRC-32; failures (8, 16, 19) go through the failure protocol.
   // Throws EArchiverError 13 when closed, 26 inside an update bracket;
   // errors of other kinds leave after the temporary file is removed.
   void TestByMask(const std::string& fileMask, std::uint16_t searchAttr, const std::string& exclusionMask);
@@ -163,9 +160,6 @@ class TBaseArchiver {
   virtual void WriteCentralDirectory(std::uint64_t offset) = 0;
   // Tests the working entry at `index`; EArchiverError 8, 16 or 19 on failure.
   virtual void TestItem(size_t index, const std::string& displayName) = 0;
-  // Called once before the entries of a test pass, for what all entries
-  // share (the directory that leads a reader to them).
-  virtual void BeginTestPass() {}
 
   // Progress helpers; they return true once a handler asked to cancel.
   bool FileProgress(const std::string& fileName, double percent, TProcessOperation operation, TProgressPhase phase);

@@ -54,10 +54,6 @@ struct TDirManager {
   EndRecord endRecord;
   std::string archiveComment;
   std::uint64_t firstEntryOffset = 0;
-  // The central directory, end record and comment as last written, at
-  // endRecord.centralOffset: the test pass finds them in the file as they
-  // were, or no reader finds the entries.
-  std::string writtenDirectory;
 };
 
 }  // namespace varnock

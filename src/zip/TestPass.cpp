@@ -1,5 +1,4 @@
-// Testing one entry: the records that lead a reader to it checked against
-// what was written, its data decoded into a temporary "FC" file and checked
+// Testing one entry: its data decoded into a temporary "FC" file and checked
 // against the recorded size and CRC-32.
 #include "platform/TempFile.h"
 #include "zip/EntryInflater.h"
@@ -7,22 +6,6 @@
 #include "zip/ZipArchiver.h"
 
 namespace varnock {
-namespace {
-
-// True when the archive holds exactly `expected` at `offset`.
-bool Holds(File& archive, std::uint64_t offset, const std::string& expected) {
-  std::string found(expected.size(), '\0');
-  archive.Seek(offset);
-  return archive.Read(found.data(), found.size()) == found.size() && found == expected;
-}
-
-}  // namespace
-
-void TZipArchiver::BeginTestPass() {
-  // Once a pass: every entry depends on the whole directory, and reading it
-  // for each entry would cost its size times the number of entries.
-  directoryIntact_ = dir_ && Holds(archive_, dir_->endRecord.centralOffset, dir_->writtenDirectory);
-}
 
 void TZipArchiver::TestItem(size_t index, const std::string& displayName) {
   const TDirArray& working = Entries();
@@ -41,14 +24,11 @@ void TZipArchiver::TestItem(size_t index, const std::string& displayName) {
 
   bool passed = false;
   const std::uint64_t offset = item.header.localHeaderOffset;
-  // Readers take the local header's own fields, name and lengths: data
-  // that decode well behind a header that no longer says what was written
-  // are still an entry that no reader gets back.
-  const LocalImage local = EncodeLocal(item.header);
-  const std::string localRecord = std::string(local.begin(), local.end()) + item.storedName +
-                                  UnicodePathField(item.storedName, item.utf8Name);
-  if (directoryIntact_ && Holds(archive_, offset, localRecord)) {
-    archive_.Seek(offset + localRecord.size());
+  LocalImage local{};
+  archive_.Seek(offset);
+  if (archive_.Read(local.data(), local.size()) == local.size()) {
+    const LocalLengths lengths = DecodeLocalLengths(local);
+    archive_.Seek(offset + kLocalHeaderSize + lengths.nameLength + lengths.extraLength);
     EntryData data;
     data.method = item.header.method;
     data.compressedSize = item.header.compressedSize;

@@ -125,8 +125,6 @@ void TZipArchiver::WriteCentralDirectory(std::uint64_t offset) {
   archive_.WriteAll(end.data(), end.size());
   archive_.WriteAll(dir_->archiveComment);
   dir_->endRecord = record;
-  directory.append(reinterpret_cast<const char*>(end.data()), end.size());
-  dir_->writtenDirectory = std::move(directory) + dir_->archiveComment;
 }
 
 }  // namespace varnock

@@ -20,11 +20,6 @@ class TZipArchiver : public TBaseArchiver {
   void CopyItem(TDirItem& item, File& tail, std::uint64_t tailStart) override;
   void WriteCentralDirectory(std::uint64_t offset) override;
   void TestItem(size_t index, const std::string& displayName) override;
-  void BeginTestPass() override;
-
- private:
-  // The file still holds the directory and end record as written.
-  bool directoryIntact_ = false;
 };
 
 }  // namespace varnock

@@ -126,49 +126,6 @@ TEST_F(TestPassTest, LongerLocalExtraFieldShiftsTheDataAndFails) {
   ASSERT_EQ(failures_.size(), 1u);
 }
 
-TEST_F(TestPassTest, DamagedHeadersFailTheEntriesTheyLeadTo) {
-  // A reader finds the directory through the end record and each entry
-  // through the directory and its local header: data that still decode
-  // are no good behind a header that lost what was written.
-  const std::string bytes = test::ReadBytes(Current());
-  const std::uint64_t end = bytes.size() - 22;
-  const std::uint64_t central = test::Le32(reinterpret_cast<const std::uint8_t*>(bytes.data()) + end + 16);
-  const auto local = [this](size_t index) { return std::uint64_t{zip_.Entries()[index].header.localHeaderOffset}; };
-  const std::vector<std::string> all = {"a.txt", "b.txt", "empty", ".c.txt"};
-  struct Case {
-    const char* what;
-    std::uint64_t at;
-    std::vector<std::string> failed;
-  };
-  const Case cases[] = {
-      {"local signature", local(1), {"b.txt"}},
-      {"local CRC-32", local(1) + 14, {"b.txt"}},
-      {"local compressed size", local(0) + 18, {"a.txt"}},
-      {"local name length", local(3) + 26, {".c.txt"}},
-      {"local name", local(1) + 30, {"b.txt"}},
-      {"local header of an empty entry", local(2) + 10, {"empty"}},
-      {"central signature", central, all},
-      {"central name of the last entry", end - 1, all},
-      {"end record's directory offset", end + 16, all},
-  };
-  for (const Case& c : cases) {
-    std::string damaged = bytes;
-    damaged[c.at] = static_cast<char>(damaged[c.at] ^ 0x55);
-    test::WriteBytes(Current(), damaged);
-    failures_.clear();
-    zip_.TestByMask("*.*", 63, "");
-    std::vector<std::string> failed;
-    for (const auto& failure : failures_) failed.push_back(failure.first);
-    EXPECT_EQ(failed, c.failed) << c.what;
-  }
-  // Bytes behind the end record lead no reader astray.
-  test::WriteBytes(Current(), bytes + "trailing");
-  failures_.clear();
-  zip_.TestByMask("*.*", 63, "");
-  EXPECT_TRUE(failures_.empty());
-  EXPECT_TRUE(test::FolderNames(temp_.Path()).empty());
-}
-
 TEST_F(TestPassTest, TemporaryFileThatCannotBeMadeIsError19NamingItsFolder) {
   // A folder under a plain file cannot exist; without a folder of its own
   // the component uses the system's.

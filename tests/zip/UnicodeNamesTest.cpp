@@ -173,24 +173,6 @@ TEST_F(UnicodeNamesTest, TestPassFindsTheDataBehindTheExtraField) {
   EXPECT_EQ(tested, std::size(kCases));
 }
 
-TEST_F(UnicodeNamesTest, TestPassFailsAnEntryWhoseLocalNameFieldWasDamaged) {
-  // Readers that honour the field show the name it holds: a field that no
-  // longer holds what was written is an entry that does not read back.
-  std::vector<std::string> failures;
-  zip_.OnProcessFileFailure = [&](TBaseArchiver&, const std::string& name, TProcessOperation, int native, int,
-                                  const std::string&, TFailureAction& action) {
-    failures.push_back(name + " " + std::to_string(native));
-    action = fxaIgnore;
-  };
-  const TDirItem& item = zip_.Entries()[1];
-  const size_t at = item.header.localHeaderOffset + 30 + item.storedName.size() + 9;  // the field's first UTF-8 byte
-  std::string bytes = test::ReadBytes(zip_.WorkingPath());
-  bytes[at] = static_cast<char>(bytes[at] ^ 0x01);
-  test::WriteBytes(zip_.WorkingPath(), bytes);
-  zip_.TestByMask("*.*", 63, "");
-  EXPECT_EQ(failures, std::vector<std::string>{std::string(kCases[1].file) + " 8"});
-}
-
 TEST(Utf8NameOf, IsTheValidUtf8FormOfNamesBeyondAscii) {
   struct Case {
     std::string stored;
