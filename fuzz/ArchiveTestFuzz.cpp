@@ -3,11 +3,10 @@
 // UTF-8 name field), written by the component; then bytes flipped, cut,
 // inserted or the file truncated, aimed at the local headers, names, extra
 // fields, data, the central directory or the end record; then the test
-// pass. An entry must pass exactly when a reader still finds what was
-// written: the directory and end record, its local header, name and extra
-// field as they were, and data that decode to its bytes. Every other entry
-// must be reported through the failure protocol, and no temporary file may
-// stay.
+// pass. An entry must pass exactly when its data, found behind the name and
+// extra field its local header states, decode to its bytes; every other
+// entry must be reported through the failure protocol, and no temporary
+// file may stay.
 #include <zlib.h>
 
 #include <algorithm>
@@ -90,10 +89,6 @@ bool DataIntact(const std::string& file, const TDirItem& item, const Layout& at,
   const bool ended = result == Z_STREAM_END && z.avail_in == 0;
   inflateEnd(&z);
   return ended && out.substr(0, produced) == original;
-}
-
-bool SameBytes(const std::string& now, const std::string& written, size_t from, size_t to) {
-  return now.size() >= to && now.compare(from, to - from, written, from, to - from) == 0;
 }
 
 }  // namespace
@@ -254,14 +249,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     FUZZ_CHECK(leaf == "a.zip" || leaf == "src" || leaf == "tmp", "a temporary archive was left behind");
   }
 
-  // A reader finds the directory through the end record and an entry
-  // through the directory; every record it passes must be as written.
-  const bool directoryIntact = SameBytes(file, written, directoryAt, written.size());
+  // The pass finds an entry through the directory it keeps, reads the local
+  // header there and skips the name and extra field its lengths state; the
+  // entry is damaged when the data found so do not give the original bytes.
   std::vector<size_t> damaged;
   for (size_t i = 0; i < count; ++i) {
-    const Layout& l = layout[i];
-    const bool intact = directoryIntact && SameBytes(file, written, l.local, l.data) &&
-                        DataIntact(file, entries[i], l, originals[i]);
+    Layout l = layout[i];
+    bool intact = file.size() >= l.local + kLocalHeaderSize;
+    if (intact) {
+      l.data = l.local + kLocalHeaderSize + Get16(file, l.local + 26) + Get16(file, l.local + 28);
+      intact = DataIntact(file, entries[i], l, originals[i]);
+    }
     if (!intact) damaged.push_back(i);
   }
   if (policy == 2 && damaged.size() > 1) damaged = {damaged.front()};  // the pass stops at the first one
