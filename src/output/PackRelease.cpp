@@ -10,10 +10,11 @@
 
 #include "output/NameCheck.h"
 #include "output/PackProgressFeed.h"
-#include "platform/ExeFolder.h"
 #include "platform/File.h"
 #include "release/ReleaseFileName.h"
 #include "zip/ArchiverError.h"
+#include "zip/StoredName.h"
+#include "zip/StoredName.h"
 
 namespace varnock {
 namespace {
@@ -53,11 +54,6 @@ bool StillThere(Dialogs& dialogs, TZipArchiver& archiver, const std::string& pat
 // Said whenever packing ended early over an archive of the same name.
 std::string KeptPreviousNote(const std::string& shortName) {
   return ". The previous archive " + shortName + " was kept as it was.";
-}
-
-std::string FullPathOfName(const std::string& name) {
-  if (!name.empty() && name[0] == '/') return name;
-  return CurrentFolder() + "/" + name;
 }
 
 }  // namespace
@@ -137,8 +133,8 @@ void PackRelease(Dialogs& dialogs, TZipArchiver& archiver, const TReleaseInfo& r
 
   const std::string kept = archiver.LastClose() == crKeptPrevious ? KeptPreviousNote(shortName) : std::string();
   if (archiver.LastClose() == crFailed)
-    dialogs.ShowMessage("Cannot create file \"" + FullPathOfName(archiveName) + "\"." + kept, "Error",
-                        MessageButtons::Ok, MessageIcon::Error);
+    dialogs.ShowMessage("Cannot create file \"" + FullPathOf(archiveName) + "\"." + kept, "Error", MessageButtons::Ok,
+                        MessageIcon::Error);
   else if (feed.Cancelled())
     dialogs.ShowMessage("Packing cancelled" + kept, "Information", MessageButtons::Ok, MessageIcon::Information);
   else if (!kept.empty())

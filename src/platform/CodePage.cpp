@@ -109,10 +109,6 @@ constexpr char16_t kControlGlyphs[32] = {0,      0x263A, 0x263B, 0x2665, 0x2666,
                                          0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
 constexpr char16_t kDeleteGlyph = 0x2302;
 
-}  // namespace
-
-namespace {
-
 using GlyphTable = std::array<char16_t, 0x80>;
 
 GlyphTable MakeGlyphTable(CodePage page) {

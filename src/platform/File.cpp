@@ -54,13 +54,10 @@ File File::OpenRead(const std::string& path) {
   const int fd = Files().Open(path, O_RDONLY | O_NONBLOCK, 0);
   if (fd < 0) throw CannotOpenError(path, errno);
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    Files().Close(fd);
-    throw CannotOpenError(path, EISDIR);
-  }
-  // A pipe or a device has no end to read to, or none worth reading.
   if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
     Files().Close(fd);
+    if (S_ISDIR(st.st_mode)) throw CannotOpenError(path, EISDIR);
+    // A pipe or a device has no end to read to, or none worth reading.
     throw FileError("Cannot open file \"" + path + "\". Not a regular file", EINVAL);
   }
   return File(fd, path);
