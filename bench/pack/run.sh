@@ -1,8 +1,15 @@
 #!/bin/sh
-# Packing benchmark: varnock-cli pack against zip -9 on a ~150 MB release
-# (shared libraries and text) and on one 500 MB file. Prints wall times,
-# sizes, the test pass against unzip -tq, peak memory, and the ratios next
-# to their targets. Usage: bench/pack/run.sh <build-dir>
+# Packing benchmark: varnock-cli pack against zip -9 on three kinds of
+# release, all in one run on the same machine:
+#   many small files  1,217 files of 1 KB to 400 KB, about 25 MB
+#   mixed             two large libraries and 446 small files, about 38 MB
+#   one big file      500 MB of libraries and text
+# The small files are made here from what every Debian machine has (the
+# licence texts in /usr/share/common-licenses, the libraries the build
+# needs), with a fixed seed: text-like and binary-like. Prints wall times,
+# the ratios to zip -9 (packing alone, and packing with its test pass),
+# archive sizes, the test pass against unzip -tq and peak memory, each next
+# to its target. Usage: bench/pack/run.sh <build-dir>
 set -eu
 build=${1:?usage: bench/pack/run.sh <build-dir>}
 cli=$(cd "$build" && pwd)/bin/varnock-cli
@@ -13,39 +20,63 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/varnock-bench-pack.XXXXXX")
 trap 'rm -rf "$work"' EXIT INT TERM
-mkdir -p "$work/release" "$work/big" "$work/tmp"
+mkdir -p "$work/small" "$work/mixed" "$work/big" "$work/tmp"
 
 python3 - "$work" <<'PY'
-import os, random, sys
+import glob, os, random, sys
 work = sys.argv[1]
 libdir = '/usr/lib/x86_64-linux-gnu'
-libs = sorted((os.path.getsize(os.path.join(libdir, n)), n) for n in os.listdir(libdir)
-              if '.so' in n and os.path.isfile(os.path.join(libdir, n)) and not os.path.islink(os.path.join(libdir, n)))
-libs = [(s, n) for s, n in libs if 200_000 <= s <= 40_000_000]
-libs.reverse()
-total, chosen = 0, []
-for size, name in libs:
-    if total + size > 110_000_000:
-        continue
-    chosen.append(name)
-    total += size
 rng = random.Random(1)
-words = ('release install readme the of and library version update patch crack keygen team greets '
-         'windows setup file notes copy right description support contact info build').split()
+
+# Text-like: paragraphs of the licence texts in a shuffled order, with
+# version lines and numbers between them, as release notes and docs read.
+paragraphs = []
+for path in sorted(glob.glob('/usr/share/common-licenses/*')):
+    if os.path.isfile(path) and not os.path.islink(path):
+        with open(path, 'rb') as f:
+            paragraphs += [p for p in f.read().split(b'\n\n') if p.strip()]
 def text(size):
     out, n = [], 0
     while n < size:
-        line = ' '.join(rng.choice(words) for _ in range(rng.randint(4, 14))) + ' %d\r\n' % rng.randint(0, 99999)
-        out.append(line)
-        n += len(line)
-    return ''.join(out).encode()[:size]
-rel = os.path.join(work, 'release')
-for name in chosen:
-    with open(os.path.join(libdir, name), 'rb') as src, open(os.path.join(rel, name), 'wb') as dst:
+        piece = rng.choice(paragraphs) + b'\r\n\r\n'
+        if rng.random() < 0.3:
+            piece = b'Version %d.%d.%d build %d\r\n' % (rng.randint(1, 9), rng.randint(0, 20),
+                                                      rng.randint(0, 99), rng.randint(1000, 99999)) + piece
+        out.append(piece)
+        n += len(piece)
+    return b''.join(out)[:size]
+
+# Binary-like: slices of the libraries the build links against.
+def library(name):
+    paths = sorted(glob.glob(os.path.join(libdir, name)))
+    if not paths:
+        sys.exit('bench/pack: no %s in %s' % (name, libdir))
+    with open(paths[-1], 'rb') as f:
+        return f.read()
+code = b''.join(library(n) for n in ('libQt6Core.so.6.*', 'libstdc++.so.6.*', 'libc.so.6'))
+def binary(size):
+    start = rng.randrange(0, len(code) - size)
+    return code[start:start + size]
+
+def small_files(folder, count, total):
+    # Sizes spread evenly on a log scale from 1 KB to 400 KB, scaled to the total.
+    sizes = [int(1000 * 400 ** rng.random()) for _ in range(count)]
+    scale = total / sum(sizes)
+    for i, size in enumerate(sizes):
+        size = max(1, min(400_000, int(size * scale)))
+        data = binary(size) if rng.random() < 0.35 else text(size)
+        ext = 'bin' if data[:1] != b'' and data[:4].isascii() is False else 'txt'
+        with open(os.path.join(folder, 'f%04d.%s' % (i, ext)), 'wb') as f:
+            f.write(data)
+
+small_files(os.path.join(work, 'small'), 1217, 25_000_000)
+mixed = os.path.join(work, 'mixed')
+for name in ('libQt6Widgets.so.6.*', 'libQt6Gui.so.6.*'):
+    path = sorted(glob.glob(os.path.join(libdir, name)))[-1]
+    with open(path, 'rb') as src, open(os.path.join(mixed, os.path.basename(path)), 'wb') as dst:
         dst.write(src.read())
-for i in range(8):
-    with open(os.path.join(rel, 'notes%02d.txt' % i), 'wb') as f:
-        f.write(text(5_000_000))
+small_files(mixed, 446, 38_000_000 - sum(os.path.getsize(os.path.join(mixed, n)) for n in os.listdir(mixed)))
+
 # The 500 MB file: the largest libraries and text, repeated as needed.
 big = [os.path.join(libdir, n) for s, n in sorted(((os.path.getsize(os.path.join(libdir, n)), n) for n in os.listdir(libdir)
        if '.so' in n and os.path.isfile(os.path.join(libdir, n))), reverse=True)[:12]]
@@ -85,29 +116,31 @@ PY
 run_case() {
   label=$1 folder=$2
   rm -f "$work/v.zip" "$work/z.zip"
-  files=$(cd "$folder" && find . -type f | sort | sed "s|^\.|$folder|")
-  # shellcheck disable=SC2086
-  set -- $(measure "$cli" pack --archive "$work/v.zip" --base "$folder" $files)
+  # The file list goes through a file: thousands of names outgrow no limit.
+  (cd "$folder" && find . -type f | sort | sed "s|^\./||") > "$work/list"
+  set -- $(cd "$folder" && measure sh -c 'xargs -d "\n" "$0" pack --archive "$1" < "$2"' "$cli" "$work/v.zip" "$work/list")
   v_wall=$1 v_pack=$2 v_peak=$3
-  v_test=$(python3 -c "print('%.3f' % ($v_wall - $v_pack))")
   set -- $(cd "$folder" && measure zip -9 -D -q -r "$work/z.zip" .)
   z_wall=$1
   set -- $(measure unzip -tq "$work/v.zip")
   u_wall=$1
   unzip -tq "$work/v.zip" >/dev/null
-  python3 - "$label" "$v_pack" "$z_wall" "$work/v.zip" "$work/z.zip" "$v_test" "$u_wall" "$v_peak" "$v_wall" <<'PY'
-import os, sys
-label, v_pack, z_wall, v_zip, z_zip, v_test, u_wall, peak, v_wall = sys.argv[1:]
-v_pack, z_wall, v_test, u_wall, v_wall = map(float, (v_pack, z_wall, v_test, u_wall, v_wall))
+  python3 - "$label" "$folder" "$v_pack" "$v_wall" "$z_wall" "$u_wall" "$v_peak" "$work/v.zip" "$work/z.zip" <<'PY'
+import os, struct, sys, zipfile
+label, folder, v_pack, v_wall, z_wall, u_wall, peak, v_zip, z_zip = sys.argv[1:]
+v_pack, v_wall, z_wall, u_wall = map(float, (v_pack, v_wall, z_wall, u_wall))
+v_test = v_wall - v_pack
 v_size, z_size = os.path.getsize(v_zip), os.path.getsize(z_zip)
 peak_mib = int(peak) / 1024
+files = [os.path.join(d, f) for d, _, fs in os.walk(folder) for f in fs]
 def row(name, value, target, ok):
-    print('  %-34s %-28s target %-10s %s' % (name, value, target, 'ok' if ok else 'MISSED'))
-print('%s (%d bytes of input)' % (label, sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(os.path.dirname(v_zip) + '/' + ('release' if 'release' in label else 'big')) for f in fs)))
-print('  varnock pack %.2f s + test %.2f s = %.2f s; zip -9 %.2f s; unzip -tq %.2f s' % (v_pack, v_test, v_wall, z_wall, u_wall))
-row('pack wall / zip -9 wall', '%.3f' % (v_pack / z_wall), '<= 0.55', v_pack / z_wall <= 0.55)
+    print('  %-38s %-28s target %-10s %s' % (name, value, target, 'ok' if ok else 'MISSED'))
+print('%s: %d files, %d bytes' % (label, len(files), sum(os.path.getsize(f) for f in files)))
+print('  varnock pack %.2f s + test %.2f s = %.2f s; zip -9 %.2f s; unzip -tq %.2f s'
+      % (v_pack, v_test, v_wall, z_wall, u_wall))
+row('pack and test wall / zip -9 wall', '%.3f' % (v_wall / z_wall), '<= 0.53', v_wall / z_wall <= 0.53)
+print('  %-38s %.3f' % ('pack alone / zip -9 wall', v_pack / z_wall))
 row('archive size / zip -9 size', '%d / %d = %.4f' % (v_size, z_size, v_size / z_size), '<= 1', v_size <= z_size)
-import zipfile, struct
 with zipfile.ZipFile(z_zip) as z, open(z_zip, 'rb') as f:
     extra = 0
     for info in z.infolist():
@@ -115,10 +148,11 @@ with zipfile.ZipFile(z_zip) as z, open(z_zip, 'rb') as f:
         extra += struct.unpack('<H', f.read(2))[0] + len(info.extra)
 print('  (zip -9 spends %d bytes on extra fields; without them it would be %d)' % (extra, z_size - extra))
 row('test pass / unzip -tq', '%.3f' % (v_test / u_wall), '<= 1.5', v_test / u_wall <= 1.5)
-row('peak memory', '%.1f MiB' % peak_mib, '< 48 MiB', peak_mib < 48 or 'release' in label)
+row('peak memory', '%.1f MiB' % peak_mib, '< 48 MiB', peak_mib < 48)
 PY
 }
 
 echo "bench/pack on $(nproc) cores"
-run_case "release (libraries and text)" "$work/release"
+run_case "many small files" "$work/small"
+run_case "mixed (two libraries and small files)" "$work/mixed"
 run_case "one 500 MB file" "$work/big"

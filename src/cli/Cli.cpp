@@ -59,9 +59,10 @@ Commands:
                     it, retry-once tries once more, then aborts; the
                     failure's text goes to stderr
 
-    Packing that stops early (abort, an error, SIGINT, SIGTERM, SIGHUP)
-    keeps an archive of that name as it was; with none there, the files
-    packed before take the name. Two different files that would be stored
+    All the files go in as one update, compressed across every core, or
+    none of them do: packing that stops early (abort, an error, SIGINT,
+    SIGTERM, SIGHUP) keeps an archive of that name as it was, and with none
+    there writes none. Two different files that would be stored
     under one name (case, or characters the DOS code page lacks) are a
     failed file, never a silent replacement.
 

@@ -9,6 +9,7 @@
 #include "cli/TerminalProgress.h"
 #include "output/PackProgressFeed.h"
 #include "platform/File.h"
+#include "platform/FileLayer.h"
 #include "zip/StoredName.h"
 #include "zip/ZipArchiver.h"
 
@@ -133,12 +134,22 @@ void CancelOnSignal(TZipArchiver& archiver) {
 }
 
 // What became of the archive of a packing that stopped early.
-std::string StoppedNote(const TZipArchiver& archiver, const std::string& archive) {
+std::string StoppedNote(const TZipArchiver& archiver, const std::string& archive, bool removed) {
+  if (removed) return "; no archive was written";
   switch (archiver.LastClose()) {
     case crKeptPrevious: return "; the previous archive \"" + archive + "\" was kept as it was";
     case crPartial: return "; \"" + archive + "\" holds the files packed before";
     default: return {};
   }
+}
+
+// Closes the archive. A packing that stopped before any file went in leaves
+// no empty archive where there was none; returns true when it removed one.
+bool CloseArchive(TZipArchiver& archiver, const std::string& archive) {
+  const bool nothingPacked = archiver.Active() && archiver.Entries().empty();
+  archiver.Close();
+  if (!nothingPacked || archiver.LastClose() != crPartial) return false;
+  return Files().Unlink(FullPathOf(archive)) == 0;
 }
 
 }  // namespace
@@ -177,6 +188,7 @@ int RunPackCommand(const std::vector<std::string>& args, std::ostream&, std::ost
       aborted = true;
     }
   };
+  bool removed = false;
   const StopSignals signals;
   const auto stopped = [&] { return aborted || StopSignals::Received() != 0; };
   try {
@@ -186,6 +198,10 @@ int RunPackCommand(const std::vector<std::string>& args, std::ostream&, std::ost
     PackProgressFeed feed(archiver, progressLine ? &line : nullptr, fullPaths);
     CancelOnSignal(archiver);
     const std::string self = FullPathOf(options.archive);
+    // One update for all the files: the component knows every file before it
+    // writes the first, compresses across them on every core and writes one
+    // central directory. An update that stops early is dropped whole.
+    archiver.BeginUpdate();
     for (size_t i = 0; i < fullPaths.size() && !stopped(); ++i) {
       const std::string& path = fullPaths[i];
       // The archive among its own inputs is never packed, there or not yet.
@@ -200,23 +216,26 @@ int RunPackCommand(const std::vector<std::string>& args, std::ostream&, std::ost
         if (options.onFailure != "ignore") aborted = true;
         continue;
       }
-      retriedFor.clear();
       feed.StartFile(i);
       archiver.AddByMask(path, kAddAttributes, "");
     }
-    if (!stopped()) {
+    if (stopped())
+      archiver.CancelUpdate();
+    else
+      archiver.EndUpdate();
+    if (!stopped() && !archiver.EndedEarly()) {
       retriedFor.clear();
       feed.StartTest();
       archiver.TestByMask("*.*", kTestAttributes, "");
     }
     feed.End();
     if (stopped()) archiver.MarkEndedEarly();
-    archiver.Close();
+    removed = CloseArchive(archiver, options.archive);
   } catch (const std::exception& error) {
     line.Clear();
-    archiver.Close();
+    removed = CloseArchive(archiver, options.archive);
     std::string text = error.what();
-    const std::string note = StoppedNote(archiver, options.archive);
+    const std::string note = StoppedNote(archiver, options.archive, removed);
     if (!note.empty() && !text.empty() && text.back() == '.') text.pop_back();
     err << "varnock-cli pack: " << text << note << "\n";
     return 2;
@@ -227,11 +246,12 @@ int RunPackCommand(const std::vector<std::string>& args, std::ostream&, std::ost
   }
   if (const int signal = StopSignals::Received()) {
     line.Clear();
-    err << "varnock-cli pack: interrupted by " << SignalName(signal) << StoppedNote(archiver, options.archive) << "\n";
+    err << "varnock-cli pack: interrupted by " << SignalName(signal) << StoppedNote(archiver, options.archive, removed)
+        << "\n";
     return 128 + signal;
   }
   if (archiver.EndedEarly())
-    err << "varnock-cli pack: packing stopped" << StoppedNote(archiver, options.archive) << "\n";
+    err << "varnock-cli pack: packing stopped" << StoppedNote(archiver, options.archive, removed) << "\n";
   return failed ? 1 : 0;
 }
 

@@ -15,15 +15,17 @@ PackProgressFeed::PackProgressFeed(TBaseArchiver& archiver, PackProgress* progre
     : archiver_(archiver), progress_(progress) {
   if (progress_ == nullptr) return;
   for (const std::string& file : files) {
+    indexOf_.emplace(file, sizes_.size());
     const auto facts = InspectSource(file);
     sizes_.push_back(facts ? facts->size : 0);
     total_ += sizes_.back();
   }
   previousFileEvent_ = archiver_.OnFileProgress;
   previousOverallEvent_ = archiver_.OnOverallProgress;
-  archiver_.OnFileProgress = [this](TBaseArchiver&, const std::string& fileName, double percent,
-                                    TProcessOperation, TProgressPhase, bool& cancel) {
+  archiver_.OnFileProgress = [this](TBaseArchiver&, const std::string& fileName, double percent, TProcessOperation,
+                                    TProgressPhase, bool& cancel) {
     double overall = 0;
+    if (!testing_) Follow(fileName);
     if (testing_) {
       overall = -1;  // the test pass's own figure follows in the overall event
     } else if (total_ > 0) {
@@ -34,8 +36,8 @@ PackProgressFeed::PackProgressFeed(TBaseArchiver& archiver, PackProgress* progre
     }
     cancel = Report(testing_ ? PackProgress::Step::Testing : PackProgress::Step::Adding, fileName, percent, overall);
   };
-  archiver_.OnOverallProgress = [this](TBaseArchiver&, double percent, TProcessOperation operation,
-                                       TProgressPhase, bool& cancel) {
+  archiver_.OnOverallProgress = [this](TBaseArchiver&, double percent, TProcessOperation operation, TProgressPhase,
+                                       bool& cancel) {
     // Adding reports through the file events; an update asked to stop
     // before it starts writes nothing.
     if (operation == poTest) {
@@ -59,6 +61,14 @@ void PackProgressFeed::StartFile(size_t index) {
   doneBefore_ = 0;
   for (size_t i = 0; i < index && i < sizes_.size(); ++i) doneBefore_ += sizes_[i];
   index_ = std::min(index, sizes_.empty() ? 0 : sizes_.size() - 1);
+}
+
+void PackProgressFeed::Follow(const std::string& fileName) {
+  // The files of one update are written one after the other inside it; the
+  // component names each one as it starts.
+  if (fileName == followed_) return;
+  followed_ = fileName;
+  if (const auto it = indexOf_.find(fileName); it != indexOf_.end()) StartFile(it->second);
 }
 
 void PackProgressFeed::StartTest() { testing_ = true; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,8 @@ class PackProgressFeed {
 
   static constexpr int kAddingShare = 80;
 
-  // The next AddByMask adds files[index].
+  // The next AddByMask adds files[index]. Inside one update of several
+  // files, each file's first event names it and moves the feed on to it.
   void StartFile(size_t index);
   // The test pass begins.
   void StartTest();
@@ -35,6 +37,7 @@ class PackProgressFeed {
   void End() noexcept;
 
  private:
+  void Follow(const std::string& fileName);
   bool Report(PackProgress::Step step, const std::string& fileName, double filePercent, double overallPercent);
 
   TBaseArchiver& archiver_;
@@ -42,6 +45,8 @@ class PackProgressFeed {
   TFileProgressEvent previousFileEvent_;
   TOverallProgressEvent previousOverallEvent_;
   std::vector<std::uint64_t> sizes_;
+  std::map<std::string, size_t> indexOf_;
+  std::string followed_;
   std::uint64_t total_ = 0;
   std::uint64_t doneBefore_ = 0;
   size_t index_ = 0;

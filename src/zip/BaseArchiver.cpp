@@ -143,7 +143,11 @@ void TBaseArchiver::EndUpdate() {
 }
 
 void TBaseArchiver::CancelUpdate() {
-  if (updateDepth_ > 0) updateDepth_ = 0;
+  if (updateDepth_ <= 0) return;
+  updateDepth_ = 0;
+  // The dropped update's entries were never written: left in the working
+  // directory, they would go into the next central directory without data.
+  if (dir_) dir_->working = dir_->committed;
 }
 
 bool TBaseArchiver::FileProgress(const std::string& fileName, double percent, TProcessOperation operation,
@@ -212,13 +216,9 @@ void TBaseArchiver::AddByMask(const std::string& fileMask, std::uint16_t searchA
   } catch (const AddAborted&) {
     // Abort was the answer to a file of this call: none of its files go in.
     CancelUpdate();
-    if (dir_) dir_->working = dir_->committed;
     endedEarly_ = true;
   } catch (...) {
     CancelUpdate();
-    // Entries made before the error were never written; keeping them would
-    // put entries without data into the next central directory.
-    if (dir_) dir_->working = dir_->committed;
     endedEarly_ = true;
     throw;
   }

@@ -40,6 +40,7 @@ struct TArchiverOptions {
 };
 
 class TBaseArchiver;
+class EntryDeflater;
 
 // Progress in percent (0..100); setting `cancel` stops the running pass.
 using TFileProgressEvent = std::function<void(TBaseArchiver& sender, const std::string& fileName, double progress,
@@ -136,6 +137,9 @@ class TBaseArchiver {
   void TestByMask(const std::string& fileMask, std::uint16_t searchAttr, const std::string& exclusionMask);
 
   // The update bracket. BeginUpdate throws EArchiverError 13 when closed.
+  // Several AddByMask calls inside one bracket make one update, written at
+  // its EndUpdate: one central directory, and the files compressed across
+  // on every core. CancelUpdate drops the update's entries unwritten.
   void BeginUpdate();
   void EndUpdate();
   void CancelUpdate();
@@ -149,9 +153,10 @@ class TBaseArchiver {
 
  protected:
   // Writes one entry's local header and data at the archive's position and
-  // completes its central header. Failures of the file (open, size, count,
-  // Zip64 limits) are EArchiverErrors; progress may throw EntryCancelled.
-  virtual void WriteItem(TDirItem& item, const std::string& displayName) = 0;
+  // completes its central header; its data are entry `entry` of `data`.
+  // Failures of the file (open, size, count, Zip64 limits) are
+  // EArchiverErrors; progress may throw EntryCancelled.
+  virtual void WriteItem(TDirItem& item, const std::string& displayName, EntryDeflater& data, size_t entry) = 0;
   // Copies an unchanged entry from `tail` (which holds the archive's bytes
   // from `tailStart` on) to the archive's position and records its new offset.
   virtual void CopyItem(TDirItem& item, File& tail, std::uint64_t tailStart) = 0;

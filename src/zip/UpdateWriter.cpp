@@ -68,8 +68,17 @@ void TBaseArchiver::WriteUpdate() {
     CopyRest(archive_, tail->Handle());
   }
 
+  // Every file of the update is known now: their data are read and
+  // compressed ahead while the entries before them are written.
+  std::vector<EntrySource> sources;
+  for (size_t i = first; i < working.size(); ++i)
+    if (working[i].toWrite && !KeepsData(working[i].operation))
+      sources.push_back({working[i].sourcePath, working[i].compressionMode});
+
   bool aborted = false;
   try {
+    EntryDeflater data(std::move(sources));
+    size_t entry = 0;
     archive_.Seek(startOffset);
     archive_.Truncate(startOffset);
     size_t i = first;
@@ -82,7 +91,7 @@ void TBaseArchiver::WriteUpdate() {
         const std::uint64_t entryStart = archive_.Position();
         for (;;) {
           try {
-            WriteItem(item, shown);
+            WriteItem(item, shown, data, entry);
             written = true;
             break;
           } catch (const EArchiverError& error) {
@@ -100,6 +109,7 @@ void TBaseArchiver::WriteUpdate() {
             break;
           }
         }
+        ++entry;
         if (aborted || cancel_) {
           aborted = true;
           break;

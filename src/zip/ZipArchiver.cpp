@@ -14,16 +14,15 @@ TZipArchiver::TZipArchiver(std::string name) : TBaseArchiver(std::move(name)) {}
 
 TZipArchiver::~TZipArchiver() { CloseBeforeDestruction(); }
 
-void TZipArchiver::WriteItem(TDirItem& item, const std::string& displayName) {
-  File source;
+void TZipArchiver::WriteItem(TDirItem& item, const std::string& displayName, EntryDeflater& data, size_t entry) {
+  std::uint64_t size = 0;
   try {
-    source = File::OpenRead(item.sourcePath);
+    size = data.Take(entry);
   } catch (const FileError&) {
     throw Error(kErrCannotOpenFile, {item.sourcePath});
   }
   const std::uint64_t offset = archive_.Position();
   if (offset >= kZip64Limit) throw Error(kErrNeedsZip64Offset, {item.sourcePath});
-  const std::uint64_t size = source.Size();
   if (size >= kZip64Limit) throw Error(kErrNeedsZip64Offset, {item.sourcePath});
 
   CentralHeader header = item.header;
@@ -42,16 +41,15 @@ void TZipArchiver::WriteItem(TDirItem& item, const std::string& displayName) {
 
   if (FileProgress(displayName, 0, poAdd, ppStart)) throw EntryCancelled();
   const std::uint64_t doneBefore = passDone_;
-  const DeflateOutcome outcome =
-      WriteEntryData(source, size, archive_, size == 0 ? 0 : item.compressionMode, [&](std::uint64_t done) {
-        passDone_ = doneBefore + done;
-        FileProgress(displayName, size ? 100.0 * static_cast<double>(done) / static_cast<double>(size) : 100, poAdd,
-                     ppProcess);
-        if (passTotal_ > 0)
-          OverallProgress(std::min(100.0, 100.0 * static_cast<double>(passDone_) / static_cast<double>(passTotal_)),
-                          poAdd, ppProcess);
-        return cancel_;
-      });
+  const DeflateOutcome outcome = data.Write(archive_, [&](std::uint64_t done) {
+    passDone_ = doneBefore + done;
+    FileProgress(displayName, size ? 100.0 * static_cast<double>(done) / static_cast<double>(size) : 100, poAdd,
+                 ppProcess);
+    if (passTotal_ > 0)
+      OverallProgress(std::min(100.0, 100.0 * static_cast<double>(passDone_) / static_cast<double>(passTotal_)), poAdd,
+                      ppProcess);
+    return cancel_;
+  });
 
   if (outcome.bytesRead != size)
     throw Error(kErrReadCountMismatch, {std::to_string(size), std::to_string(outcome.bytesRead)});

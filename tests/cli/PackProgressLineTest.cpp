@@ -34,11 +34,10 @@ TEST(PackProgressLine, OnlyOnATerminalAndOutOfTheWayOfMessages) {
   EXPECT_NE(shown.find("\r[0%] Packing " + folder.File("notes.nfo") + " 0%\x1B[K"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Packing " + folder.File("big.exe") + " 50%"), std::string::npos) << shown;
   EXPECT_NE(shown.find("\r[100%] Testing big.exe 100%\x1B[K"), std::string::npos) << shown;
-  // The message about the missing file starts on a cleared line, and the
+  // Every file is looked at before the first is packed: the message about
+  // the missing one comes first, on a line of its own, and the progress
   // line is gone when the command ends.
-  EXPECT_NE(shown.find(erase + "varnock-cli pack: \"" + folder.File("gone.exe") + "\" is not a file"),
-            std::string::npos)
-      << shown;
+  EXPECT_EQ(shown.find("varnock-cli pack: \"" + folder.File("gone.exe") + "\" is not a file.\n"), 0u) << shown;
   EXPECT_EQ(shown.substr(shown.size() - erase.size()), erase);
 }
 

@@ -62,9 +62,9 @@ def interrupted(work, env, temp, signo, code, previous):
             check(f.read() == before, "%s: the previous archive is kept byte for byte" % name)
         check("was kept" in err, "%s: says the previous archive was kept: %r" % (name, err))
     else:
-        with zipfile.ZipFile(archive) as z:
-            check(z.testzip() is None and z.namelist() == ["small.txt"],
-                  "%s: the partial archive holds what was complete: %s" % (name, z.namelist()))
+        # The files go in as one update: stopped half way, none of them do.
+        check(not os.path.exists(archive), "%s: no archive where there was none" % name)
+        check("no archive was written" in err, "%s: says no archive was written: %r" % (name, err))
 
 
 def racing(work, env, temp):

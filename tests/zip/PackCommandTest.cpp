@@ -7,6 +7,7 @@
 
 #include "ZipTestSupport.h"
 #include "cli/PackCommand.h"
+#include "platform/File.h"
 #include "platform/FileLayer.h"
 
 namespace varnock {
@@ -96,17 +97,16 @@ TEST(PackCommand, AFileThatIsNotThereOrNotAFileStopsThePacking) {
     std::string expected = "varnock-cli pack: \"" + bad + "\" is not a file.\n";
     const bool ignore = std::string(c.onFailure) == "ignore";
     if (!ignore)
-      expected +=
-          c.previous ? "varnock-cli pack: packing stopped; the previous archive \"" + (dir / "r.zip") +
-                           "\" was kept as it was\n"
-                     : "varnock-cli pack: packing stopped; \"" + (dir / "r.zip") + "\" holds the files packed before\n";
+      expected += c.previous ? "varnock-cli pack: packing stopped; the previous archive \"" + (dir / "r.zip") +
+                                   "\" was kept as it was\n"
+                             : "varnock-cli pack: packing stopped; no archive was written\n";
     EXPECT_EQ(r.err, expected);
     if (ignore)
       test::ExpectReadersAccept(dir / "r.zip", {{"a.txt", "a"}, {"z.txt", "z"}});
     else if (c.previous)
       EXPECT_EQ(test::ReadBytes(dir / "r.zip"), old);
     else
-      test::ExpectReadersAccept(dir / "r.zip", {{"a.txt", "a"}});
+      EXPECT_FALSE(FileExists(dir / "r.zip")) << "all the files go in, or none";
     for (const std::string& name : test::FolderNames(dir.Path())) EXPECT_NE(name[0], '.') << name;
   }
 }
@@ -125,7 +125,8 @@ TEST(PackCommand, FailureAnswersComeFromTheOption) {
       {"retry-once", -1, 1, 2, false},
       {"retry-once", 1, 1, 1, true},
   };
-  // Abort stops the packing there: the files before the failed one stay.
+  // Abort stops the packing there, and the files are packed in one update:
+  // none of them go in.
   for (const Case& c : cases) {
     test::ScratchFolder dir;
     test::WriteBytes(dir / "a.txt", "a");
@@ -146,13 +147,12 @@ TEST(PackCommand, FailureAnswersComeFromTheOption) {
     std::string expected;
     for (size_t i = 0; i < c.messages; ++i) expected += message;
     const bool stops = !c.lockedPacked && std::string(c.answer) != "ignore";
-    if (stops)
-      expected += "varnock-cli pack: packing stopped; \"" + (dir / "r.zip") + "\" holds the files packed before\n";
+    if (stops) expected += "varnock-cli pack: packing stopped; no archive was written\n";
     EXPECT_EQ(r.err, expected) << c.answer;
     if (c.lockedPacked)
       test::ExpectReadersAccept(dir / "r.zip", {{"a.txt", "a"}, {"locked.txt", "L"}, {"z.txt", "z"}});
     else if (stops)
-      test::ExpectReadersAccept(dir / "r.zip", {{"a.txt", "a"}});
+      EXPECT_FALSE(FileExists(dir / "r.zip"));
     else
       test::ExpectReadersAccept(dir / "r.zip", {{"a.txt", "a"}, {"z.txt", "z"}});
   }

@@ -1,0 +1,256 @@
+// Many files in one update: the bytes of one update per file on any number
+// of cores, every failure at its own turn, and reading ahead that stays
+// within its bound.
+#include <gtest/gtest.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+#include "ZipTestSupport.h"
+#include "platform/FileLayer.h"
+#include "zip/ChunkWorkers.h"
+#include "zip/ZipArchiver.h"
+
+namespace varnock {
+namespace {
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+constexpr size_t kChunk = 1572864;
+
+// Runs the test thread, and the threads it starts, on one core.
+class OneCore {
+ public:
+  OneCore() {
+    CPU_ZERO(&all_);
+    EXPECT_EQ(::sched_getaffinity(0, sizeof all_, &all_), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+      if (CPU_ISSET(cpu, &all_)) {
+        CPU_SET(cpu, &one);
+        break;
+      }
+    EXPECT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+  }
+  ~OneCore() { ::sched_setaffinity(0, sizeof all_, &all_); }
+  OneCore(const OneCore&) = delete;
+  OneCore& operator=(const OneCore&) = delete;
+
+ private:
+  cpu_set_t all_;
+};
+
+// Tells what happened, in order, to a shared log: failed opens and the
+// bytes read from the release's files.
+class WatchingLayer : public test::FaultLayer {
+ public:
+  int Open(const std::string& path, int flags, int mode) override {
+    const int fd = FaultLayer::Open(path, flags, mode);
+    if (fd < 0 && onFailedOpen) onFailedOpen(path);
+    if (fd >= 0 && path.rfind(folder, 0) == 0 && path.find(".zip") == std::string::npos) sources_.insert(fd);
+    return fd;
+  }
+  ssize_t Read(int fd, void* buffer, size_t count) override {
+    const ssize_t n = FaultLayer::Read(fd, buffer, count);
+    if (n > 0 && sources_.count(fd)) sourceBytesRead += static_cast<std::uint64_t>(n);
+    return n;
+  }
+  int Close(int fd) override {
+    sources_.erase(fd);
+    return FaultLayer::Close(fd);
+  }
+
+  std::string folder;
+  std::function<void(const std::string&)> onFailedOpen;
+  std::uint64_t sourceBytesRead = 0;
+
+ private:
+  std::set<int> sources_;
+};
+
+class OneUpdateTest : public ::testing::Test {
+ protected:
+  void Make(const std::string& name, const std::string& bytes, int mode = 9) {
+    test::WriteBytes(dir_ / name, bytes);
+    files_.push_back({dir_ / name, mode});
+    expected_.push_back({name, bytes});
+  }
+
+  // Files of every kind the writer tells apart: empty, tiny, stored, one
+  // chunk, several chunks at two chunk sizes, bytes deflate cannot shrink.
+  void MakeRelease() {
+    Make("empty.txt", "");
+    Make("ten.txt", "0123456789");
+    Make("stored.bin", test::TextLike(300000, 2), 0);
+    Make("notes.txt", test::TextLike(200000, 3));
+    Make("big.bin", test::TextLike(2 * kChunk + 7, 4));
+    Make("fast.bin", test::TextLike(3 * 524288 + 1, 5), 1);
+    Make("noise.bin", test::NoiseBytes(kChunk + 100, 6));
+    for (int i = 0; i < 40; ++i) Make("small" + std::to_string(i) + ".txt", test::TextLike(1000 + 997 * i, 10 + i));
+  }
+
+  void Open(TZipArchiver& zip, const std::string& name) {
+    zip.SetFileName(dir_ / name);
+    zip.Open(kOpenCreate);
+    zip.SetBaseDir(dir_.Path());
+  }
+
+  // Every file with its own AddByMask, all inside one bracket or each its
+  // own update; returns the archive's bytes.
+  std::string Pack(const std::string& name, bool oneUpdate) {
+    TZipArchiver zip;
+    Open(zip, name);
+    if (oneUpdate) zip.BeginUpdate();
+    for (const auto& [path, mode] : files_) {
+      zip.SetCompressionMode(mode);
+      zip.AddByMask(path, 47, "");
+    }
+    if (oneUpdate) zip.EndUpdate();
+    zip.Close();
+    EXPECT_EQ(zip.LastClose(), crWritten);
+    return test::ReadBytes(dir_ / name);
+  }
+
+  test::ScratchFolder dir_;
+  std::vector<std::pair<std::string, int>> files_;
+  Entries expected_;
+};
+
+TEST_F(OneUpdateTest, WritesTheBytesOfOneUpdatePerFileOnAnyNumberOfCores) {
+  MakeRelease();
+  const std::string perFile = Pack("per-file.zip", false);
+  const std::string together = Pack("together.zip", true);
+  std::string oneCore;
+  {
+    const OneCore pinned;
+    EXPECT_EQ(ChunkWorkers::DefaultCount(), 1u);
+    oneCore = Pack("one-core.zip", true);
+  }
+  EXPECT_TRUE(together == perFile) << "one update differs from one update per file";
+  EXPECT_TRUE(oneCore == perFile) << "one core differs from all of them";
+  test::ExpectReadersAccept(dir_ / "together.zip", expected_);
+}
+
+TEST_F(OneUpdateTest, AFileThatCannotBeOpenedIsAskedAboutAtItsOwnTurn) {
+  struct Case {
+    const char* name;
+    int lockedOpens;  // how often opening locked.txt fails (-1: always)
+    std::vector<TFailureAction> answers;
+    std::vector<std::string> events;  // after "end big.bin"
+    Entries kept;
+  };
+  const std::string a = "a", z = "z", locked = "L";
+  const std::string big = test::TextLike(2 * kChunk + 7, 4);
+  const std::vector<std::string> zPacked = {"start z.txt", "end z.txt"};
+  const Case cases[] = {
+      {"retry, then the lock is gone",
+       1,
+       {fxaRetry},
+       {"ask locked.txt", "start locked.txt", "end locked.txt", "start z.txt", "end z.txt"},
+       {{"first.txt", "f"}, {"a.txt", a}, {"big.bin", big}, {"locked.txt", locked}, {"z.txt", z}}},
+      {"ignore",
+       -1,
+       {fxaIgnore},
+       {"ask locked.txt", "start z.txt", "end z.txt"},
+       {{"first.txt", "f"}, {"a.txt", a}, {"big.bin", big}, {"z.txt", z}}},
+      {"retry twice, then ignore",
+       -1,
+       {fxaRetry, fxaRetry, fxaIgnore},
+       {"ask locked.txt", "ask locked.txt", "ask locked.txt", "start z.txt", "end z.txt"},
+       {{"first.txt", "f"}, {"a.txt", a}, {"big.bin", big}, {"z.txt", z}}},
+      // Abort drops the whole update: the archive is as it was before it.
+      {"abort", -1, {fxaAbort}, {"ask locked.txt"}, {{"first.txt", "f"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScratchFolder dir;
+    for (const auto& [name, bytes] :
+         Entries{{"first.txt", "f"}, {"a.txt", a}, {"big.bin", big}, {"locked.txt", locked}, {"z.txt", z}})
+      test::WriteBytes(dir / name, bytes);
+    std::vector<std::string> log;
+    WatchingLayer layer;
+    layer.openFailPath = dir / "locked.txt";
+    layer.openFailures = c.lockedOpens;
+    layer.onFailedOpen = [&](const std::string&) { log.push_back("open failed"); };
+    TZipArchiver zip;
+    zip.SetFileName(dir / "r.zip");
+    zip.Open(kOpenCreate);
+    zip.SetBaseDir(dir.Path());
+    zip.AddByMask(dir / "first.txt", 47, "");
+    size_t asked = 0;
+    zip.OnProcessFileFailure = [&](TBaseArchiver&, const std::string& name, TProcessOperation, int native, int,
+                                   const std::string&, TFailureAction& action) {
+      EXPECT_EQ(native, 33);
+      log.push_back("ask " + name.substr(name.rfind('/') + 1));
+      action = c.answers[std::min(++asked, c.answers.size()) - 1];
+    };
+    zip.OnFileProgress = [&](TBaseArchiver&, const std::string& name, double, TProcessOperation, TProgressPhase phase,
+                             bool&) {
+      if (phase != ppProcess) log.push_back((phase == ppStart ? "start " : "end ") + name.substr(name.rfind('/') + 1));
+    };
+    {
+      ScopedFileLayer scoped(layer);
+      zip.BeginUpdate();
+      for (const char* name : {"a.txt", "big.bin", "locked.txt", "z.txt"}) zip.AddByMask(dir / name, 47, "");
+      zip.EndUpdate();
+    }
+    zip.Close();
+
+    // The file was found unreadable while big.bin was still being written,
+    // and asked about only after it.
+    const auto bigEnds = std::find(log.begin(), log.end(), "end big.bin");
+    ASSERT_NE(bigEnds, log.end());
+    EXPECT_LT(std::find(log.begin(), log.end(), "open failed"), bigEnds) << "read ahead";
+    std::vector<std::string> expected = {"start a.txt", "end a.txt", "start big.bin"};
+    std::vector<std::string> before(log.begin(), bigEnds);
+    before.erase(std::remove(before.begin(), before.end(), "open failed"), before.end());
+    EXPECT_EQ(before, expected);
+    std::vector<std::string> after(bigEnds + 1, log.end());
+    after.erase(std::remove(after.begin(), after.end(), "open failed"), after.end());
+    EXPECT_EQ(after, c.events);
+    test::ExpectReadersAccept(dir / "r.zip", c.kept);
+  }
+}
+
+TEST_F(OneUpdateTest, ReadingAheadStaysWithinItsBoundAndCancelLeavesTheArchiveAsBefore) {
+  Make("first.txt", "f");
+  for (int i = 0; i < 30; ++i) Make("part" + std::to_string(i) + ".txt", test::TextLike(700000, 20 + i));
+  WatchingLayer layer;
+  layer.folder = dir_.Path();
+  TZipArchiver zip;
+  Open(zip, "r.zip");
+  zip.AddByMask(files_[0].first, 47, "");
+  const std::string before = test::ReadBytes(zip.WorkingPath());
+
+  // One chunk for every worker, one being read and one being written; the
+  // chunk being read may pass the bound.
+  const std::uint64_t bound = (ChunkWorkers::DefaultCount() + 3) * kChunk;
+  std::uint64_t finished = 0, mostAhead = 0, aheadAfterFirst = 0;
+  size_t ended = 0;
+  zip.OnFileProgress = [&](TBaseArchiver&, const std::string&, double, TProcessOperation, TProgressPhase phase,
+                           bool& cancel) {
+    if (phase != ppEnd) return;
+    finished += 700000;
+    mostAhead = std::max(mostAhead, layer.sourceBytesRead - finished);
+    if (++ended == 1) aheadAfterFirst = layer.sourceBytesRead - finished;
+    cancel = ended == 20;
+  };
+  {
+    ScopedFileLayer scoped(layer);
+    zip.BeginUpdate();
+    for (size_t i = 1; i < files_.size(); ++i) zip.AddByMask(files_[i].first, 47, "");
+    zip.EndUpdate();
+  }
+  EXPECT_GT(aheadAfterFirst, 700000u) << "the next files were read while the first was written";
+  EXPECT_LE(mostAhead, bound);
+  EXPECT_EQ(ended, 20u);
+  EXPECT_TRUE(zip.EndedEarly());
+  EXPECT_TRUE(test::ReadBytes(zip.WorkingPath()) == before) << "a cancelled update leaves nothing of itself";
+  zip.Close();
+  test::ExpectReadersAccept(dir_ / "r.zip", {{"first.txt", "f"}});
+}
+
+}  // namespace
+}  // namespace varnock
