@@ -91,6 +91,8 @@ with open(os.path.join(work, 'big', 'release.bin'), 'wb') as out:
             if done >= target:
                 break
 PY
+# The files just written go to the disk now, not while a tool is measured.
+sync
 
 # Runs a command; prints "<wall seconds> <seconds until the first FC file> <peak KiB>".
 measure() {

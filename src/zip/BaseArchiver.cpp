@@ -15,6 +15,7 @@
 #include "zip/FileMask.h"
 #include "zip/FileSearch.h"
 #include "zip/SourceFile.h"
+#include "zip/TestAhead.h"
 
 namespace varnock {
 namespace {
@@ -290,6 +291,10 @@ void TBaseArchiver::TestSelected(const std::string& fileMask, std::uint16_t sear
         TestMaskMatches(item.storedName, mask) && AttributesPass(item.header.externalAttributes, searchAttr);
     if (item.selected) passTotal_ += item.header.compressedSize;
   }
+  std::vector<size_t> order;
+  for (size_t i = 0; i < working.size(); ++i)
+    if (working[i].selected) order.push_back(i);
+  TestAhead ahead(archive_, working, order);
   cancel_ = false;
   OverallProgress(0, poTest, ppStart);
   bool aborted = false;
@@ -302,7 +307,7 @@ void TBaseArchiver::TestSelected(const std::string& fileMask, std::uint16_t sear
     for (;;) {
       try {
         if (!FileProgress(shown, 0, poTest, ppStart)) {
-          TestItem(i, shown);
+          TestItem(i, shown, ahead);
           FileProgress(shown, 100, poTest, ppEnd);
         }
         break;

@@ -41,6 +41,7 @@ struct TArchiverOptions {
 
 class TBaseArchiver;
 class EntryDeflater;
+class TestAhead;
 
 // Progress in percent (0..100); setting `cancel` stops the running pass.
 using TFileProgressEvent = std::function<void(TBaseArchiver& sender, const std::string& fileName, double progress,
@@ -163,8 +164,9 @@ class TBaseArchiver {
   // Cuts the archive at `offset` and writes the central directory of the
   // working entries and the end record there.
   virtual void WriteCentralDirectory(std::uint64_t offset) = 0;
-  // Tests the working entry at `index`; EArchiverError 8, 16 or 19 on failure.
-  virtual void TestItem(size_t index, const std::string& displayName) = 0;
+  // Tests the working entry at `index`, which `ahead` may have decoded
+  // already; EArchiverError 8, 16 or 19 on failure.
+  virtual void TestItem(size_t index, const std::string& displayName, TestAhead& ahead) = 0;
 
   // Progress helpers; they return true once a handler asked to cancel.
   bool FileProgress(const std::string& fileName, double percent, TProcessOperation operation, TProgressPhase phase);

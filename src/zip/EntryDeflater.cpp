@@ -33,7 +33,7 @@ EntryDeflater::EntryDeflater(std::vector<EntrySource> sources) {
   sources_.reserve(sources.size());
   for (EntrySource& given : sources) sources_.emplace_back(std::move(given));
   // One chunk for every worker, one being read and one being written.
-  budget_ = (ChunkWorkers::DefaultCount() + 2) * ChunkSizeFor(9);
+  budget_ = (WorkerPool::DefaultCount() + 2) * ChunkSizeFor(9);
 }
 
 EntryDeflater::~EntryDeflater() {
@@ -64,7 +64,7 @@ DeflateOutcome EntryDeflater::Write(File& archive, const ChunkProgress& progress
     // Sources are read in order: once nothing of this entry is in flight
     // after reading ahead, all of it has been read and written.
     if (flight_.empty() || flight_.front()->entry != current_) break;
-    Chunk& chunk = *flight_.front();
+    DeflateChunk& chunk = *flight_.front();
     workers_->Wait(chunk);
     if (chunk.error) std::rethrow_exception(chunk.error);
     const std::vector<unsigned char>& data = chunk.Data();
@@ -91,7 +91,7 @@ bool EntryDeflater::ReadNextChunk() {
     OpenNext();
   }
   Source& source = sources_[reading_];
-  auto chunk = std::make_unique<Chunk>();
+  auto chunk = std::make_unique<DeflateChunk>();
   chunk->entry = reading_;
   chunk->mode = source.mode;
   const size_t want = static_cast<size_t>(std::min<std::uint64_t>(ChunkSizeFor(chunk->mode), source.size - readDone_));
@@ -115,7 +115,7 @@ bool EntryDeflater::ReadNextChunk() {
     chunk->dictionary = window_;
     if (!chunk->last) KeepWindow(window_, chunk->input);
   }
-  if (!workers_) workers_ = std::make_unique<ChunkWorkers>();
+  if (!workers_) workers_ = std::make_unique<WorkerPool>();
   flightBytes_ += got;
   flight_.push_back(std::move(chunk));
   workers_->Submit(*flight_.back());

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "platform/File.h"
-#include "zip/ChunkWorkers.h"
+#include "zip/DeflateChunk.h"
+#include "zip/WorkerPool.h"
 
 namespace varnock {
 
@@ -90,8 +91,8 @@ class EntryDeflater {
   void ReleaseFront();
 
   std::vector<Source> sources_;
-  std::unique_ptr<ChunkWorkers> workers_;
-  std::deque<std::unique_ptr<Chunk>> flight_;  // submitted, oldest first
+  std::unique_ptr<WorkerPool> workers_;
+  std::deque<std::unique_ptr<DeflateChunk>> flight_;  // submitted, oldest first
   std::uint64_t flightBytes_ = 0;
   std::uint64_t budget_ = 0;
   size_t current_ = 0;  // the entry taken last

@@ -15,7 +15,6 @@ namespace varnock {
 namespace {
 
 constexpr size_t kInputSize = 1 << 20;
-constexpr size_t kOutputSize = 4 << 20;
 
 class InflateStream {
  public:
@@ -31,9 +30,9 @@ class InflateStream {
   z_stream stream_{};
 };
 
-// Counts and checks the decoded bytes on their way to the output file.
+// Counts and checks the decoded bytes on their way to the output.
 struct Sink {
-  File& out;
+  const DecodedBytes& out;
   std::uint64_t limit;
   std::uint64_t count = 0;
   uLong crc = 0;
@@ -41,7 +40,7 @@ struct Sink {
   bool Put(const unsigned char* data, size_t size) {
     if (size > limit - count) return false;
     crc = crc32(crc, data, static_cast<uInt>(size));
-    out.WriteAll(data, size);
+    out(data, size);
     count += size;
     return true;
   }
@@ -50,6 +49,13 @@ struct Sink {
 }  // namespace
 
 bool DecodeEntryData(File& archive, const EntryData& entry, File& out, const ChunkProgress& progress) {
+  return DecodeEntryData([&](unsigned char* buffer, size_t size) { return archive.Read(buffer, size); }, entry,
+                         [&](const unsigned char* data, size_t size) { out.WriteAll(data, size); }, progress,
+                         kDecodeStep);
+}
+
+bool DecodeEntryData(const EncodedBytes& archive, const EntryData& entry, const DecodedBytes& out,
+                     const ChunkProgress& progress, size_t outputStep) {
   if (entry.method != kMethodStored && entry.method != kMethodDeflate) return false;
   Sink sink{out, entry.uncompressedSize};
   std::vector<unsigned char> input(static_cast<size_t>(std::min<std::uint64_t>(kInputSize, entry.compressedSize)));
@@ -57,13 +63,13 @@ bool DecodeEntryData(File& archive, const EntryData& entry, File& out, const Chu
   std::vector<unsigned char> output;
   if (entry.method == kMethodDeflate) {
     inflater = std::make_unique<InflateStream>();
-    output.resize(static_cast<size_t>(std::min<std::uint64_t>(kOutputSize, entry.uncompressedSize + 1)));
+    output.resize(static_cast<size_t>(std::min<std::uint64_t>(outputStep, entry.uncompressedSize + 1)));
   }
   bool streamEnded = false;
   std::uint64_t consumed = 0;
   while (consumed < entry.compressedSize) {
     const size_t want = static_cast<size_t>(std::min<std::uint64_t>(input.size(), entry.compressedSize - consumed));
-    if (archive.Read(input.data(), want) != want) return false;
+    if (archive(input.data(), want) != want) return false;
     consumed += want;
     if (!inflater) {
       if (!sink.Put(input.data(), want)) return false;

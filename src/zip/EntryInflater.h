@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/File.h"
 #include "zip/EntryDeflater.h"
@@ -26,5 +27,16 @@ struct EntryData {
 // (EntryCancelled). Throws FileError for read or write errors,
 // ECompressionError when inflate cannot be set up.
 bool DecodeEntryData(File& archive, const EntryData& entry, File& out, const ChunkProgress& progress);
+
+// Decoded bytes reach the output this many at a time at most.
+inline constexpr size_t kDecodeStep = 4 << 20;
+
+// The same from any source to any sink: `archive` reads up to the count
+// asked for (fewer only at the end), `out` takes the decoded bytes at most
+// `outputStep` at a time; the verdict and the progress do not depend on it.
+using EncodedBytes = std::function<size_t(unsigned char* buffer, size_t size)>;
+using DecodedBytes = std::function<void(const unsigned char* data, size_t size)>;
+bool DecodeEntryData(const EncodedBytes& archive, const EntryData& entry, const DecodedBytes& out,
+                     const ChunkProgress& progress, size_t outputStep = kDecodeStep);
 
 }  // namespace varnock

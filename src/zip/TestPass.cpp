@@ -3,11 +3,12 @@
 #include "platform/TempFile.h"
 #include "zip/EntryInflater.h"
 #include "zip/SourceFile.h"
+#include "zip/TestAhead.h"
 #include "zip/ZipArchiver.h"
 
 namespace varnock {
 
-void TZipArchiver::TestItem(size_t index, const std::string& displayName) {
+void TZipArchiver::TestItem(size_t index, const std::string& displayName, TestAhead& ahead) {
   const TDirArray& working = Entries();
   if (index >= working.size()) throw Error(kErrIndexOutOfBounds);
   const TDirItem& item = working[index];
@@ -22,29 +23,42 @@ void TZipArchiver::TestItem(size_t index, const std::string& displayName) {
     throw Error(kErrCannotCreateOutput, {TempDir().empty() ? TempFolder() : TempDir()});
   }
 
+  const std::uint64_t doneBefore = passDone_;
+  const auto report = [&](std::uint64_t consumed, std::uint64_t compressedSize) {
+    FileProgress(displayName,
+                 compressedSize ? 100.0 * static_cast<double>(consumed) / static_cast<double>(compressedSize) : 100,
+                 poTest, ppProcess);
+    if (passTotal_ > 0)
+      OverallProgress(100.0 * static_cast<double>(doneBefore + consumed) / static_cast<double>(passTotal_), poTest,
+                      ppProcess);
+    return cancel_;
+  };
+
   bool passed = false;
-  const std::uint64_t offset = item.header.localHeaderOffset;
-  LocalImage local{};
-  archive_.Seek(offset);
-  if (archive_.Read(local.data(), local.size()) == local.size()) {
-    const LocalLengths lengths = DecodeLocalLengths(local);
-    archive_.Seek(offset + kLocalHeaderSize + lengths.nameLength + lengths.extraLength);
-    EntryData data;
-    data.method = item.header.method;
-    data.compressedSize = item.header.compressedSize;
-    data.uncompressedSize = item.header.uncompressedSize;
-    data.crc = item.header.crc;
-    const std::uint64_t doneBefore = passDone_;
-    passed = DecodeEntryData(archive_, data, temp->Handle(), [&](std::uint64_t consumed) {
-      FileProgress(
-          displayName,
-          data.compressedSize ? 100.0 * static_cast<double>(consumed) / static_cast<double>(data.compressedSize) : 100,
-          poTest, ppProcess);
-      if (passTotal_ > 0)
-        OverallProgress(100.0 * static_cast<double>(doneBefore + consumed) / static_cast<double>(passTotal_), poTest,
-                        ppProcess);
-      return cancel_;
-    });
+  if (const DecodedEntry* decoded = ahead.Take(index)) {
+    // Decoded ahead from the same bytes by the same decoder: what is left
+    // is the temporary file and the progress it would have seen.
+    if (decoded->readError) std::rethrow_exception(decoded->readError);
+    if (decoded->error) std::rethrow_exception(decoded->error);
+    temp->Handle().WriteAll(decoded->output.data(), decoded->output.size());
+    for (const std::uint64_t consumed : decoded->steps)
+      if (report(consumed, decoded->data.compressedSize)) throw EntryCancelled();
+    passed = decoded->passed;
+  } else {
+    const std::uint64_t offset = item.header.localHeaderOffset;
+    LocalImage local{};
+    archive_.Seek(offset);
+    if (archive_.Read(local.data(), local.size()) == local.size()) {
+      const LocalLengths lengths = DecodeLocalLengths(local);
+      archive_.Seek(offset + kLocalHeaderSize + lengths.nameLength + lengths.extraLength);
+      EntryData data;
+      data.method = item.header.method;
+      data.compressedSize = item.header.compressedSize;
+      data.uncompressedSize = item.header.uncompressedSize;
+      data.crc = item.header.crc;
+      passed = DecodeEntryData(archive_, data, temp->Handle(),
+                               [&](std::uint64_t consumed) { return report(consumed, data.compressedSize); });
+    }
   }
   temp->Remove();
   if (!passed && !ExtractCorruptedFiles()) throw Error(kErrBadSizeOrCrc);

@@ -19,7 +19,7 @@ class TZipArchiver : public TBaseArchiver {
   void WriteItem(TDirItem& item, const std::string& displayName, EntryDeflater& data, size_t entry) override;
   void CopyItem(TDirItem& item, File& tail, std::uint64_t tailStart) override;
   void WriteCentralDirectory(std::uint64_t offset) override;
-  void TestItem(size_t index, const std::string& displayName) override;
+  void TestItem(size_t index, const std::string& displayName, TestAhead& ahead) override;
 };
 
 }  // namespace varnock

@@ -10,7 +10,7 @@
 
 #include "ZipTestSupport.h"
 #include "platform/FileLayer.h"
-#include "zip/ChunkWorkers.h"
+#include "zip/WorkerPool.h"
 #include "zip/ZipArchiver.h"
 
 namespace varnock {
@@ -125,7 +125,7 @@ TEST_F(OneUpdateTest, WritesTheBytesOfOneUpdatePerFileOnAnyNumberOfCores) {
   std::string oneCore;
   {
     const OneCore pinned;
-    EXPECT_EQ(ChunkWorkers::DefaultCount(), 1u);
+    EXPECT_EQ(WorkerPool::DefaultCount(), 1u);
     oneCore = Pack("one-core.zip", true);
   }
   EXPECT_TRUE(together == perFile) << "one update differs from one update per file";
@@ -226,7 +226,7 @@ TEST_F(OneUpdateTest, ReadingAheadStaysWithinItsBoundAndCancelLeavesTheArchiveAs
 
   // One chunk for every worker, one being read and one being written; the
   // chunk being read may pass the bound.
-  const std::uint64_t bound = (ChunkWorkers::DefaultCount() + 3) * kChunk;
+  const std::uint64_t bound = (WorkerPool::DefaultCount() + 3) * kChunk;
   std::uint64_t finished = 0, mostAhead = 0, aheadAfterFirst = 0;
   size_t ended = 0;
   zip.OnFileProgress = [&](TBaseArchiver&, const std::string&, double, TProcessOperation, TProgressPhase phase,

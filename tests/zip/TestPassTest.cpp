@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include "ZipTestSupport.h"
 #include "platform/FileLayer.h"
 #include "platform/TempFile.h"
@@ -111,6 +113,32 @@ TEST_F(TestPassTest, CorruptedEntryFailsWith8AndEachAnswerDoesWhatItSays) {
     EXPECT_EQ(tested_, c.tested);
   }
   EXPECT_EQ(test::ReadBytes(Current()), before);
+  EXPECT_TRUE(test::FolderNames(temp_.Path()).empty());
+}
+
+TEST_F(TestPassTest, RetryReadsTheArchiveAgainWhetherTheEntryWasDecodedAheadOrAtItsTurn) {
+  // Entries this large are decoded at their turn, small ones ahead of it.
+  zip_.SetCompressionMode(0);
+  test::WriteBytes(dir_ / "large.bin", test::NoiseBytes(7 << 20, 9));
+  const TFileProgressEvent testEvents = std::exchange(zip_.OnFileProgress, nullptr);
+  zip_.AddByMask(dir_ / "large.bin", 47, "");
+  zip_.OnFileProgress = testEvents;
+  for (const size_t index : {size_t{1}, size_t{3}, size_t{4}}) {
+    SCOPED_TRACE(index);
+    Corrupt(index);
+    failures_.clear();
+    tested_.clear();
+    // The answer mends the byte first: only a fresh read passes.
+    zip_.OnProcessFileFailure = [&](TBaseArchiver&, const std::string&, TProcessOperation, int, int, const std::string&,
+                                    TFailureAction& action) {
+      failures_.push_back({});
+      Corrupt(index);
+      action = failures_.size() < 3 ? fxaRetry : fxaAbort;
+    };
+    zip_.TestByMask("*.*", 63, "");
+    EXPECT_EQ(failures_.size(), 1u);
+    EXPECT_EQ(tested_, (std::vector<std::string>{"a.txt", "b.txt", "empty", ".c.txt", "large.bin"}));
+  }
   EXPECT_TRUE(test::FolderNames(temp_.Path()).empty());
 }
 

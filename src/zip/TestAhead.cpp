@@ -1,0 +1,112 @@
+// Reading the entries of a test pass ahead, decoding them on the workers.
+#include "zip/TestAhead.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "zip/Records.h"
+#include "zip/SourceFile.h"
+
+namespace varnock {
+namespace {
+
+// An entry is decoded ahead when its compressed and decoded bytes together
+// stay within this; the entries in flight stay within the budget, so two
+// such entries can be decoded at once.
+constexpr std::uint64_t kEntryLimit = 12u << 20;
+constexpr std::uint64_t kBudget = 24u << 20;
+// The output grows in place; a small step keeps each worker's own buffer small.
+constexpr size_t kStep = 256u << 10;
+
+std::uint64_t Charge(const DecodedEntry& entry) { return entry.input.size() + entry.data.uncompressedSize; }
+
+}  // namespace
+
+void DecodedEntry::Run() {
+  if (!headerRead) return;
+  size_t position = 0;
+  output.reserve(static_cast<size_t>(data.uncompressedSize));
+  passed = DecodeEntryData(
+      [&](unsigned char* buffer, size_t size) {
+        const size_t count = std::min(size, input.size() - position);
+        std::memcpy(buffer, input.data() + position, count);
+        position += count;
+        return count;
+      },
+      data, [&](const unsigned char* bytes, size_t size) { output.insert(output.end(), bytes, bytes + size); },
+      [&](std::uint64_t consumed) {
+        steps.push_back(consumed);
+        return false;
+      },
+      kStep);
+  input = {};
+}
+
+TestAhead::TestAhead(File& archive, const TDirArray& entries, const std::vector<size_t>& order)
+    : archive_(archive), entries_(entries) {
+  for (size_t index : order) {
+    const CentralHeader& header = entries[index].header;
+    if (header.externalAttributes & kAttrFolder) continue;
+    if (std::uint64_t{header.compressedSize} + header.uncompressedSize <= kEntryLimit) order_.push_back(index);
+  }
+}
+
+TestAhead::~TestAhead() {
+  // The workers may still be decoding entries that are about to be freed.
+  if (workers_) workers_->Forget();
+}
+
+DecodedEntry* TestAhead::Take(size_t index) {
+  if (current_) {
+    flightBytes_ -= Charge(*current_);
+    current_.reset();
+  }
+  while (!flight_.empty() && flight_.front()->index < index) {
+    workers_->Wait(*flight_.front());
+    flightBytes_ -= Charge(*flight_.front());
+    flight_.pop_front();
+  }
+  while (next_ < order_.size() && order_[next_] < index) ++next_;
+  ReadAhead();
+  if (flight_.empty() || flight_.front()->index != index) return nullptr;
+  current_ = std::move(flight_.front());
+  flight_.pop_front();
+  workers_->Wait(*current_);
+  return current_.get();
+}
+
+void TestAhead::ReadAhead() {
+  while (next_ < order_.size()) {
+    const TDirItem& item = entries_[order_[next_]];
+    if (flightBytes_ + item.header.compressedSize + item.header.uncompressedSize > kBudget) return;
+    auto entry = std::make_unique<DecodedEntry>();
+    entry->index = order_[next_++];
+    entry->data.method = item.header.method;
+    entry->data.compressedSize = item.header.compressedSize;
+    entry->data.uncompressedSize = item.header.uncompressedSize;
+    entry->data.crc = item.header.crc;
+    try {
+      // As the test of one entry reads it: the local header, then the data
+      // behind its name and extra field.
+      const std::uint64_t offset = item.header.localHeaderOffset;
+      LocalImage local{};
+      archive_.Seek(offset);
+      if (archive_.Read(local.data(), local.size()) == local.size()) {
+        entry->headerRead = true;
+        const LocalLengths lengths = DecodeLocalLengths(local);
+        archive_.Seek(offset + kLocalHeaderSize + lengths.nameLength + lengths.extraLength);
+        entry->input.resize(item.header.compressedSize);
+        entry->input.resize(archive_.Read(entry->input.data(), entry->input.size()));
+      }
+    } catch (const FileError&) {
+      entry->readError = std::current_exception();
+      entry->input.clear();
+    }
+    if (!workers_) workers_ = std::make_unique<WorkerPool>();
+    flightBytes_ += Charge(*entry);
+    flight_.push_back(std::move(entry));
+    workers_->Submit(*flight_.back());
+  }
+}
+
+}  // namespace varnock

@@ -1,0 +1,59 @@
+// Worker threads, one for every core the process may use, that run tasks in
+// the order they are submitted. The thread that owns the pool reads,
+// writes and reports; the workers only compute.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace varnock {
+
+// A piece of work for the pool. What Run throws is kept in `error`.
+class PoolTask {
+ public:
+  virtual ~PoolTask() = default;
+  virtual void Run() = 0;
+
+  bool done = false;
+  std::exception_ptr error;
+};
+
+// Joined on destruction after the workers finish the tasks they hold;
+// tasks still queued then are never run.
+class WorkerPool {
+ public:
+  WorkerPool();
+  ~WorkerPool();
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  static size_t DefaultCount();
+  size_t Count() const { return threads_.size(); }
+
+  // The task must stay where it is until Wait returns or Forget has run.
+  void Submit(PoolTask& task);
+  // Until the task has run (or failed: its `error`).
+  void Wait(PoolTask& task);
+  // Drops every queued task and waits for the running ones, so that every
+  // submitted task may be freed afterwards.
+  void Forget();
+
+ private:
+  void Stop();
+  void Run();
+
+  std::mutex mutex_;
+  std::condition_variable work_;
+  std::condition_variable finished_;
+  std::deque<PoolTask*> queue_;
+  size_t running_ = 0;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace varnock
