@@ -28,33 +28,10 @@ for program in varnock varnock-cli; do
 done
 cp -R "$root/assets/Data" "$root/assets/Templates" "$root/assets/Projects" "$stage/$name/"
 
-cat > "$stage/$name/start-varnock.sh" <<SCRIPT
-#!/bin/sh
-# Starts Varnock from this folder: "start-varnock.sh" opens the window,
-# "start-varnock.sh cli ARGS" runs varnock-cli. Settings are written beside
-# the programs, so keep the folder where you may write.
-here=\$(cd "\$(dirname "\$0")" && pwd)
-program=varnock
-if [ "\${1:-}" = cli ]; then
-  shift
-  program=varnock-cli
-fi
-missing=\$(ldd "\$here/\$program" 2>/dev/null | grep 'not found' || true)
-if [ -n "\$missing" ]; then
-  echo "Varnock needs Debian 12's Qt 6 libraries; these are missing:" >&2
-  echo "\$missing" >&2
-  echo "Install them with: sudo apt install $debian_packages" >&2
-  exit 1
-fi
-if ! fc-list 2>/dev/null | grep -q 'DejaVu Sans Mono'; then
-  echo "Note: without fonts-dejavu-core the box-drawing art may show gaps (sudo apt install fonts-dejavu-core)." >&2
-fi
-if [ "\$program" = varnock ] && [ -z "\${DISPLAY:-}" ] && [ -z "\${WAYLAND_DISPLAY:-}" ] && [ -z "\${QT_QPA_PLATFORM:-}" ]; then
-  echo "No display (DISPLAY and WAYLAND_DISPLAY are unset). Without one, use: \$0 cli --help" >&2
-  exit 1
-fi
-exec "\$here/\$program" "\$@"
-SCRIPT
+sed "s|@DEBIAN_PACKAGES@|$debian_packages|" "$root/scripts/start-varnock.sh" > "$stage/$name/start-varnock.sh"
+# The desktop entry, the .vkp file type and the icon, laid out as they go
+# below the user's data folder (start-varnock.sh --install-desktop-entry).
+"$root/scripts/desktop-files.sh" "$root" "$stage/$name/share"
 chmod 755 "$stage/$name/start-varnock.sh"
 
 cat > "$stage/$name/README.txt" <<TEXT
@@ -70,8 +47,15 @@ directly).
 
   varnock, varnock-cli   the window and the command line
   Data/                  pick lists, team info, greetings, installation notes
-  Templates/             the default NFO and DIZ templates
+  Templates/             the NFO and DIZ templates
   Output/, Projects/     where notes and projects go by default
+  share/                 the menu entry, icon and .vkp file type
+
+To have Varnock in the desktop's menu and open .vkp files from the file
+manager, run ./start-varnock.sh --install-desktop-entry once (it writes only
+to your own ~/.local/share, pointing at this folder);
+./start-varnock.sh --remove-desktop-entry takes it away again. Run it again
+after moving the folder.
 TEXT
 
 rm -f "$archive"

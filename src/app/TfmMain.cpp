@@ -56,6 +56,33 @@ FileDialogRequest MakeRequest(const char* name, const char* title, const char* f
   return request;
 }
 
+// The user's dialogs, except that the file dialog is answered with a file
+// already named, without being shown.
+class NamedFileDialogs : public Dialogs {
+ public:
+  NamedFileDialogs(Dialogs& user, std::string path) : user_(user), path_(std::move(path)) {}
+  MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageButtons buttons,
+                            MessageIcon icon) override {
+    return user_.ShowMessage(text, caption, buttons, icon);
+  }
+  std::optional<std::string> ChooseOpenFile(const FileDialogRequest&) override { return path_; }
+  std::vector<std::string> ChooseOpenFiles(const FileDialogRequest& request) override {
+    return user_.ChooseOpenFiles(request);
+  }
+  std::optional<std::string> ChooseSaveFile(const FileDialogRequest& request) override {
+    return user_.ChooseSaveFile(request);
+  }
+  std::optional<std::string> ChooseFolder(FolderChooserStyle style, const std::string& title,
+                                          const std::string& startFolder) override {
+    return user_.ChooseFolder(style, title, startFolder);
+  }
+  void OpenFolder(const std::string& folder) override { user_.OpenFolder(folder); }
+
+ private:
+  Dialogs& user_;
+  std::string path_;
+};
+
 }  // namespace
 
 TfmMain::TfmMain(std::string exeFolder, std::string settingsPath, Dialogs* dialogs, QWidget* parent)
@@ -297,10 +324,17 @@ void TfmMain::btPackClick() {
 
 void TfmMain::btSaveProjectClick() { SaveProjectThroughDialog(dialogs_, saveDlg_, Record()); }
 
-void TfmMain::btOpenProjectClick() {
+void TfmMain::btOpenProjectClick() { OpenProject(dialogs_); }
+
+void TfmMain::OpenProjectFile(const std::string& path) {
+  NamedFileDialogs named(dialogs_, path);
+  Guard([this, &named] { OpenProject(named); });
+}
+
+void TfmMain::OpenProject(Dialogs& dialogs) {
   // Setting the controls runs none of the typing handlers: the release file
   // name and the installation notes come from the file as saved.
-  if (const std::optional<TReleaseInfo> record = OpenProjectThroughDialog(dialogs_, openDlg_, Today())) {
+  if (const std::optional<TReleaseInfo> record = OpenProjectThroughDialog(dialogs, openDlg_, Today())) {
     ApplyRecord(*record);
   }
 }

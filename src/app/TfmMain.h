@@ -56,6 +56,11 @@ class TfmMain : public QMainWindow {
   void btPackClick();
   void btSaveProjectClick();
   void btOpenProjectClick();
+  // Opens the project named on the command line ("varnock FILE.vkp", as a
+  // file manager starts the program) the way Open Project opens a chosen
+  // one: the same record, and the same error box for a file that is no
+  // project. Never throws.
+  void OpenProjectFile(const std::string& path);
   void btExitClick();
   void btAboutClick();
   void edAppNameKeyUp();
@@ -116,6 +121,8 @@ class TfmMain : public QMainWindow {
   void RenderPass(const LineList& templateLines, TemplateKind kind, const TReleaseInfo& record, Charset charset,
                   PreviewPage& page, const char* failureText, const QString& extraNote = {});
   void FitOuterSize();
+  // Open Project with `dialogs` answering its file dialog.
+  void OpenProject(Dialogs& dialogs);
 
   std::unique_ptr<QtDialogs> ownDialogs_;
   Dialogs& dialogs_;

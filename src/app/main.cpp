@@ -1,6 +1,7 @@
 // Varnock's entry: the application object, its title and tooltip timing,
-// the main window and the message loop.
+// the main window, a project named on the command line and the message loop.
 #include <QApplication>
+#include <QFileInfo>
 #include <clocale>
 
 #include "app/ImageList.h"
@@ -17,5 +18,9 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(window.windowIcon());
   varnock::SetToolTipDuration(window, varnock::kToolTipMilliseconds);
   window.show();
+  // "varnock FILE.vkp", as a file manager opens a project: Qt has taken its
+  // own options out of the arguments by now.
+  const QStringList arguments = QCoreApplication::arguments();
+  if (arguments.size() > 1) window.OpenProjectFile(QFileInfo(arguments.at(1)).absoluteFilePath().toStdString());
   return application.exec();
 }
