@@ -13,9 +13,10 @@ for program in varnock varnock-cli; do
   [ -x "$build/bin/$program" ] || { echo "package: $build/bin/$program is not built" >&2; exit 1; }
 done
 
-# What the programs need beyond a plain Debian 12: its Qt 6 and a monospace
-# font with the box-drawing glyphs.
-debian_packages="libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 fonts-dejavu-core"
+# What the programs need beyond a plain Debian 12: its Qt 6, a monospace
+# font with the box-drawing glyphs, and the VGA text font the pictures are
+# drawn with.
+debian_packages="libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 fonts-dejavu-core console-setup-linux"
 
 stage="$build/package"
 rm -rf "$stage"
@@ -48,6 +49,9 @@ if [ -n "\$missing" ]; then
 fi
 if ! fc-list 2>/dev/null | grep -q 'DejaVu Sans Mono'; then
   echo "Note: without fonts-dejavu-core the box-drawing art may show gaps (sudo apt install fonts-dejavu-core)." >&2
+fi
+if [ ! -r /usr/share/consolefonts/FullCyrSlav-VGA16.psf.gz ]; then
+  echo "Note: without console-setup-linux pictures are drawn with DejaVu Sans Mono, not the VGA font (sudo apt install console-setup-linux)." >&2
 fi
 if [ "\$program" = varnock ] && [ -z "\${DISPLAY:-}" ] && [ -z "\${WAYLAND_DISPLAY:-}" ] && [ -z "\${QT_QPA_PLATFORM:-}" ]; then
   echo "No display (DISPLAY and WAYLAND_DISPLAY are unset). Without one, use: \$0 cli --help" >&2
