@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # Scratch files of the targets go to memory when the machine offers it.
 [ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 failed=""
-for target in ini render project archive_test stored_name settings installation layout cli png; do
+for target in ini render project archive_test stored_name settings installation layout cli png psf_font; do
   program="$build/bin/fuzz_$target"
   work="$build/fuzz-work/$target"
   findings="$build/fuzz-findings"

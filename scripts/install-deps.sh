@@ -3,7 +3,8 @@
 # only those that are missing, so a machine that has them is not touched.
 set -e
 pkgs="cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev qt6-base-dev qt6-svg-dev libgl-dev
-      fonts-dejavu-core python3 zip unzip p7zip-full libarchive-tools desktop-file-utils shared-mime-info libglib2.0-bin"
+      fonts-dejavu-core console-setup-linux python3 zip unzip p7zip-full libarchive-tools desktop-file-utils
+      shared-mime-info libglib2.0-bin"
 # `make fuzz` alone needs clang with its fuzzing and sanitizer runtimes.
 [ "${1:-}" = fuzz ] && pkgs="$pkgs clang libclang-rt-14-dev"
 missing=""

@@ -13,9 +13,10 @@ for program in varnock varnock-cli; do
   [ -x "$build/bin/$program" ] || { echo "package: $build/bin/$program is not built" >&2; exit 1; }
 done
 
-# What the programs need beyond a plain Debian 12: its Qt 6 and a monospace
-# font with the box-drawing glyphs.
-debian_packages="libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 fonts-dejavu-core"
+# What the programs need beyond a plain Debian 12: its Qt 6, a monospace
+# font with the box-drawing glyphs, and the VGA text font the pictures are
+# drawn with.
+debian_packages="libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 fonts-dejavu-core console-setup-linux"
 
 stage="$build/package"
 rm -rf "$stage"

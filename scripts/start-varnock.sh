@@ -148,6 +148,9 @@ fi
 if ! fc-list 2>/dev/null | grep -q 'DejaVu Sans Mono'; then
   echo "Note: without fonts-dejavu-core the box-drawing art may show gaps (sudo apt install fonts-dejavu-core)." >&2
 fi
+if [ ! -r /usr/share/consolefonts/FullCyrSlav-VGA16.psf.gz ]; then
+  echo "Note: without console-setup-linux pictures are drawn with DejaVu Sans Mono, not the VGA font (sudo apt install console-setup-linux)." >&2
+fi
 if [ "$program" = varnock ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "No display (DISPLAY and WAYLAND_DISPLAY are unset). Without one, use: $0 cli --help" >&2
   exit 1

@@ -1,8 +1,10 @@
 // The NFO and DIZ preview boxes.
 #include "app/PreviewMemo.h"
 
+#include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QTextBlock>
 
 #include "app/Looks.h"
 #include "app/QtText.h"
@@ -44,8 +46,35 @@ std::unique_ptr<QMenu> PreviewMemo::MakeContextMenu(const QPoint& position) {
   QAction* savePicture = menu->addAction(QStringLiteral("Save as PNG..."));
   savePicture->setObjectName(QStringLiteral("actSaveAsPng"));
   connect(savePicture, &QAction::triggered, this, &PreviewMemo::savePictureRequested);
+  QAction* showPicture = menu->addAction(QStringLiteral("Show as picture"));
+  showPicture->setObjectName(QStringLiteral("actShowAsPicture"));
+  // Checkable to say it is a toggle; the picture, once shown, takes the
+  // box's place, and any key or click returns.
+  showPicture->setCheckable(true);
+  connect(showPicture, &QAction::triggered, this, &PreviewMemo::showPictureRequested);
+
+  QMenu* fonts = menu->addMenu(QStringLiteral("Picture font"));
+  fonts->setObjectName(QStringLiteral("mnuPictureFont"));
+  auto* group = new QActionGroup(fonts);
+  const struct {
+    PictureLook look;
+    const char* text;
+    const char* name;
+  } looks[] = {{PictureLook::Vga, "VGA 8x16", "actPictureVga"},
+               {PictureLook::Vga9, "VGA 9x16", "actPictureVga9"},
+               {PictureLook::Modern, "Modern (DejaVu Sans Mono)", "actPictureModern"}};
+  for (const auto& entry : looks) {
+    QAction* action = fonts->addAction(QString::fromLatin1(entry.text));
+    action->setObjectName(QString::fromLatin1(entry.name));
+    action->setCheckable(true);
+    action->setChecked(entry.look == pictureLook_);
+    group->addAction(action);
+    connect(action, &QAction::triggered, this, [this, look = entry.look] { emit pictureLookChosen(look); });
+  }
   return menu;
 }
+
+int PreviewMemo::TopLine() const { return firstVisibleBlock().blockNumber(); }
 
 void PreviewMemo::contextMenuEvent(QContextMenuEvent* event) {
   MakeContextMenu(event->pos())->exec(event->globalPos());

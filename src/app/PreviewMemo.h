@@ -10,6 +10,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Text.h"
+#include "png/PictureFont.h"
 
 namespace varnock {
 
@@ -28,12 +29,21 @@ class PreviewMemo : public QPlainTextEdit {
   // ending in CR LF.
   std::string Bytes() const;
 
-  // The box's context menu: the editing entries and "Save as PNG...", which
-  // emits savePictureRequested. The caller owns the menu.
+  // The first line shown at the top of the box.
+  int TopLine() const;
+
+  // The look the menu shows as chosen.
+  void SetPictureLook(PictureLook look) { pictureLook_ = look; }
+
+  // The box's context menu: the editing entries, "Save as PNG..." (emits
+  // savePictureRequested), "Show as picture" (showPictureRequested) and the
+  // "Picture font" choices (pictureLookChosen). The caller owns the menu.
   std::unique_ptr<QMenu> MakeContextMenu(const QPoint& position);
 
  signals:
   void savePictureRequested();
+  void showPictureRequested();
+  void pictureLookChosen(varnock::PictureLook look);
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -42,6 +52,7 @@ class PreviewMemo : public QPlainTextEdit {
   void ShowBytes(const std::string& bytes);
 
   CodePage page_ = CodePage::Cp866;
+  PictureLook pictureLook_ = PictureLook::Vga;
 };
 
 }  // namespace varnock

@@ -7,7 +7,8 @@
 
 namespace varnock {
 
-void SavePreviewPicture(Dialogs& dialogs, const PreviewMemo& memo, const std::string& startFolder) {
+void SavePreviewPicture(Dialogs& dialogs, const PreviewMemo& memo, const std::string& startFolder,
+                        const PictureFont& font) {
   FileDialogRequest request;
   request.name = "SavePictureDlg";
   request.title = "Save as PNG";
@@ -23,7 +24,7 @@ void SavePreviewPicture(Dialogs& dialogs, const PreviewMemo& memo, const std::st
       return;
   }
   // Made in full before the file is touched, so a failure leaves it intact.
-  const std::string picture = TextPicturePng(SplitLines(memo.Bytes()), memo.DisplayCodePage());
+  const std::string picture = TextPicturePng(SplitLines(memo.Bytes()), memo.DisplayCodePage(), font);
   WriteFileAtomically(*path, picture);
 }
 

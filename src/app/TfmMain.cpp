@@ -34,6 +34,7 @@
 #include "output/ProjectCommands.h"
 #include "output/SaveNotes.h"
 #include "platform/File.h"
+#include "png/TextPicture.h"
 #include "release/ReleaseFileName.h"
 #include "release/Settings.h"
 #include "render/LayoutCheck.h"
@@ -163,9 +164,48 @@ void TfmMain::BuildWindow() {
           [this] { Guard([this] { cbReleaseTypeSelect(); }); });
   connect(teamPage_, &TeamInfoPage::insteadSpaceExit, this, [this] { Guard([this] { edInsteadSpaceExit(); }); });
   connect(teamPage_, &TeamInfoPage::lowerCaseClicked, this, [this] { Guard([this] { chkLowerCaseClick(); }); });
-  for (PreviewMemo* memo : {NfoPreview(), DizPreview()})
-    connect(memo, &PreviewMemo::savePictureRequested, this,
-            [this, memo] { Guard([this, memo] { SavePreviewPicture(dialogs_, *memo, outputFolder_); }); });
+  for (PreviewPage* page : {nfoPage_, dizPage_}) {
+    PreviewMemo* memo = page->Memo();
+    connect(memo, &PreviewMemo::savePictureRequested, this, [this, memo] {
+      Guard([this, memo] { SavePreviewPicture(dialogs_, *memo, outputFolder_, CurrentPictureFont()); });
+    });
+    connect(page, &PreviewPage::pictureRequested, this,
+            [this, page] { Guard([this, page] { ShowPagePicture(*page); }); });
+    connect(memo, &PreviewMemo::pictureLookChosen, this,
+            [this](PictureLook look) { Guard([this, look] { SetPictureLook(look); }); });
+  }
+}
+
+void TfmMain::SetPictureLook(PictureLook look) {
+  pictureLook_ = look;
+  pictureFont_.reset();
+  for (PreviewPage* page : {nfoPage_, dizPage_}) {
+    page->Memo()->SetPictureLook(look);
+    if (page->ShowingPicture()) ShowPagePicture(*page);
+  }
+}
+
+void TfmMain::SetScreenFontPath(std::string path) {
+  screenFontPath_ = std::move(path);
+  pictureFont_.reset();
+}
+
+const PictureFont& TfmMain::CurrentPictureFont() {
+  if (!pictureFont_) {
+    std::string note;
+    pictureFont_ = ChoosePictureFont(pictureLook_, screenFontPath_, note);
+    if (!note.empty() && !fontNoteShown_) {
+      fontNoteShown_ = true;
+      dialogs_.ShowMessage(note + ".", "Information", MessageButtons::Ok, MessageIcon::Information);
+    }
+  }
+  return *pictureFont_;
+}
+
+void TfmMain::ShowPagePicture(PreviewPage& page) {
+  const PictureFont& font = CurrentPictureFont();
+  const PreviewMemo& memo = *page.Memo();
+  page.ShowPicture(TextPictureImage(SplitLines(memo.Bytes()), memo.DisplayCodePage(), font), PictureCell(font).height);
 }
 
 bool TfmMain::Guard(const std::function<void()>& handler) { return RunHandler(dialogs_, handler); }

@@ -5,11 +5,14 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "output/Dialogs.h"
 #include "platform/CodePage.h"
 #include "platform/Text.h"
+#include "png/PictureFont.h"
+#include "png/PsfFont.h"
 #include "release/ReleaseInfo.h"
 #include "release/StartRecord.h"
 #include "render/Render.h"
@@ -102,6 +105,15 @@ class TfmMain : public QMainWindow {
   const FileDialogRequest& OpenDlg() const { return openDlg_; }
   const FileDialogRequest& SaveDlg() const { return saveDlg_; }
   ScrollNavigator& Navigator() const { return *navigator_; }
+  PreviewPage& NfoPage() const { return *nfoPage_; }
+  PreviewPage& DizPage() const { return *dizPage_; }
+
+  // The look of the pictures shown and saved, kept for this session; a
+  // picture shown now is drawn again in the new look.
+  PictureLook CurrentPictureLook() const { return pictureLook_; }
+  void SetPictureLook(PictureLook look);
+  // Where the VGA looks read their font.
+  void SetScreenFontPath(std::string path);
   MainStatusBar& Status() const { return *statusBar_; }
   MainToolBar& Tools() const { return *toolBar_; }
 
@@ -123,6 +135,11 @@ class TfmMain : public QMainWindow {
   void FitOuterSize();
   // Open Project with `dialogs` answering its file dialog.
   void OpenProject(Dialogs& dialogs);
+  // The font of the current look, read once; a font that cannot be read is
+  // said once a session, and the pictures are drawn modern.
+  const PictureFont& CurrentPictureFont();
+  // Draws the page's text, edits included, and shows it in place of the text.
+  void ShowPagePicture(PreviewPage& page);
 
   std::unique_ptr<QtDialogs> ownDialogs_;
   Dialogs& dialogs_;
@@ -154,6 +171,10 @@ class TfmMain : public QMainWindow {
   FileDialogRequest openDlg_;
   FileDialogRequest saveDlg_;
   bool closed_ = false;
+  PictureLook pictureLook_ = PictureLook::Vga;
+  std::string screenFontPath_ = kScreenFontPath;
+  std::optional<PictureFont> pictureFont_;
+  bool fontNoteShown_ = false;
 };
 
 }  // namespace varnock

@@ -16,6 +16,7 @@ Commands:
 
   varnock-cli render [--project FILE] [--nfo-template FILE] [--diz-template FILE]
                      [--charset cp866|cp1251] [--out DIR] [--force] [--png]
+                     [--png-font vga|vga9|modern]
 
     The record starts as the window starts it, from the Data folder beside
     the program; --project then sets every field from a project file (.vkp).
@@ -31,6 +32,13 @@ Commands:
                  "<suffix>.nfo.png" and "file_id.diz.png": light grey on
                  black, one cell per byte, drawn in the charset's code page;
                  a picture past 16,384 pixels a side or 256 MiB is left out
+    --png-font   the pictures' look: vga (default) draws 8x16 cells with
+                 the VGA text font of /usr/share/consolefonts/
+                 FullCyrSlav-VGA16.psf.gz (package console-setup-linux), as
+                 NFO viewers show the art; vga9 draws 9x16 cells whose line
+                 and block characters run on into the ninth column; modern
+                 draws DejaVu Sans Mono. Without the font file the pictures
+                 are drawn modern, with a note on stderr
 
     A rendered text that its viewers would show broken is noted on stderr
     (an NFO line wider than 80 columns; a file_id.diz longer than 10 lines

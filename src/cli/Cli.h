@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ShortDate.h"
+#include "png/PsfFont.h"
 
 namespace varnock {
 
@@ -16,6 +17,8 @@ struct CliContext {
   ShortDateFormat dateFormat{"%m/%d/%Y"};
   // stderr is a terminal: pack shows its progress line there.
   bool stderrIsTerminal = false;
+  // The screen font of render --png's VGA looks.
+  std::string screenFontPath = kScreenFontPath;
 };
 
 // Runs one command (args exclude the program name); returns the exit code.

@@ -7,6 +7,7 @@
 #include "cli/Cli.h"
 #include "output/NameCheck.h"
 #include "platform/File.h"
+#include "png/PictureFont.h"
 #include "png/TextPicture.h"
 #include "png/TextPictureSession.h"
 #include "release/ProjectFile.h"
@@ -24,6 +25,7 @@ struct RenderOptions {
   std::string outFolder = ".";
   bool force = false;
   bool png = false;
+  PictureLook pngLook = PictureLook::Vga;
 };
 
 // Parses the options; returns an error text, empty when fine.
@@ -40,6 +42,11 @@ std::string ParseOptions(const std::vector<std::string>& args, RenderOptions& o)
       o.force = true;
     } else if (a == "--png") {
       o.png = true;
+    } else if (a == "--png-font") {
+      if (!value(v)) return "option " + a + " needs a value";
+      const std::optional<PictureLook> look = PictureLookFromName(v);
+      if (!look) return "--png-font takes vga, vga9 or modern, not '" + v + "'";
+      o.pngLook = *look;
     } else if (a == "--project" || a == "--nfo-template" || a == "--diz-template" || a == "--out" || a == "--charset") {
       if (!value(v)) return "option " + a + " needs a value";
       if (a == "--project")
@@ -135,10 +142,13 @@ int RunRenderCommand(const std::vector<std::string>& args, const CliContext& con
   std::optional<TextPictureSession> pictureSession;
   if (options.png) {
     pictureSession.emplace();
+    std::string fontNote;
+    const PictureFont font = ChoosePictureFont(options.pngLook, context.screenFontPath, fontNote);
+    if (!fontNote.empty()) err << "varnock-cli render: " << fontNote << ".\n";
     const size_t texts = outputs.size();
     for (size_t i = 0; i < texts; ++i) {
       try {
-        outputs.push_back({outputs[i].path + ".png", TextPicturePng(outputs[i].lines, pictureCodePage), {}, {}});
+        outputs.push_back({outputs[i].path + ".png", TextPicturePng(outputs[i].lines, pictureCodePage, font), {}, {}});
       } catch (const TextPictureError& e) {
         // The text is what the release needs; its picture is left out.
         err << "varnock-cli render: " << e.what() << "; " << outputs[i].path << ".png not written.\n";

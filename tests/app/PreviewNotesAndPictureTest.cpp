@@ -13,6 +13,7 @@
 #include "WindowFixture.h"
 #include "app/PreviewMemo.h"
 #include "app/QtText.h"
+#include "png/PsfFont.h"
 #include "png/TextPicture.h"
 #include "render/Render.h"
 
@@ -155,11 +156,15 @@ TEST_F(PreviewNotesTest, SaveAsPngDrawsThePageAsShownAndAsksBeforeReplacing) {
   EXPECT_EQ(dialogs_.FileRequests()[0].name, "SavePictureDlg");
   EXPECT_EQ(dialogs_.FileRequests()[0].folder, window_->OutputFolder());
   EXPECT_EQ(dialogs_.FileRequests()[0].filter, "PNG image (*.png);;All files (*)");
+  // Drawn in the session's look, the VGA font unless another was chosen.
+  std::string fontNote;
+  const PictureFont font = ChoosePictureFont(PictureLook::Vga, kScreenFontPath, fontNote);
   const std::string picture = folder_.Read("diz.png");
-  EXPECT_TRUE(picture == TextPicturePng(shown, memo->DisplayCodePage()));
+  EXPECT_TRUE(picture == TextPicturePng(shown, memo->DisplayCodePage(), font));
   QImage image;
   ASSERT_TRUE(image.loadFromData(QByteArray::fromStdString(picture), "PNG"));
-  const TextPictureCell cell = PictureCell();
+  const TextPictureCell cell = PictureCell(font);
+  EXPECT_EQ(cell.width, 8);
   EXPECT_EQ(image.size(), QSize(static_cast<int>(columns) * cell.width, static_cast<int>(shown.size()) * cell.height));
   EXPECT_TRUE(dialogs_.Messages().empty());
 

@@ -76,10 +76,41 @@ TEST_F(RenderNotesAndPictures, PngPicturesAreColumnsByLinesInCells) {
   ASSERT_EQ(Run({"--png", "--force"}), 0) << err_.str();
   EXPECT_EQ(out_dir_.Read("nl.nfo.png"), nfoPng);
 
+  // The default look: 8x16 cells of the screen font.
+  EXPECT_EQ(PictureSize(nfoPng), QSize(82 * 8, 4 * 16));
+  EXPECT_EQ(PictureSize(dizPng), QSize(46 * 8, 11 * 16));
+}
+
+TEST_F(RenderNotesAndPictures, PngFontChoosesTheLookAndAMissingFontFallsBackWithANote) {
   const TextPictureSession session;
-  const TextPictureCell cell = PictureCell();
-  EXPECT_EQ(PictureSize(nfoPng), QSize(82 * cell.width, 4 * cell.height));
-  EXPECT_EQ(PictureSize(dizPng), QSize(46 * cell.width, 11 * cell.height));
+  const struct {
+    const char* look;
+    QSize cell;
+  } looks[] = {{"vga", {8, 16}}, {"vga9", {9, 16}}, {"modern", {PictureCell().width, PictureCell().height}}};
+  for (const auto& l : looks) {
+    SCOPED_TRACE(l.look);
+    ASSERT_EQ(Run({"--png", "--force", "--png-font", l.look}), 0) << err_.str();
+    EXPECT_EQ(PictureSize(out_dir_.Read("file_id.diz.png")), QSize(46 * l.cell.width(), 11 * l.cell.height()));
+  }
+  const std::string modern = out_dir_.Read("nl.nfo.png");
+
+  // Without the font file: the modern picture, a note, and the exit status
+  // the texts alone would give.
+  context_.screenFontPath = exe_.File("gone.psf.gz");
+  ASSERT_EQ(Run({"--png", "--force"}), 0) << err_.str();
+  EXPECT_EQ(err_.str().substr(0, err_.str().find('\n') + 1),
+            "varnock-cli render: Screen font \"" + exe_.File("gone.psf.gz") +
+                "\": No such file or directory; pictures are drawn with DejaVu Sans Mono.\n");
+  EXPECT_EQ(out_dir_.Read("nl.nfo.png"), modern);
+
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"--png", "--png-font", "ega"}, std::vector<std::string>{"--png", "--png-font"}}) {
+    EXPECT_EQ(Run(bad), 2);
+    EXPECT_NE(err_.str().find(bad.size() == 3 ? "--png-font takes vga, vga9 or modern, not 'ega'"
+                                              : "option --png-font needs a value"),
+              std::string::npos)
+        << err_.str();
+  }
 }
 
 }  // namespace

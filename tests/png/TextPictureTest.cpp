@@ -1,11 +1,15 @@
-// Text pictures: their size in cells, that they decode as PNG, and that each
-// byte is drawn as its code page's character on the cell grid.
+// Text pictures: their size in cells, that they decode as PNG, that each
+// byte is drawn as its code page's character on the cell grid, and that the
+// screen font's frames join from cell to cell and line to line.
 #include <gtest/gtest.h>
 
 #include <QImage>
 
+#include "png/PsfFixtures.h"
+#include "png/PsfFont.h"
 #include "png/TextPicture.h"
 #include "png/TextPictureSession.h"
+#include "support/TempDir.h"
 
 namespace varnock {
 namespace {
@@ -98,6 +102,122 @@ TEST_F(TextPicture, ControlBytesAndDeleteShowTheirScreenGlyphs) {
 TEST_F(TextPicture, TooLargeIsRefusedNotCrashed) {
   EXPECT_THROW(TextPicturePng({std::string(100000, 'x')}, CodePage::Cp866), TextPictureError);
   EXPECT_THROW(TextPicturePng(LineList(100000, "x"), CodePage::Cp866), TextPictureError);
+}
+
+class ScreenPicture : public TextPicture {
+ protected:
+  static PictureFont Font(PictureLook look, const std::string& path = kScreenFontPath) {
+    std::string note;
+    const PictureFont font = ChoosePictureFont(look, path, note);
+    EXPECT_EQ(note, "");
+    return font;
+  }
+  static bool Inked(const QImage& image, int x, int y) { return image.pixel(x, y) != qRgb(0, 0, 0); }
+};
+
+TEST_F(ScreenPicture, FrameLinesJoinAcrossCellsAndDownLines) {
+  for (const PictureLook look : {PictureLook::Vga, PictureLook::Vga9}) {
+    SCOPED_TRACE(PictureLookName(look));
+    const PictureFont font = Font(look);
+    const int cellWidth = look == PictureLook::Vga9 ? 9 : 8;
+    ASSERT_EQ(PictureCell(font).width, cellWidth);
+    ASSERT_EQ(PictureCell(font).height, 16);
+
+    // A double line: two pixel rows inked from the first cell's left edge
+    // to the last cell's right edge, ninth columns included.
+    const QImage horizontal = TextPictureImage({"\xCD\xCD\xCD"}, CodePage::Cp866, font);
+    ASSERT_EQ(horizontal.size(), QSize(3 * cellWidth, 16));
+    int lineRows = 0;
+    for (int y = 0; y < 16; ++y) {
+      if (!Inked(horizontal, 0, y)) continue;
+      ++lineRows;
+      for (int x = 0; x < horizontal.width(); ++x) EXPECT_TRUE(Inked(horizontal, x, y)) << x << "," << y;
+    }
+    EXPECT_EQ(lineRows, 2);
+
+    // A single vertical line: its pixel columns inked from the top line's
+    // first pixel row to the bottom line's last.
+    const QImage vertical = TextPictureImage({"\xB3", "\xB3", "\xB3"}, CodePage::Cp866, font);
+    ASSERT_EQ(vertical.height(), 48);
+    int lineColumns = 0;
+    for (int x = 0; x < cellWidth; ++x) {
+      if (!Inked(vertical, x, 0)) continue;
+      ++lineColumns;
+      for (int y = 0; y < 48; ++y) EXPECT_TRUE(Inked(vertical, x, y)) << x << "," << y;
+    }
+    EXPECT_GE(lineColumns, 1);
+    EXPECT_LT(lineColumns, cellWidth / 2);
+  }
+}
+
+// The ninth column copies the eighth for the line and block characters
+// only; letters and signs that reach the eighth (Щ, №), the same bytes in
+// Windows-1251 among them, keep it blank.
+TEST_F(ScreenPicture, NinthColumnCarriesLinesAndBlocksOnly) {
+  const PictureFont font = Font(PictureLook::Vga9);
+  const struct {
+    CodePage page;
+    unsigned char byte;
+    bool carries;
+  } cases[] = {
+      {CodePage::Cp866, 0xC4, true},   {CodePage::Cp866, 0xDB, true},   {CodePage::Cp866, 0xB0, true},
+      {CodePage::Cp866, 0xCE, true},   {CodePage::Cp866, 0x99, false},  {CodePage::Cp866, 0xFC, false},
+      {CodePage::Cp1251, 0xD9, false}, {CodePage::Cp1251, 0xDB, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.page == CodePage::Cp866 ? "CP866 " : "1251 ") << int{c.byte});
+    const QImage image = TextPictureImage({std::string(1, static_cast<char>(c.byte))}, c.page, font);
+    int ninthInked = 0, eighthInked = 0;
+    for (int y = 0; y < 16; ++y) {
+      ninthInked += Inked(image, 8, y);
+      eighthInked += Inked(image, 7, y);
+      if (c.carries) {
+        EXPECT_EQ(Inked(image, 8, y), Inked(image, 7, y)) << y;
+      }
+    }
+    EXPECT_GT(eighthInked, 0);
+    EXPECT_EQ(ninthInked, c.carries ? eighthInked : 0);
+  }
+}
+
+// Each byte reaches the font's glyph of its code page's character: the
+// Cyrillic capital A is 0x80 in CP866 and 0xC0 in Windows-1251.
+TEST_F(ScreenPicture, BytesReachTheGlyphOfTheirCharacter) {
+  const PictureFont font = Font(PictureLook::Vga);
+  const int glyph = font.screenFont->GlyphOf(U'\u0410');
+  ASSERT_GE(glyph, 0);
+  for (const auto& [page, byte] : {std::pair{CodePage::Cp866, '\x80'}, std::pair{CodePage::Cp1251, '\xC0'}}) {
+    const QImage image = TextPictureImage({std::string(1, byte)}, page, font);
+    // Light grey on black, pixel for pixel.
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 8; ++x)
+        ASSERT_EQ(image.pixel(x, y), font.screenFont->Pixel(glyph, x, y) ? qRgb(192, 192, 192) : qRgb(0, 0, 0))
+            << x << "," << y;
+  }
+}
+
+// A character the font lacks is the Modern cell scaled into the glyph's
+// box; without the font file the picture is Modern, with a note.
+TEST_F(ScreenPicture, MissingGlyphsAndAMissingFontFallBackToTheModernLook) {
+  testing::TempDir folder;
+  folder.Write("one.psf", testing::Psf2({.count = 2, .height = 16, .width = 8}, 2, {"", "A"}));
+  const QImage image = TextPictureImage({"AB"}, CodePage::Cp866, Font(PictureLook::Vga9, folder.File("one.psf")));
+  ASSERT_EQ(image.size(), QSize(18, 16));
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 8; ++x) ASSERT_EQ(Inked(image, x, y), (testing::PatternRow(1, y) & (0x80 >> x)) != 0);
+  int inked = 0;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 9; x < 17; ++x) inked += Inked(image, x, y);
+    EXPECT_FALSE(Inked(image, 17, y)) << y;
+  }
+  EXPECT_GT(inked, 10);
+
+  std::string note;
+  const PictureFont fallback = ChoosePictureFont(PictureLook::Vga, folder.File("none.psf.gz"), note);
+  EXPECT_EQ(note, "Screen font \"" + folder.File("none.psf.gz") +
+                      "\": No such file or directory; pictures are drawn with DejaVu Sans Mono");
+  EXPECT_EQ(fallback.look, PictureLook::Modern);
+  EXPECT_EQ(TextPicturePng({"\xC9\xCD"}, CodePage::Cp866, fallback), TextPicturePng({"\xC9\xCD"}, CodePage::Cp866));
 }
 
 }  // namespace

@@ -1,0 +1,195 @@
+// Reading console fonts: both PSF versions, their Unicode tables, and the
+// gzip wrapping the fonts are shipped in.
+#include "png/PsfFont.h"
+
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <QList>
+#include <QStringDecoder>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace varnock {
+namespace {
+
+constexpr std::uint32_t kPsf2Magic = 0x864AB572;
+constexpr size_t kPsf1HeaderBytes = 4;
+constexpr size_t kPsf2HeaderBytes = 32;
+constexpr std::uint8_t kPsf1HasTable = 0x02;
+constexpr std::uint8_t kPsf1HasSequences = 0x04;
+constexpr std::uint32_t kPsf2HasTable = 0x01;
+// Larger than any console font; the bounds keep a damaged header from asking
+// for gigabytes.
+constexpr std::uint32_t kMaxSide = 64;
+constexpr std::uint32_t kMaxGlyphs = 65536;
+
+// The caller has checked that the bytes are there.
+std::uint16_t Get16(std::string_view bytes, size_t at) {
+  return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1])
+                                                                               << 8);
+}
+
+std::uint32_t Get32(std::string_view bytes, size_t at) {
+  return static_cast<std::uint32_t>(Get16(bytes, at)) | static_cast<std::uint32_t>(Get16(bytes, at + 2)) << 16;
+}
+
+// The code points of UTF-8 `text`, or false when it is not well-formed
+// (overlong forms, surrogates and cut characters included).
+bool DecodeUtf8(std::string_view text, QList<uint>& codePoints) {
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString decoded = decoder(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+  if (decoder.hasError()) return false;
+  codePoints = decoded.toUcs4();
+  return true;
+}
+
+PsfFontError TableEnds(size_t glyph) {
+  return PsfFontError("the Unicode table ends inside the entry of glyph " + std::to_string(glyph));
+}
+
+struct GzCloser {
+  void operator()(gzFile file) const { gzclose_r(file); }
+};
+
+}  // namespace
+
+void PsfFont::ReadGlyphs(std::string_view bytes, size_t offset, size_t count, int width, int height,
+                         size_t glyphBytes) {
+  if (width < 1 || height < 1 || static_cast<std::uint32_t>(width) > kMaxSide ||
+      static_cast<std::uint32_t>(height) > kMaxSide)
+    throw PsfFontError("glyphs of " + std::to_string(width) + " x " + std::to_string(height) +
+                       " pixels are out of bounds (1 to " + std::to_string(kMaxSide) + " a side)");
+  if (count < 1 || count > kMaxGlyphs)
+    throw PsfFontError("a glyph count of " + std::to_string(count) + " is out of bounds (1 to " +
+                       std::to_string(kMaxGlyphs) + ")");
+  const size_t rowBytes = (static_cast<size_t>(width) + 7) / 8;
+  if (glyphBytes != rowBytes * static_cast<size_t>(height))
+    throw PsfFontError("a glyph of " + std::to_string(glyphBytes) + " bytes does not fit " + std::to_string(width) +
+                       " x " + std::to_string(height) + " pixels");
+  // Both factors are bounded above, so the product cannot wrap.
+  const size_t total = count * glyphBytes;
+  if (offset > bytes.size() || bytes.size() - offset < total)
+    throw PsfFontError(std::to_string(count) + " glyphs need " + std::to_string(total) + " bytes; the file has " +
+                       std::to_string(offset > bytes.size() ? 0 : bytes.size() - offset) + " after its header");
+  width_ = width;
+  height_ = height;
+  rowBytes_ = rowBytes;
+  glyphBytes_ = glyphBytes;
+  glyphCount_ = count;
+  bitmaps_.assign(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(offset + total));
+}
+
+void PsfFont::Map(char32_t codePoint, int glyph) { glyphOf_.emplace(codePoint, glyph); }
+
+PsfFont PsfFont::Parse(std::string_view bytes) {
+  PsfFont font;
+  if (bytes.size() >= 2 && Get16(bytes, 0) == 0x0436) {
+    if (bytes.size() < kPsf1HeaderBytes) throw PsfFontError("the PSF1 header is truncated");
+    const auto mode = static_cast<std::uint8_t>(bytes[2]);
+    const size_t count = (mode & 0x01) != 0 ? 512 : 256;
+    const auto height = static_cast<std::uint8_t>(bytes[3]);
+    font.ReadGlyphs(bytes, kPsf1HeaderBytes, count, 8, height, height);
+    if ((mode & (kPsf1HasTable | kPsf1HasSequences)) == 0) throw PsfFontError("the font has no Unicode table");
+    size_t at = kPsf1HeaderBytes + count * height;
+    for (size_t glyph = 0; glyph < count; ++glyph) {
+      bool inSequence = false;
+      for (;;) {
+        if (bytes.size() - at < 2) throw TableEnds(glyph);
+        const std::uint16_t unit = Get16(bytes, at);
+        at += 2;
+        if (unit == 0xFFFF) break;
+        // Sequences (a letter with combining marks) are no single byte's glyph.
+        if (unit == 0xFFFE) inSequence = true;
+        if (!inSequence) font.Map(unit, static_cast<int>(glyph));
+      }
+    }
+    return font;
+  }
+
+  if (bytes.size() >= 4 && Get32(bytes, 0) == kPsf2Magic) {
+    if (bytes.size() < kPsf2HeaderBytes) throw PsfFontError("the PSF2 header is truncated");
+    const std::uint32_t version = Get32(bytes, 4);
+    const std::uint32_t headerBytes = Get32(bytes, 8);
+    const std::uint32_t flags = Get32(bytes, 12);
+    const std::uint32_t count = Get32(bytes, 16);
+    const std::uint32_t glyphBytes = Get32(bytes, 20);
+    const std::uint32_t height = Get32(bytes, 24);
+    const std::uint32_t width = Get32(bytes, 28);
+    if (version != 0) throw PsfFontError("PSF2 version " + std::to_string(version) + " is unknown");
+    if (headerBytes < kPsf2HeaderBytes || headerBytes > bytes.size())
+      throw PsfFontError("a PSF2 header of " + std::to_string(headerBytes) + " bytes does not fit the file");
+    if (width > kMaxSide || height > kMaxSide || glyphBytes > kMaxSide * kMaxSide)
+      throw PsfFontError("glyphs of " + std::to_string(width) + " x " + std::to_string(height) + " pixels in " +
+                         std::to_string(glyphBytes) + " bytes are out of bounds");
+    font.ReadGlyphs(bytes, headerBytes, count, static_cast<int>(width), static_cast<int>(height), glyphBytes);
+    if ((flags & kPsf2HasTable) == 0) throw PsfFontError("the font has no Unicode table");
+    size_t at = headerBytes + static_cast<size_t>(count) * glyphBytes;
+    // Each glyph's entry ends in 0xFF; single characters come first, then
+    // sequences, each after a 0xFE. Neither byte occurs inside UTF-8.
+    for (size_t glyph = 0; glyph < count; ++glyph) {
+      const size_t end = bytes.find('\xFF', at);
+      if (end == std::string_view::npos) throw TableEnds(glyph);
+      bool inSequence = false;
+      for (size_t part = at; part <= end;) {
+        const size_t partEnd = std::min(bytes.find('\xFE', part), end);
+        QList<uint> codePoints;
+        if (!DecodeUtf8(bytes.substr(part, partEnd - part), codePoints))
+          throw PsfFontError("the Unicode table holds bad UTF-8 in the entry of glyph " + std::to_string(glyph));
+        if (!inSequence)
+          for (const uint codePoint : codePoints) font.Map(codePoint, static_cast<int>(glyph));
+        inSequence = true;
+        part = partEnd + 1;
+      }
+      at = end + 1;
+    }
+    return font;
+  }
+  throw PsfFontError("not a PSF font (no PSF1 or PSF2 magic number)");
+}
+
+PsfFont PsfFont::Load(const std::string& path) {
+  const std::string name = "Screen font \"" + path + "\": ";
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) throw PsfFontError(name + std::strerror(errno));
+  // A pipe or a device would block or never end.
+  if (!S_ISREG(info.st_mode)) throw PsfFontError(name + "not a regular file");
+  const std::unique_ptr<gzFile_s, GzCloser> file(gzopen(path.c_str(), "rb"));
+  if (!file) throw PsfFontError(name + std::strerror(errno != 0 ? errno : ENOMEM));
+  // gzread passes a file that is not gzip through as it is.
+  std::string bytes;
+  char chunk[16384];
+  for (;;) {
+    const int got = gzread(file.get(), chunk, sizeof chunk);
+    if (got <= 0) {
+      // A gzip stream cut short ends like a whole one, with the error set.
+      int code = Z_OK;
+      const char* message = gzerror(file.get(), &code);
+      if (got < 0 || code != Z_OK) throw PsfFontError(name + (code == Z_ERRNO ? std::strerror(errno) : message));
+      break;
+    }
+    if (bytes.size() + static_cast<size_t>(got) > kMaxFileBytes)
+      throw PsfFontError(name + "larger than " + std::to_string(kMaxFileBytes) + " bytes");
+    bytes.append(chunk, static_cast<size_t>(got));
+  }
+  try {
+    return Parse(bytes);
+  } catch (const PsfFontError& e) {
+    throw PsfFontError(name + e.what());
+  }
+}
+
+int PsfFont::GlyphOf(char32_t codePoint) const {
+  const auto found = glyphOf_.find(codePoint);
+  return found == glyphOf_.end() ? -1 : found->second;
+}
+
+bool PsfFont::Pixel(int glyph, int x, int y) const {
+  const size_t at = static_cast<size_t>(glyph) * glyphBytes_ + static_cast<size_t>(y) * rowBytes_ + x / 8;
+  return (bitmaps_[at] & (0x80 >> (x % 8))) != 0;
+}
+
+}  // namespace varnock
