@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "cli/TerminalProgress.h"
-#include "output/PackProgressFeed.h"
+#include "output/PackFiles.h"
 #include "platform/File.h"
 #include "platform/FileLayer.h"
 #include "zip/StoredName.h"
@@ -19,8 +19,6 @@ namespace {
 constexpr const char* kUsage =
     "Usage: varnock-cli pack --archive FILE [--base DIR] [--level 0-9]\n"
     "                        [--on-failure abort|ignore|retry-once] FILE...\n";
-constexpr std::uint16_t kAddAttributes = 47;
-constexpr std::uint16_t kTestAttributes = 63;
 
 struct PackOptions {
   std::string archive;
@@ -117,39 +115,34 @@ const char* SignalName(int signal) {
   }
 }
 
-// A stop asked for by a signal cancels the component's running pass.
-void CancelOnSignal(TZipArchiver& archiver) {
-  TFileProgressEvent file = archiver.OnFileProgress;
-  archiver.OnFileProgress = [file](TBaseArchiver& sender, const std::string& name, double percent,
-                                   TProcessOperation operation, TProgressPhase phase, bool& cancel) {
-    if (file) file(sender, name, percent, operation, phase, cancel);
-    if (StopSignals::Received() != 0) cancel = true;
-  };
-  TOverallProgressEvent overall = archiver.OnOverallProgress;
-  archiver.OnOverallProgress = [overall](TBaseArchiver& sender, double percent, TProcessOperation operation,
-                                         TProgressPhase phase, bool& cancel) {
-    if (overall) overall(sender, percent, operation, phase, cancel);
-    if (StopSignals::Received() != 0) cancel = true;
-  };
-}
+// The terminal line, when there is one, and a stop asked for by a signal:
+// the next progress report cancels the running pass.
+class SignalProgress : public PackProgress {
+ public:
+  explicit SignalProgress(PackProgress* shown) : shown_(shown) {}
+  void Begin() override {
+    if (shown_) shown_->Begin();
+  }
+  bool Report(Step step, const std::string& fileName, int filePercent, int overallPercent) override {
+    const bool stop = shown_ && shown_->Report(step, fileName, filePercent, overallPercent);
+    return stop || StopSignals::Received() != 0;
+  }
+  void End() noexcept override {
+    if (shown_) shown_->End();
+  }
+
+ private:
+  PackProgress* shown_;
+};
 
 // What became of the archive of a packing that stopped early.
-std::string StoppedNote(const TZipArchiver& archiver, const std::string& archive, bool removed) {
-  if (removed) return "; no archive was written";
-  switch (archiver.LastClose()) {
+std::string StoppedNote(const PackOutcome& outcome, const std::string& archive) {
+  if (outcome.removedEmpty) return "; no archive was written";
+  switch (outcome.closed) {
     case crKeptPrevious: return "; the previous archive \"" + archive + "\" was kept as it was";
     case crPartial: return "; \"" + archive + "\" holds the files packed before";
     default: return {};
   }
-}
-
-// Closes the archive. A packing that stopped before any file went in leaves
-// no empty archive where there was none; returns true when it removed one.
-bool CloseArchive(TZipArchiver& archiver, const std::string& archive) {
-  const bool nothingPacked = archiver.Active() && archiver.Entries().empty();
-  archiver.Close();
-  if (!nothingPacked || archiver.LastClose() != crPartial) return false;
-  return Files().Unlink(FullPathOf(archive)) == 0;
 }
 
 }  // namespace
@@ -188,70 +181,55 @@ int RunPackCommand(const std::vector<std::string>& args, std::ostream&, std::ost
       aborted = true;
     }
   };
-  bool removed = false;
   const StopSignals signals;
-  const auto stopped = [&] { return aborted || StopSignals::Received() != 0; };
-  try {
-    archiver.SetFileName(options.archive);
-    archiver.Open(kOpenCreate);
-    archiver.SetBaseDir(options.base.empty() ? FolderOfPath(fullPaths.front()) : options.base);
-    PackProgressFeed feed(archiver, progressLine ? &line : nullptr, fullPaths);
-    CancelOnSignal(archiver);
-    const std::string self = FullPathOf(options.archive);
-    // One update for all the files: the component knows every file before it
-    // writes the first, compresses across them on every core and writes one
-    // central directory. An update that stops early is dropped whole.
-    archiver.BeginUpdate();
-    for (size_t i = 0; i < fullPaths.size() && !stopped(); ++i) {
-      const std::string& path = fullPaths[i];
-      // The archive among its own inputs is never packed, there or not yet.
-      if (SameFile(path, self)) continue;
-      // A mask that finds nothing adds nothing without a word; a missing
-      // file, a folder, a pipe or a device is still a file that was not
-      // packed, and stops the packing unless failures are ignored.
-      if (!RegularFileExists(path)) {
-        line.Clear();
-        err << "varnock-cli pack: \"" << path << "\" is not a file.\n";
-        failed = true;
-        if (options.onFailure != "ignore") aborted = true;
-        continue;
-      }
-      feed.StartFile(i);
-      archiver.AddByMask(path, kAddAttributes, "");
-    }
-    if (stopped())
-      archiver.CancelUpdate();
-    else
-      archiver.EndUpdate();
-    if (!stopped() && !archiver.EndedEarly()) {
-      retriedFor.clear();
-      feed.StartTest();
-      archiver.TestByMask("*.*", kTestAttributes, "");
-    }
-    feed.End();
-    if (stopped()) archiver.MarkEndedEarly();
-    removed = CloseArchive(archiver, options.archive);
-  } catch (const std::exception& error) {
+  const std::string self = FullPathOf(options.archive);
+  PackJob job;
+  job.archive = options.archive;
+  job.baseFolder = options.base.empty() ? FolderOfPath(fullPaths.front()) : options.base;
+  job.files = fullPaths;
+  // All the files in one update: the component knows every file before it
+  // writes the first, compresses across them on every core and writes one
+  // central directory. An update that stops early is dropped whole.
+  job.oneUpdate = true;
+  job.admit = [&](const std::string& path) {
+    // The archive among its own inputs is never packed, there or not yet.
+    if (SameFile(path, self)) return false;
+    // A mask that finds nothing adds nothing without a word; a missing
+    // file, a folder, a pipe or a device is still a file that was not
+    // packed, and stops the packing unless failures are ignored.
+    if (RegularFileExists(path)) return true;
     line.Clear();
-    removed = CloseArchive(archiver, options.archive);
-    std::string text = error.what();
-    const std::string note = StoppedNote(archiver, options.archive, removed);
+    err << "varnock-cli pack: \"" << path << "\" is not a file.\n";
+    failed = true;
+    if (options.onFailure != "ignore") aborted = true;
+    return false;
+  };
+  job.stop = [&] { return aborted || StopSignals::Received() != 0; };
+  SignalProgress progress(progressLine ? &line : nullptr);
+  const PackOutcome outcome = PackFiles(archiver, job, &progress);
+  const std::string note = StoppedNote(outcome, options.archive);
+  if (const std::exception_ptr error = outcome.error ? outcome.error : outcome.testError) {
+    line.Clear();
+    std::string text = "error";
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      text = e.what();
+    }
     if (!note.empty() && !text.empty() && text.back() == '.') text.pop_back();
     err << "varnock-cli pack: " << text << note << "\n";
     return 2;
   }
-  if (archiver.LastClose() == crFailed) {
+  if (outcome.closed == crFailed) {
     err << "varnock-cli pack: cannot give the archive its name \"" << options.archive << "\"\n";
     return 2;
   }
   if (const int signal = StopSignals::Received()) {
     line.Clear();
-    err << "varnock-cli pack: interrupted by " << SignalName(signal) << StoppedNote(archiver, options.archive, removed)
-        << "\n";
+    err << "varnock-cli pack: interrupted by " << SignalName(signal) << note << "\n";
     return 128 + signal;
   }
-  if (archiver.EndedEarly())
-    err << "varnock-cli pack: packing stopped" << StoppedNote(archiver, options.archive, removed) << "\n";
+  if (archiver.EndedEarly()) err << "varnock-cli pack: packing stopped" << note << "\n";
   return failed ? 1 : 0;
 }
 

@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "output/NameCheck.h"
-#include "output/PackProgressFeed.h"
+#include "output/PackFiles.h"
 #include "platform/File.h"
 #include "release/ReleaseFileName.h"
 #include "zip/ArchiverError.h"
-#include "zip/StoredName.h"
 #include "zip/StoredName.h"
 
 namespace varnock {
@@ -97,45 +96,28 @@ void PackRelease(Dialogs& dialogs, TZipArchiver& archiver, const TReleaseInfo& r
     if (answer != MessageAnswer::Yes) return;
   }
 
-  archiver.SetFileName(archiveName);
-  archiver.Open(kOpenCreate);
-  archiver.SetBaseDir(outputFolder);
-  PackProgressFeed feed(archiver, progress, files);
-  try {
-    for (size_t i = 0; i < files.size() && !feed.Cancelled(); ++i) {
-      feed.StartFile(i);
-      if (StillThere(dialogs, archiver, files[i])) archiver.AddByMask(files[i], kPackAddAttributes, "");
-    }
-  } catch (const std::exception& error) {
-    // The archive is given up at once: an archive that existed stays as it
-    // was, and no temporary file waits for a later Pack.
-    feed.End();
-    archiver.Close();
-    if (archiver.LastClose() == crKeptPrevious)
-      throw std::runtime_error(std::string(error.what()) + KeptPreviousNote(shortName));
-    throw;
-  }
-
-  bool testFailed = false;
-  if (!feed.Cancelled()) {
-    feed.StartTest();
+  PackJob job;
+  job.archive = archiveName;
+  job.baseFolder = outputFolder;
+  job.files = files;
+  job.admit = [&](const std::string& path) { return StillThere(dialogs, archiver, path); };
+  const PackOutcome outcome = PackFiles(archiver, job, progress);
+  if (outcome.error) {
+    if (outcome.closed != crKeptPrevious) std::rethrow_exception(outcome.error);
     try {
-      archiver.TestByMask("*.*", kPackTestAttributes, "");
-    } catch (...) {
-      testFailed = true;
+      std::rethrow_exception(outcome.error);
+    } catch (const std::exception& error) {
+      throw std::runtime_error(std::string(error.what()) + KeptPreviousNote(shortName));
     }
   }
-  // The progress goes before any box: a box under it could not be answered.
-  feed.End();
-  if (testFailed)
+  if (outcome.testError)
     dialogs.ShowMessage("Error occured in the archive file", "Error", MessageButtons::Ok, MessageIcon::Error);
-  archiver.Close();
 
-  const std::string kept = archiver.LastClose() == crKeptPrevious ? KeptPreviousNote(shortName) : std::string();
-  if (archiver.LastClose() == crFailed)
+  const std::string kept = outcome.closed == crKeptPrevious ? KeptPreviousNote(shortName) : std::string();
+  if (outcome.closed == crFailed)
     dialogs.ShowMessage("Cannot create file \"" + FullPathOf(archiveName) + "\"." + kept, "Error", MessageButtons::Ok,
                         MessageIcon::Error);
-  else if (feed.Cancelled())
+  else if (outcome.cancelled)
     dialogs.ShowMessage("Packing cancelled" + kept, "Information", MessageButtons::Ok, MessageIcon::Information);
   else if (!kept.empty())
     dialogs.ShowMessage("Packing did not complete" + kept, "Warning", MessageButtons::Ok, MessageIcon::Warning);

@@ -13,8 +13,6 @@ namespace varnock {
 
 inline constexpr const char* kPackTitle = "Select files for archivation";
 inline constexpr const char* kReleaseFilesFilter = "Release files (*.nfo *.diz *.exe);;All files (*)";
-inline constexpr std::uint16_t kPackAddAttributes = 47;
-inline constexpr std::uint16_t kPackTestAttributes = 63;
 
 // Asks what to do about a file the archive component could not process:
 // `question` in a box with Abort, Retry and Ignore. Retry and Ignore give

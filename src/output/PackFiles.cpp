@@ -1,0 +1,74 @@
+// Open, add, test, close, in one place for every caller.
+#include "output/PackFiles.h"
+
+#include "output/PackProgressFeed.h"
+#include "platform/FileLayer.h"
+#include "zip/StoredName.h"
+
+namespace varnock {
+namespace {
+
+// Closes the archive. One update that stopped before any file went in
+// leaves no empty archive where there was none; true when it removed one.
+bool CloseArchive(TZipArchiver& archiver, const PackJob& job) {
+  const bool nothingPacked = job.oneUpdate && archiver.Active() && archiver.Entries().empty();
+  archiver.Close();
+  if (!nothingPacked || archiver.LastClose() != crPartial) return false;
+  return Files().Unlink(FullPathOf(job.archive)) == 0;
+}
+
+}  // namespace
+
+PackOutcome PackFiles(TZipArchiver& archiver, const PackJob& job, PackProgress* progress) {
+  PackOutcome outcome;
+  try {
+    archiver.SetFileName(job.archive);
+    archiver.Open(kOpenCreate);
+  } catch (...) {
+    outcome.error = std::current_exception();
+    return outcome;
+  }
+  archiver.SetBaseDir(job.baseFolder);
+  PackProgressFeed feed(archiver, progress, job.files);
+  const auto stopped = [&] { return feed.Cancelled() || (job.stop && job.stop()); };
+  try {
+    if (job.oneUpdate) archiver.BeginUpdate();
+    for (size_t i = 0; i < job.files.size() && !stopped(); ++i) {
+      feed.StartFile(i);
+      if (!job.admit || job.admit(job.files[i])) archiver.AddByMask(job.files[i], kAddFileAttributes, "");
+    }
+    if (job.oneUpdate) {
+      if (stopped())
+        archiver.CancelUpdate();
+      else
+        archiver.EndUpdate();
+    }
+  } catch (...) {
+    // The archive is given up at once: an archive that existed stays as it
+    // was, and no temporary file waits for a later pack.
+    outcome.error = std::current_exception();
+    feed.End();
+    outcome.removedEmpty = CloseArchive(archiver, job);
+    outcome.closed = archiver.LastClose();
+    outcome.cancelled = feed.Cancelled();
+    return outcome;
+  }
+  if (!stopped()) {
+    feed.StartTest();
+    try {
+      archiver.TestByMask(kAllEntries, kTestAllAttributes, "");
+    } catch (...) {
+      outcome.testError = std::current_exception();
+    }
+  }
+  // The progress goes before anything else is said: a message under it
+  // could not be answered.
+  feed.End();
+  outcome.cancelled = feed.Cancelled();
+  if (job.stop && job.stop()) archiver.MarkEndedEarly();
+  outcome.removedEmpty = CloseArchive(archiver, job);
+  outcome.closed = archiver.LastClose();
+  return outcome;
+}
+
+}  // namespace varnock

@@ -1,0 +1,56 @@
+// The packing sequence that the window's Pack and varnock-cli share: open
+// the archive, add each file, test every entry, close.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "output/PackProgress.h"
+#include "zip/ZipArchiver.h"
+
+namespace varnock {
+
+// Files to add: everything but folders (read-only, hidden, system, archive).
+inline constexpr std::uint16_t kAddFileAttributes = 47;
+// Entries to test: all of them, folders included.
+inline constexpr std::uint16_t kTestAllAttributes = 63;
+inline constexpr const char* kAllEntries = "*.*";
+
+struct PackJob {
+  std::string archive;             // the component's FileName
+  std::string baseFolder;          // the base of the stored names
+  std::vector<std::string> files;  // full paths, added in this order
+  // All the files in one update: the component compresses across them on
+  // every core and writes one central directory; stopped early, none of
+  // them go in. Otherwise one update per file, each leaving a complete
+  // archive.
+  bool oneUpdate = false;
+  // Asked before each file; false leaves it out (the caller has said why).
+  std::function<bool(const std::string& path)> admit;
+  // True once packing is to stop: no further file, no test pass.
+  std::function<bool()> stop;
+};
+
+struct PackOutcome {
+  // What Open or adding threw; the archive is closed by then.
+  std::exception_ptr error;
+  // What left the test pass.
+  std::exception_ptr testError;
+  // The progress asked to stop.
+  bool cancelled = false;
+  // What Close did; crNone when the archive was never opened.
+  TCloseResult closed = crNone;
+  // One update stopped with nothing in it and no archive of that name
+  // before: the empty archive was taken away again.
+  bool removedEmpty = false;
+};
+
+// Never throws for what packing meets: the outcome says it. With
+// `progress`, adding and testing are reported to it from the moment the
+// archive is open, and it ends before this returns.
+PackOutcome PackFiles(TZipArchiver& archiver, const PackJob& job, PackProgress* progress);
+
+}  // namespace varnock
