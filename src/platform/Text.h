@@ -1,4 +1,5 @@
-// 8-bit text helpers shared by every module: lines, case and trimming.
+// 8-bit text helpers shared by every module: lines, case, trimming and
+// replacing.
 #pragma once
 
 #include <string>
@@ -28,5 +29,9 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 
 // Removes spaces and tabs at both ends.
 std::string_view TrimBlanks(std::string_view text);
+
+// Every occurrence replaced left to right, without overlap; inserted text is
+// not searched again. An empty search text leaves the text unchanged.
+std::string ReplaceAllText(std::string_view text, std::string_view search, std::string_view replacement);
 
 }  // namespace varnock

@@ -3,7 +3,7 @@
 
 #include "platform/IniFile.h"
 #include "platform/Text.h"
-#include "render/Render.h"
+#include "platform/Text.h"
 
 namespace varnock {
 namespace {

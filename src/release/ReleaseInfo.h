@@ -40,11 +40,4 @@ inline Charset CharsetFromItem(int item) { return item == 0 ? Charset::Cp1251 : 
 // A stored item number clamped to the two items: 0, 1, or -1 for none.
 inline int ClampCharsetItem(int item) { return item >= 1 ? 1 : (item == 0 ? 0 : -1); }
 
-// Options: not part of the record and not stored in projects.
-struct ReleaseOptions {
-  std::string insteadSpace = "_";  // zero or one character
-  bool releaseLowerCase = false;
-  int charsetItem = 1;  // -1 (none), 0 or 1
-};
-
 }  // namespace varnock

@@ -3,7 +3,7 @@
 
 #include "platform/File.h"
 #include "platform/IniFile.h"
-#include "render/Render.h"
+#include "platform/Text.h"
 
 namespace varnock {
 

@@ -7,22 +7,6 @@
 
 namespace varnock {
 
-std::string ReplaceAllText(std::string_view text, std::string_view search, std::string_view replacement) {
-  if (search.empty() || text.empty()) return std::string(text);
-  std::string result;
-  result.reserve(text.size());
-  size_t from = 0;
-  for (;;) {
-    const size_t hit = text.find(search, from);
-    if (hit == std::string_view::npos) break;
-    result.append(text, from, hit - from);
-    result.append(replacement);
-    from = hit + search.size();
-  }
-  result.append(text, from);
-  return result;
-}
-
 void RemoveAt(std::string& line, long column, long count) {
   const auto length = static_cast<long>(line.size());
   if (line.empty() || column < 1 || column > length || count <= 0) return;

@@ -39,10 +39,6 @@ inline constexpr size_t kWorkTextLimit = 64 * 1024 * 1024;
 LineList RenderTemplate(const LineList& templateLines, TemplateKind kind, const TReleaseInfo& record, Charset charset,
                         const ShortDateFormat& dateFormat = ShortDateFormat::Current());
 
-// Every occurrence replaced left to right, without overlap; inserted text is
-// not searched again. An empty search text leaves the text unchanged.
-std::string ReplaceAllText(std::string_view text, std::string_view search, std::string_view replacement);
-
 // Column primitives (1-based columns) with the clamping the rules rely on.
 void RemoveAt(std::string& line, long column, long count);
 void InsertAt(std::string& line, long column, std::string_view value);

@@ -189,7 +189,6 @@ class TBaseArchiver {
   bool Excluded(const std::string& fullPath, const std::string& mask) const;
   void WriteUpdate();
   void Restore(std::uint64_t startOffset, File* tail);
-  bool RunItem(size_t index, const std::string& displayName, bool& aborted);
   void TestSelected(const std::string& fileMask, std::uint16_t searchAttr);
 
   std::string name_;
@@ -204,7 +203,6 @@ class TBaseArchiver {
   bool active_ = false;
   std::uint16_t openMode_ = 0;
   int updateDepth_ = 0;
-  std::string archivePath_;
   SiblingFile sibling_;
   bool endedEarly_ = false;
   TCloseResult lastClose_ = crNone;
