@@ -10,6 +10,7 @@
 
 #include "app/ClockFormat.h"
 #include "app/QtText.h"
+#include "platform/Path.h"
 
 namespace varnock {
 namespace {
@@ -83,8 +84,7 @@ QString MainStatusBar::PanelText(int panel) const { return panels_[panel]->text(
 
 void MainStatusBar::TimerTimer() {
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  const std::tm local = LocalTimeOf(now).value_or(std::tm{});
   // The C library gives names in the locale's own encoding, UTF-8 here.
   panels_[1]->setText(FromUtf8(ClockText(local)));
   panels_[2]->setText(FromUtf8(DateText(local)));

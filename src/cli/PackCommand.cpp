@@ -10,7 +10,7 @@
 #include "output/PackFiles.h"
 #include "platform/File.h"
 #include "platform/FileLayer.h"
-#include "zip/StoredName.h"
+#include "platform/Path.h"
 #include "zip/ZipArchiver.h"
 
 namespace varnock {
@@ -62,11 +62,6 @@ std::string Parse(const std::vector<std::string>& args, PackOptions& options) {
     return "--on-failure takes abort, ignore or retry-once";
   if (baseGiven && options.base.empty()) return "--base needs a folder";
   return {};
-}
-
-std::string FolderOfPath(const std::string& fullPath) {
-  const auto slash = fullPath.rfind('/');
-  return slash == 0 ? "/" : fullPath.substr(0, slash);
 }
 
 volatile std::sig_atomic_t stopSignal = 0;
@@ -185,7 +180,7 @@ int RunPackCommand(const std::vector<std::string>& args, std::ostream&, std::ost
   const std::string self = FullPathOf(options.archive);
   PackJob job;
   job.archive = options.archive;
-  job.baseFolder = options.base.empty() ? FolderOfPath(fullPaths.front()) : options.base;
+  job.baseFolder = options.base.empty() ? FolderOf(fullPaths.front()) : options.base;
   job.files = fullPaths;
   // All the files in one update: the component knows every file before it
   // writes the first, compresses across them on every core and writes one

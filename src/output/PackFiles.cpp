@@ -3,7 +3,7 @@
 
 #include "output/PackProgressFeed.h"
 #include "platform/FileLayer.h"
-#include "zip/StoredName.h"
+#include "platform/Path.h"
 
 namespace varnock {
 namespace {

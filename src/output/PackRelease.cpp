@@ -2,15 +2,13 @@
 // the report.
 #include "output/PackRelease.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <stdexcept>
 #include <vector>
 
 #include "output/NameCheck.h"
 #include "output/PackFiles.h"
 #include "platform/File.h"
+#include "platform/Path.h"
 #include "release/ReleaseFileName.h"
 #include "zip/ArchiverError.h"
 #include "zip/StoredName.h"
@@ -21,21 +19,9 @@ namespace {
 constexpr const char* kConfirmCaption = "Confirm";
 constexpr const char* kFailureQuestion = "%s. File processing error, possibly disk is full";
 
-std::string FolderOfFile(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Qt's chooser leaves the current folder alone; the archive's relative name
 // must still land beside the chosen files, so their folder is made current.
-void EnterFolderOf(const std::string& file) {
-  const std::string folder = FolderOfFile(file);
-  if (::chdir(folder.c_str()) != 0) {
-    const int error = errno;
-    throw FileError("Cannot change to folder \"" + folder + "\". " + SystemReason(error), error);
-  }
-}
+void EnterFolderOf(const std::string& file) { ChangeFolder(FolderOf(file)); }
 
 // A chosen file that vanished before it was added would leave the archive
 // short without a word; it is asked about as the component asks about a

@@ -23,10 +23,4 @@ std::string SettingsPathFor(const std::string& executablePath) {
   return executablePath.substr(0, dot) + ".ini";
 }
 
-std::string CurrentFolder() {
-  std::vector<char> buffer(PATH_MAX + 1);
-  if (::getcwd(buffer.data(), buffer.size()) == nullptr) return ".";
-  return buffer.data();
-}
-
 }  // namespace varnock

@@ -13,7 +13,4 @@ std::string ExecutableFolder();
 // ".ini" (a name without '.' gets ".ini" appended).
 std::string SettingsPathFor(const std::string& executablePath);
 
-// Current working folder without a trailing '/'.
-std::string CurrentFolder();
-
 }  // namespace varnock

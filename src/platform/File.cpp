@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/FileLayer.h"
+#include "platform/Path.h"
 
 namespace varnock {
 
@@ -199,18 +200,6 @@ std::string ResolveTarget(const std::string& path) {
   return path;
 }
 
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string BaseNameOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Where the folder takes no new file but the file itself may be written. The
 // room for the new content is reserved before a byte changes, so a full disk
 // refuses the write with the old bytes untouched; only then is the file
@@ -265,7 +254,7 @@ SiblingFile CreateSibling(const std::string& target) {
   sibling.targetExisted = ::stat(sibling.target.c_str(), &old) == 0;
   if (sibling.targetExisted && S_ISDIR(old.st_mode)) throw CannotCreateError(target, EISDIR);
   sibling.targetMode = sibling.targetExisted ? (old.st_mode & 07777) : NewFileMode();
-  sibling.path = FolderOf(sibling.target) + "/." + BaseNameOf(sibling.target) + ".XXXXXX";
+  sibling.path = FolderOf(sibling.target) + "/." + LastElement(sibling.target) + ".XXXXXX";
   const int fd = Files().MakeTemp(sibling.path);
   if (fd < 0) throw CannotCreateError(target, errno);
   // Errors while writing name the file the user asked for, not the sibling.
@@ -288,7 +277,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes, const 
   try {
     if (existed && S_ISDIR(old.st_mode)) throw CannotCreateError(path, EISDIR);
     if (existed && ReadOnly(target, old)) throw CannotCreateError(path, EACCES);
-    std::string temp = FolderOf(target) + "/." + BaseNameOf(target) + ".XXXXXX";
+    std::string temp = FolderOf(target) + "/." + LastElement(target) + ".XXXXXX";
     const int fd = Files().MakeTemp(temp);
     if (fd < 0) {
       const int err = errno;

@@ -2,7 +2,6 @@
 // gzip wrapping the fonts are shipped in.
 #include "png/PsfFont.h"
 
-#include <sys/stat.h>
 #include <zlib.h>
 
 #include <QList>
@@ -11,6 +10,9 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
+
+#include "platform/Path.h"
 
 namespace varnock {
 namespace {
@@ -153,10 +155,10 @@ PsfFont PsfFont::Parse(std::string_view bytes) {
 
 PsfFont PsfFont::Load(const std::string& path) {
   const std::string name = "Screen font \"" + path + "\": ";
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) throw PsfFontError(name + std::strerror(errno));
+  const std::optional<PathFacts> facts = FactsOf(path);
+  if (!facts) throw PsfFontError(name + std::strerror(errno));
   // A pipe or a device would block or never end.
-  if (!S_ISREG(info.st_mode)) throw PsfFontError(name + "not a regular file");
+  if (!facts->isRegular) throw PsfFontError(name + "not a regular file");
   const std::unique_ptr<gzFile_s, GzCloser> file(gzopen(path.c_str(), "rb"));
   if (!file) throw PsfFontError(name + std::strerror(errno != 0 ? errno : ENOMEM));
   // gzread passes a file that is not gzip through as it is.

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "platform/CodePage.h"
-#include "platform/ExeFolder.h"
+#include "platform/Path.h"
 #include "platform/FileLayer.h"
 #include "platform/Text.h"
 #include "zip/DosTime.h"
@@ -19,17 +19,6 @@
 
 namespace varnock {
 namespace {
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return {};
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string LastElement(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Stored names compare with masks of the test pass: "*.*" takes all, "*"
 // and "?" are wildcards, anything else is the whole name; case of A..Z aside.

@@ -1,11 +1,14 @@
 // Local time to the two 16-bit DOS fields.
 #include "zip/DosTime.h"
 
+#include "platform/Path.h"
+
 namespace varnock {
 
 std::optional<DosDateTime> ToDosDateTime(std::time_t when) {
-  std::tm local{};
-  if (localtime_r(&when, &local) == nullptr) return std::nullopt;
+  const std::optional<std::tm> found = LocalTimeOf(when);
+  if (!found) return std::nullopt;
+  const std::tm& local = *found;
   const int year = local.tm_year + 1900;
   if (year < 1980 || year > 2107) return std::nullopt;
   DosDateTime dos;

@@ -1,14 +1,11 @@
-// Directory walk for masks, POSIX form.
+// Directory walk for masks.
 #include "zip/FileSearch.h"
 
-#include <dirent.h>
-
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <set>
 #include <vector>
 
+#include "platform/Path.h"
 #include "zip/FileMask.h"
 #include "zip/SourceFile.h"
 #include "zip/StoredName.h"
@@ -16,32 +13,13 @@
 namespace varnock {
 namespace {
 
-std::string Resolve(const std::string& folder) {
-  char resolved[PATH_MAX];
-  if (::realpath(folder.c_str(), resolved) != nullptr) return resolved;
-  return {};
-}
-
-std::vector<std::string> ListFolder(const std::string& folder) {
-  std::vector<std::string> names;
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return names;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  ::closedir(dir);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class Walker {
  public:
   Walker(const SearchRequest& request, const std::function<void(const std::string&)>& found)
       : request_(request), found_(found) {}
 
   void Walk(const std::string& folder, const std::string& pattern, bool descend, bool literal = false) {
-    const std::string resolved = Resolve(folder);
+    const std::string resolved = ResolvePath(folder);
     if (resolved.empty() || !visited_.insert(resolved).second) return;
     if (HasWildcards(pattern) && !literal) {
       for (const std::string& name : ListFolder(resolved))

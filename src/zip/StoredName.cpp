@@ -1,29 +1,15 @@
-// Stored names and the path arithmetic behind them, POSIX form.
+// Stored names and the base folder they are made relative to.
 #include "zip/StoredName.h"
 
-#include <climits>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
 #include "platform/CodePage.h"
-#include "platform/ExeFolder.h"
 #include "platform/File.h"
+#include "platform/Path.h"
 
 namespace varnock {
 namespace {
-
-std::vector<std::string> Segments(const std::string& path) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t slash = path.find('/', start);
-    if (slash == std::string::npos) slash = path.size();
-    if (slash > start) parts.push_back(path.substr(start, slash - start));
-    start = slash + 1;
-  }
-  return parts;
-}
 
 // Readers that come from DOS take "\" for a separator, and a reader that
 // joins names to its folder without a check follows "/" at the front and
@@ -33,7 +19,7 @@ std::string InsideName(std::string name) {
   for (char& c : name)
     if (c == '\\') c = '/';
   std::string inside;
-  for (const std::string& part : Segments(name)) {
+  for (const std::string& part : PathSegments(name)) {
     if (part == "." || part == "..") continue;
     if (!inside.empty()) inside += '/';
     inside += part;
@@ -43,46 +29,10 @@ std::string InsideName(std::string name) {
 
 }  // namespace
 
-std::string NormalizePath(const std::string& path) {
-  if (path.empty()) return path;
-  const bool absolute = path[0] == '/';
-  std::vector<std::string> kept;
-  for (const std::string& part : Segments(path)) {
-    if (part == ".") continue;
-    if (part == "..") {
-      if (!kept.empty() && kept.back() != "..") {
-        kept.pop_back();
-        continue;
-      }
-      if (absolute) continue;
-    }
-    kept.push_back(part);
-  }
-  std::string out = absolute ? "/" : "";
-  for (size_t i = 0; i < kept.size(); ++i) {
-    if (i > 0) out += '/';
-    out += kept[i];
-  }
-  return out.empty() ? "." : out;
-}
-
-std::string JoinPath(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  if (folder.back() == '/') return folder + name;
-  return folder + "/" + name;
-}
-
-std::string FullPathOf(const std::string& path) {
-  if (!path.empty() && path[0] == '/') return NormalizePath(path);
-  return NormalizePath(JoinPath(CurrentFolder(), path));
-}
-
 std::string ResolveBaseFolder(const std::string& baseDir) {
   if (baseDir.empty()) return CurrentFolder();
-  if (FolderExists(baseDir)) {
-    char resolved[PATH_MAX];
-    if (::realpath(baseDir.c_str(), resolved) != nullptr) return resolved;
-  }
+  if (FolderExists(baseDir))
+    if (std::string resolved = ResolvePath(baseDir); !resolved.empty()) return resolved;
   return baseDir;
 }
 
@@ -96,8 +46,8 @@ std::string StoredName(const std::string& path, const std::string& base, TStoreP
     const auto slash = full.rfind('/');
     name = slash == std::string::npos ? full : full.substr(slash + 1);
   } else if (mode == spRelativePath) {
-    const std::vector<std::string> from = Segments(NormalizePath(baseFolder));
-    const std::vector<std::string> to = Segments(full);
+    const std::vector<std::string> from = PathSegments(NormalizePath(baseFolder));
+    const std::vector<std::string> to = PathSegments(full);
     const bool sameRoot = !full.empty() && !baseFolder.empty() && (full[0] == '/') == (baseFolder[0] == '/');
     size_t shared = 0;
     while (sameRoot && shared < from.size() && shared < to.size() && from[shared] == to[shared]) ++shared;

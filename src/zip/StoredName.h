@@ -4,20 +4,11 @@
 
 #include <string>
 
+#include "platform/Path.h"
+
 namespace varnock {
 
 enum TStorePath { spNoPath, spRelativePath, spFullPath };
-
-// "." and ".." segments and repeated "/" removed, lexically (links are not
-// followed); a leading "/" stays, ".." at the root stays at the root; no
-// trailing "/" except for the root itself. An empty path stays empty.
-std::string NormalizePath(const std::string& path);
-
-// `name` joined to `folder` with one "/".
-std::string JoinPath(const std::string& folder, const std::string& name);
-
-// `path` made absolute against the process's current folder and normalized.
-std::string FullPathOf(const std::string& path);
 
 // The base folder of stored names: the current folder when `baseDir` is
 // empty; an existing folder as the file system resolves it (links followed,

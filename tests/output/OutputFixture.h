@@ -12,6 +12,7 @@
 #include "output/PackRelease.h"
 #include "output/ScriptedDialogs.h"
 #include "platform/ExeFolder.h"
+#include "platform/Path.h"
 #include "release/ReleaseInfo.h"
 #include "zip/ZipArchiver.h"
 #include "support/TempDir.h"

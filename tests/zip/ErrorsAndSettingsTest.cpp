@@ -7,6 +7,7 @@
 
 #include "ZipTestSupport.h"
 #include "platform/ExeFolder.h"
+#include "platform/Path.h"
 #include "platform/File.h"
 #include "zip/ZipArchiver.h"
 

@@ -3,6 +3,7 @@
 
 #include "ZipTestSupport.h"
 #include "platform/ExeFolder.h"
+#include "platform/Path.h"
 #include "zip/ArchiverError.h"
 #include "zip/FileMask.h"
 #include "zip/StoredName.h"

@@ -8,6 +8,7 @@
 
 #include "ZipTestSupport.h"
 #include "platform/ExeFolder.h"
+#include "platform/Path.h"
 #include "platform/FileLayer.h"
 #include "zip/ZipArchiver.h"
 

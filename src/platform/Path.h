@@ -1,0 +1,54 @@
+// Paths and folders: the arithmetic on path texts, and the few questions
+// about folders that the layers above ask of the operating system. Nothing
+// above the platform folder calls the system for these itself.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace varnock {
+
+// The folder part of a path: "." for a bare name, "/" for a name at the root.
+std::string FolderOf(const std::string& path);
+// The last element: everything after the last "/".
+std::string LastElement(const std::string& path);
+// `name` joined to `folder` with one "/".
+std::string JoinPath(const std::string& folder, const std::string& name);
+// "." and ".." segments and repeated "/" removed, lexically (links are not
+// followed); a leading "/" stays, ".." at the root stays at the root; no
+// trailing "/" except for the root itself. An empty path stays empty.
+std::string NormalizePath(const std::string& path);
+// The "/"-separated segments that are not empty.
+std::vector<std::string> PathSegments(const std::string& path);
+// `path` made absolute against the process's current folder and normalized.
+std::string FullPathOf(const std::string& path);
+
+// The process's current folder without a trailing "/" ("." when unknown).
+std::string CurrentFolder();
+// Makes `folder` the process's current folder; throws FileError
+// "Cannot change to folder "<folder>". <reason>".
+void ChangeFolder(const std::string& folder);
+// The path as the file system resolves it (links followed, absolute);
+// empty when it does not exist.
+std::string ResolvePath(const std::string& path);
+// The names in a folder, "." and ".." left out, in byte order; none when it
+// cannot be read.
+std::vector<std::string> ListFolder(const std::string& folder);
+
+// What the file system says about a path, links followed.
+struct PathFacts {
+  bool isRegular = false;
+  bool isFolder = false;
+  bool ownerMayWrite = true;
+  std::time_t modified = 0;
+  std::uint64_t size = 0;
+};
+std::optional<PathFacts> FactsOf(const std::string& path);
+
+// A moment in local time; nothing when it cannot be expressed.
+std::optional<std::tm> LocalTimeOf(std::time_t when);
+
+}  // namespace varnock
