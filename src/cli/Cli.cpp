@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "cli/PackCommand.h"
+#include "cli/ReleaseCommand.h"
 
 namespace varnock {
 namespace {
@@ -13,6 +14,8 @@ constexpr const char* kHelp = R"(Usage: varnock-cli COMMAND [OPTIONS]
 Commands:
   render   Render the release notes (NFO) and file_id.diz from a release record.
   pack     Pack files into a ZIP archive and test every entry.
+  release  Render, save and pack a release in one go, as the window's
+           Preview, Save and Pack it! do.
 
   varnock-cli render [--project FILE] [--nfo-template FILE] [--diz-template FILE]
                      [--charset cp866|cp1251] [--out DIR] [--force] [--png]
@@ -81,6 +84,36 @@ Commands:
     entry failed; 2 bad usage or an error that stopped packing; 130, 143 or
     129 stopped by SIGINT, SIGTERM or SIGHUP.
 
+  varnock-cli release --project FILE [--nfo-template FILE] [--diz-template FILE]
+                      [--charset cp866|cp1251] [--out DIR] [--force]
+                      [--level 0-9] [--on-failure abort|ignore|retry-once]
+                      FILE...
+
+    Renders the NFO and file_id.diz from the project as render does (same
+    templates, charset and defaults), writes them into --out (default: the
+    current folder) as the window's Save names them, and packs them with
+    the given files into --out/<archive name>, as pack does, then tests it.
+    The archive is named as the window's Pack it! names it: release file
+    name, the InsteadSpace character, file-name type, "-", suffix, ".zip",
+    with the release file name fields in small letters when "Use lower case
+    in Release filename" is on; both options are read from the window's
+    settings file (varnock.ini) beside the program.
+
+    Every file is stored under its bare name. A release file whose name is
+    that of a note or of another file (case, or characters the DOS code
+    page lacks) is a failed file, as in pack.
+
+    Nothing is written when a template fails to render, when the archive
+    name would leave --out ('/', '\' or ".." in the record's names), when
+    a note or the archive exists without --force, or (unless --on-failure
+    ignore) when a given file is not a file. Packing that stops early
+    leaves the notes written and no archive (or the previous one as it
+    was). One line "Wrote <path>" on stdout per file written; progress on
+    a terminal as pack shows it.
+
+    Exit status: as pack's (0, 1, 2, 128 + signal); a template that fails
+    to render is 2.
+
   varnock-cli --help   Show this text (also COMMAND --help).
 )";
 
@@ -107,6 +140,7 @@ int RunCli(const std::vector<std::string>& args, const CliContext& context, std:
   }
   if (command == "render") return RunRenderCommand(rest, context, out, err);
   if (command == "pack") return RunPackCommand(rest, out, err, context.stderrIsTerminal);
+  if (command == "release") return RunReleaseCommand(rest, context, out, err);
   err << "varnock-cli: unknown command '" << command << "'. Try 'varnock-cli --help'.\n";
   return 2;
 }

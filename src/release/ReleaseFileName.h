@@ -12,6 +12,11 @@ namespace varnock {
 // `insteadSpace`, in place; spaces stay when it is empty.
 std::string MakeReleaseFileName(std::string_view appName, std::string_view insteadSpace);
 
+// Windows-1251 text as the window's lower-case mode holds the release file
+// name fields: every capital letter the code page has (Latin, Cyrillic and
+// the other Slavic ones) as its small letter; every other byte stays.
+std::string LowerCaseFileName(std::string_view text);
+
 // The suffix followed by ".nfo", unchecked.
 std::string NfoFileName(const TReleaseInfo& record);
 

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "CliFixture.h"
 #include "cli/Cli.h"
 #include "release/ProjectFile.h"
 #include "release/StartRecord.h"
@@ -13,32 +14,16 @@
 namespace varnock {
 namespace {
 
-class RenderCommand : public ::testing::Test {
+class RenderCommand : public CliTest {
  protected:
-  RenderCommand() {
-    // A program folder with the shipped data and templates.
-    std::filesystem::copy(VARNOCK_ASSETS "/Data", exe_.File("Data"));
-    std::filesystem::copy(VARNOCK_ASSETS "/Templates", exe_.File("Templates"),
-                          std::filesystem::copy_options::recursive);
-    context_.exeFolder = exe_.Path();
-    context_.today = {2026, 12, 13};
-  }
-
-  int Run(std::vector<std::string> args) {
-    out_.str("");
-    err_.str("");
-    args.insert(args.begin(), "render");
-    return RunCli(args, context_, out_, err_);
-  }
+  int Run(std::vector<std::string> args) { return RunCommand("render", std::move(args)); }
 
   std::string Expected(const std::string& templatePath, TemplateKind kind, const TReleaseInfo& record,
                        Charset charset = Charset::Cp866) {
     return JoinLinesCrLf(RenderTemplate(LoadTemplateFile(templatePath), kind, record, charset, context_.dateFormat));
   }
 
-  testing::TempDir exe_, out_dir_;
-  CliContext context_;
-  std::ostringstream out_, err_;
+  testing::TempDir out_dir_;
 };
 
 TEST_F(RenderCommand, RendersTheStartRecordOrAProject) {

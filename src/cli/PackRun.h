@@ -1,0 +1,54 @@
+// The packing that varnock-cli's pack and release share: the component set
+// up and answered from the command line, PackFiles in one update, stop
+// signals, the progress line and the report of how it ended.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "output/PackFiles.h"
+#include "platform/Path.h"
+
+namespace varnock {
+
+// How a command answers the component.
+struct PackAnswers {
+  int level = 9;                    // compression level, 0 (stored) to 9
+  std::string onFailure = "abort";  // abort, ignore or retry-once
+  TStorePath storePath = spRelativePath;
+};
+
+// True when `option` is --level or --on-failure, and then takes `value`
+// into `answers`; `problem` says what is wrong with the value, and is left
+// alone when it is fine.
+bool TakePackAnswer(const std::string& option, const std::string& value, PackAnswers& answers, std::string& problem);
+
+// Takes args[i] when it is an option the command knows (moving `i` past its
+// value) and returns true; `problem` says what is wrong with it, and is left
+// alone when nothing is.
+using TakeOption = std::function<bool(const std::vector<std::string>& args, size_t& i, std::string& problem)>;
+
+// The packing commands' words: one that does not start with '-', and every
+// one after "--", is a file; the others go to `take`. Returns the usage
+// problem, empty when fine.
+std::string WalkPackArgs(const std::vector<std::string>& args, std::vector<std::string>& files, const TakeOption& take);
+
+struct PackRunResult {
+  // 0 every file packed and tested, 1 a file or an entry failed, 2 an error
+  // that stopped packing, 128 + the signal that stopped it.
+  int status = 0;
+  // The archive took its name with what was packed.
+  bool written = false;
+};
+
+// Packs `job.files` (full paths) into `job.archive` as one update, tests
+// every entry and closes it; `job.admit` and `job.stop` are its own. The
+// archive itself is never packed; a file that is missing or no regular file
+// is a failed file. Messages go to `err` prefixed "varnock-cli <command>: ";
+// with `progressLine` a terminal line on `err` shows the progress.
+PackRunResult RunPackJob(const std::string& command, PackJob job, const PackAnswers& answers, std::ostream& err,
+                         bool progressLine);
+
+}  // namespace varnock

@@ -1,0 +1,127 @@
+// The release command: the notes rendered and saved, the archive named from
+// the record and packed through the one packing sequence.
+#include "cli/ReleaseCommand.h"
+
+#include <ostream>
+
+#include "cli/PackRun.h"
+#include "cli/RenderNotes.h"
+#include "cli/StopSignals.h"
+#include "output/NameCheck.h"
+#include "platform/ExeFolder.h"
+#include "platform/File.h"
+#include "release/ReleaseFileName.h"
+#include "release/Settings.h"
+#include "platform/Path.h"
+
+namespace varnock {
+namespace {
+
+constexpr const char* kCommand = "release";
+constexpr const char* kPrefix = "varnock-cli release: ";
+
+struct ReleaseArgs {
+  NotesOptions notes;
+  PackAnswers answers;
+  std::vector<std::string> files;
+};
+
+// Fills `options`; returns an error text for bad usage, empty when fine.
+std::string Parse(const std::vector<std::string>& args, ReleaseArgs& options) {
+  const std::string problem =
+      WalkPackArgs(args, options.files, [&](const std::vector<std::string>& words, size_t& i, std::string& bad) {
+        if (TakeNotesOption(words, i, options.notes, bad)) return true;
+        if (i + 1 >= words.size()) {
+          bad = "option " + words[i] + " needs a value";
+          return true;
+        }
+        if (!TakePackAnswer(words[i], words[i + 1], options.answers, bad)) return false;
+        ++i;
+        return true;
+      });
+  if (!problem.empty()) return problem;
+  if (!options.notes.project) return "--project FILE is required";
+  if (options.files.empty()) return "no release files to pack";
+  return {};
+}
+
+// The archive name Pack it! gives the record, with the window's options as
+// it keeps them in its settings file: the lower-case mode holds the release
+// file name fields in small letters, and InsteadSpace joins them.
+std::string WindowArchiveName(TReleaseInfo record, const std::string& exeFolder) {
+  const StoredSettings settings = ReadSettings(SettingsPathFor(exeFolder + "varnock"));
+  if (settings.releaseLowerCase) {
+    record.edFileName = LowerCaseFileName(record.edFileName);
+    record.edFileNameType = LowerCaseFileName(record.edFileNameType);
+  }
+  return ArchiveName(record, settings.insteadSpace.substr(0, 1));
+}
+
+}  // namespace
+
+int RunReleaseCommand(const std::vector<std::string>& args, const CliContext& context, std::ostream& out,
+                      std::ostream& err) {
+  ReleaseArgs options;
+  if (const std::string problem = Parse(args, options); !problem.empty()) {
+    err << kPrefix << problem << ". Try 'varnock-cli release --help'.\n";
+    return 2;
+  }
+  const RenderedNotes notes = RenderNotes(options.notes, context, kCommand, err);
+  if (notes.status != 0) {
+    // A release goes out with both notes or not at all.
+    if (notes.status == 1) err << kPrefix << "nothing written.\n";
+    return 2;
+  }
+
+  const std::string recordName = WindowArchiveName(notes.record, context.exeFolder);
+  if (!IsPlainFileName(recordName)) {
+    err << kPrefix << "the archive name \"" << FileSystemName(recordName)
+        << "\" would put the archive outside the output folder; nothing written.\n";
+    return 2;
+  }
+  const std::string& outFolder = options.notes.outFolder;
+  const std::string archive =
+      (outFolder.empty() || outFolder.back() == '/' ? outFolder : outFolder + "/") + FileSystemName(recordName);
+
+  PackJob job;
+  job.archive = archive;
+  job.baseFolder = outFolder.empty() ? "." : outFolder;
+  std::vector<std::string> outputs;
+  for (const NoteFile& file : notes.files) {
+    outputs.push_back(file.path);
+    job.files.push_back(FullPathOf(file.path));
+  }
+  for (const std::string& file : options.files) job.files.push_back(FullPathOf(file));
+  outputs.push_back(archive);
+  if (!options.notes.force && !RefuseExisting(outputs, kCommand, err)) return 2;
+  // A release file that is not there would stop the packing after the notes
+  // were written; said before anything is.
+  if (options.answers.onFailure != "ignore") {
+    for (size_t i = notes.files.size(); i < job.files.size(); ++i) {
+      if (!RegularFileExists(job.files[i])) {
+        err << kPrefix << "\"" << job.files[i] << "\" is not a file. Nothing written.\n";
+        return 1;
+      }
+    }
+  }
+
+  // From the first write on, a signal ends the command as a stopped pack
+  // ends: no temporary file, no archive.
+  const StopSignals signals;
+  if (!WriteNoteFiles(notes.files, kCommand, out, err)) return 2;
+  for (const NoteFile& file : notes.files)
+    if (!file.layoutNote.empty()) err << file.layoutNote << "\n";
+  if (const int signal = StopSignals::Received()) {
+    err << kPrefix << "interrupted by " << StopSignals::Name(signal) << " before packing\n";
+    return 128 + signal;
+  }
+  // Every file under its bare name, the notes and the release files alike,
+  // wherever they are: a file whose name is taken by another is a failed
+  // file, never a silent replacement.
+  options.answers.storePath = spNoPath;
+  const PackRunResult packed = RunPackJob(kCommand, std::move(job), options.answers, err, context.stderrIsTerminal);
+  if (packed.written) out << "Wrote " << archive << "\n";
+  return packed.status;
+}
+
+}  // namespace varnock

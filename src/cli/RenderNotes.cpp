@@ -1,0 +1,127 @@
+// The notes as render and release make them: record, templates, passes and
+// the writes.
+#include "cli/RenderNotes.h"
+
+#include <cerrno>
+#include <ostream>
+
+#include "output/NameCheck.h"
+#include "output/SaveNotes.h"
+#include "platform/File.h"
+#include "release/ProjectFile.h"
+#include "release/ReleaseFileName.h"
+#include "release/StartRecord.h"
+#include "render/LayoutCheck.h"
+
+namespace varnock {
+
+bool TakeNotesOption(const std::vector<std::string>& args, size_t& i, NotesOptions& o, std::string& problem) {
+  const std::string& a = args[i];
+  if (a == "--force") {
+    o.force = true;
+    return true;
+  }
+  if (a != "--project" && a != "--nfo-template" && a != "--diz-template" && a != "--out" && a != "--charset")
+    return false;
+  if (i + 1 >= args.size()) {
+    problem = "option " + a + " needs a value";
+    return true;
+  }
+  const std::string& v = args[++i];
+  if (a == "--project")
+    o.project = v;
+  else if (a == "--nfo-template")
+    o.nfoTemplate = v;
+  else if (a == "--diz-template")
+    o.dizTemplate = v;
+  else if (a == "--out")
+    o.outFolder = v;
+  else if (v == "cp866")
+    o.charset = Charset::Cp866;
+  else if (v == "cp1251")
+    o.charset = Charset::Cp1251;
+  else
+    problem = "--charset takes cp866 or cp1251, not '" + v + "'";
+  return true;
+}
+
+RenderedNotes RenderNotes(const NotesOptions& options, const CliContext& context, const std::string& command,
+                          std::ostream& err) {
+  const std::string prefix = "varnock-cli " + command + ": ";
+  RenderedNotes notes;
+  const WorkingPaths paths = BuildWorkingPaths(context.exeFolder);
+  LineList nfoTemplate, dizTemplate;
+  try {
+    notes.record = MakeStartData(paths, context.today).record;
+    if (options.project) {
+      // A project the user names must be there; the window's silent
+      // defaults are for files it offers itself.
+      ReadWholeFile(*options.project, kDefaultReadLimit);
+      // A template or any other file is no project: rendering it as one
+      // would fill every field with "Not available" without a word.
+      if (!IsProjectFile(*options.project))
+        throw FileError("File \"" + *options.project + "\" is not a project: it has no [Release Information] section",
+                        EINVAL);
+      notes.record = LoadProject(*options.project, context.today, context.dateFormat);
+    }
+    nfoTemplate = LoadTemplateFile(options.nfoTemplate.value_or(paths.defaultNfo));
+    dizTemplate = LoadTemplateFile(options.dizTemplate.value_or(paths.defaultDiz));
+  } catch (const FileError& e) {
+    err << prefix << e.what() << "\n";
+    notes.status = 2;
+    return notes;
+  }
+
+  // Named as the window's Save names it: the Windows-1251 suffix in the
+  // file system's encoding.
+  const std::string nfoName = FileSystemName(NfoFileName(notes.record));
+  if (!IsPlainFileName(nfoName)) {
+    err << prefix << "the suffix \"" << notes.record.cbSuffix
+        << "\" would put the NFO file outside the output folder; nothing written.\n";
+    notes.status = 2;
+    return notes;
+  }
+
+  const std::string folder =
+      options.outFolder.empty() || options.outFolder.back() == '/' ? options.outFolder : options.outFolder + "/";
+  const auto pass = [&](const LineList& tpl, TemplateKind kind, const std::string& name, const char* failure) {
+    try {
+      LineList lines = RenderTemplate(tpl, kind, notes.record, options.charset, context.dateFormat);
+      std::string bytes = JoinLinesCrLf(lines);
+      std::string note = LayoutNote(lines, kind);
+      notes.files.push_back({folder + name, std::move(bytes), std::move(lines), std::move(note)});
+    } catch (const RenderError& e) {
+      err << failure << " (" << e.what() << ")\n";
+      notes.status = 1;
+    }
+  };
+  pass(nfoTemplate, TemplateKind::Nfo, nfoName, "Can't create NFO preview!");
+  pass(dizTemplate, TemplateKind::Diz, kDizFileName, "Can't create DIZ preview!");
+  return notes;
+}
+
+bool RefuseExisting(const std::vector<std::string>& paths, const std::string& command, std::ostream& err) {
+  for (const std::string& path : paths) {
+    if (FileExists(path) || FolderExists(path)) {
+      err << "varnock-cli " << command << ": " << path << " exists; use --force to replace it. Nothing written.\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool WriteNoteFiles(const std::vector<NoteFile>& files, const std::string& command, std::ostream& out,
+                    std::ostream& err) {
+  for (const NoteFile& file : files) {
+    try {
+      WriteFileAtomically(file.path, file.bytes);
+      out << "Wrote " << file.path << "\n";
+    } catch (const FileError& e) {
+      err << "varnock-cli " << command << ": " << e.what() << "\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace varnock

@@ -1,0 +1,64 @@
+// What varnock-cli's render and release share: their common options, the
+// record and templates read as the window starts, the two passes, and the
+// files written as Save writes them.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/Cli.h"
+#include "release/ReleaseInfo.h"
+#include "render/Render.h"
+
+namespace varnock {
+
+struct NotesOptions {
+  std::optional<std::string> project, nfoTemplate, dizTemplate;
+  Charset charset = Charset::Cp866;
+  std::string outFolder = ".";
+  bool force = false;
+};
+
+// True when args[i] is one of the common options; its value is taken and
+// `i` moved past it. `problem` says what is wrong, and is left alone when
+// nothing is.
+bool TakeNotesOption(const std::vector<std::string>& args, size_t& i, NotesOptions& options, std::string& problem);
+
+// One file to write: its path, its bytes, and the text lines they came from.
+struct NoteFile {
+  std::string path;
+  std::string bytes;
+  LineList lines;
+  std::string layoutNote;  // what its viewers would show broken, or empty
+};
+
+struct RenderedNotes {
+  TReleaseInfo record;
+  // The NFO ("<suffix>.nfo", named as Save names it) and "file_id.diz" in
+  // the output folder, those that rendered, in this order.
+  std::vector<NoteFile> files;
+  // 0 both rendered; 1 a pass failed; 2 an input could not be read or the
+  // suffix is no plain file name (`files` is then empty).
+  int status = 0;
+};
+
+// The start record, the project over it, the templates (the shipped
+// defaults beside the program unless named), and both passes. Every
+// problem is told on `err` prefixed "varnock-cli <command>: ", or with the
+// window's "Can't create NFO preview!" / "Can't create DIZ preview!".
+RenderedNotes RenderNotes(const NotesOptions& options, const CliContext& context, const std::string& command,
+                          std::ostream& err);
+
+// False, with the first one named on `err`, when any of `paths` exists (a
+// file or a folder): nothing is to be written then.
+bool RefuseExisting(const std::vector<std::string>& paths, const std::string& command, std::ostream& err);
+
+// Writes each file whole or not at all, as Save does, with "Wrote <path>" on
+// `out`. Stops at the first that cannot be written (its text on `err`) and
+// returns false; the files before it stay written.
+bool WriteNoteFiles(const std::vector<NoteFile>& files, const std::string& command, std::ostream& out,
+                    std::ostream& err);
+
+}  // namespace varnock

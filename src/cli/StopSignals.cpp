@@ -1,0 +1,46 @@
+// The stop signals of varnock-cli's packing commands.
+#include "cli/StopSignals.h"
+
+namespace varnock {
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+int depth = 0;
+
+extern "C" void OnStopSignal(int signal) { stopSignal = signal; }
+
+}  // namespace
+
+StopSignals::StopSignals() {
+  // Only the outermost starts afresh: a Ctrl-C while release wrote its notes
+  // must still stop the packing that follows.
+  if (depth++ == 0) stopSignal = 0;
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (size_t i = 0; i < std::size(kStops); ++i) sigaction(kStops[i], &action, &previous_[i]);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGXFSZ, &ignore, &previousSizeLimit_);
+}
+
+StopSignals::~StopSignals() {
+  for (size_t i = 0; i < std::size(kStops); ++i) sigaction(kStops[i], &previous_[i], nullptr);
+  sigaction(SIGXFSZ, &previousSizeLimit_, nullptr);
+  --depth;
+}
+
+int StopSignals::Received() { return stopSignal; }
+
+const char* StopSignals::Name(int signal) {
+  switch (signal) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "a signal";
+  }
+}
+
+}  // namespace varnock

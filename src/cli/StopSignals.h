@@ -1,0 +1,33 @@
+// SIGINT, SIGTERM and SIGHUP turned into a stop asked for, for the length of
+// a command that must end as any stopped packing ends.
+#pragma once
+
+#include <csignal>
+#include <iterator>
+
+namespace varnock {
+
+// While one lives, SIGINT, SIGTERM and SIGHUP only record themselves, so that
+// the work can stop at its next step and clean up (the previous archive
+// kept, no temporary file left); SIGXFSZ is ignored, so that a file size
+// limit is an ordinary write error. They nest: an inner one keeps a signal
+// the outer one has already received.
+class StopSignals {
+ public:
+  StopSignals();
+  ~StopSignals();
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+  // The signal received since the outermost one began, or 0.
+  static int Received();
+  // "SIGINT", "SIGTERM", "SIGHUP", or "a signal".
+  static const char* Name(int signal);
+
+ private:
+  static constexpr int kStops[] = {SIGINT, SIGTERM, SIGHUP};
+  struct sigaction previous_[std::size(kStops)]{};
+  struct sigaction previousSizeLimit_ {};
+};
+
+}  // namespace varnock

@@ -1,0 +1,115 @@
+// varnock-cli release names the archive as the window's Pack it! names it:
+// the same record and options through both, the names compared.
+#include <unistd.h>
+
+#include <QLineEdit>
+#include <QTest>
+#include <filesystem>
+#include <sstream>
+
+#include "app/QtText.h"
+#include "app/WindowFixture.h"
+#include "cli/Cli.h"
+#include "release/ProjectFile.h"
+#include "release/ReleaseFileName.h"
+#include "release/StartRecord.h"
+
+namespace varnock::testing {
+namespace {
+
+// The one file each packs, in a folder of its own.
+std::string ZipIn(const std::string& folder) {
+  std::vector<std::string> zips;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == ".zip") zips.push_back(entry.path().filename().string());
+  EXPECT_EQ(zips.size(), 1u) << folder;
+  return zips.empty() ? std::string() : zips.front();
+}
+
+class ReleaseArchiveName : public WindowTest {
+ protected:
+  ~ReleaseArchiveName() override {
+    // The window's Pack leaves the current folder where the files were chosen.
+    [[maybe_unused]] const int ignored = ::chdir(startFolder_.c_str());
+  }
+  const std::string startFolder_ = std::filesystem::current_path().string();
+};
+
+TEST_F(ReleaseArchiveName, IsTheWindowsNameForTheSameRecordAndOptions) {
+  CopyShippedData();
+  CopyShippedTemplates();
+  const struct {
+    const char* fileName;  // Windows-1251, as the project holds it
+    const char* fileNameType;
+    const char* settings;  // the [Options] lines of varnock.ini
+    const char* expected;  // UTF-8, as the file system shows it
+  } cases[] = {
+      {"My Release", "Full", "InsteadSpace=_\r\n", "My Release_Full-nl.zip"},
+      {"My Release", "Full", "InsteadSpace=_\r\nReleaseLowerCase=1\r\n", "my release_full-nl.zip"},
+      {"My Release", "Full", "InsteadSpace=\r\nReleaseLowerCase=0\r\n", "My ReleaseFull-nl.zip"},
+      {"My Release", "KeyGen", "InsteadSpace=\r\nReleaseLowerCase=1\r\n", "my releasekeygen-nl.zip"},
+      {"A.B", "Full", "InsteadSpace=-.\r\n", "A.B-Full-nl.zip"},  // only the first character counts
+      {"", "", "InsteadSpace=_\r\n", "_-nl.zip"},
+      {"", "", "InsteadSpace=\r\nReleaseLowerCase=1\r\n", "-nl.zip"},
+      {"", "Full", "", "_Full-nl.zip"},  // no settings file at all: the window's defaults
+      {"\xCC\xEE\xE9 \xD1\xEE\xF4\xF2 \xA8", "\xCF\xEE\xEB\xED\xFB\xE9", "ReleaseLowerCase=1\r\n",
+       "\xD0\xBC\xD0\xBE\xD0\xB9 \xD1\x81\xD0\xBE\xD1\x84\xD1\x82 "
+       "\xD1\x91_\xD0\xBF\xD0\xBE\xD0\xBB\xD0\xBD\xD1\x8B\xD0\xB9-nl.zip"},
+      {"\xCC\xEE\xE9", "\xCF\xEE\xEB\xED\xFB\xE9", "ReleaseLowerCase=0\r\n",
+       "\xD0\x9C\xD0\xBE\xD0\xB9_\xD0\x9F\xD0\xBE\xD0\xBB\xD0\xBD\xD1\x8B\xD0\xB9-nl.zip"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    const std::string run = "case" + std::to_string(n++) + "/";
+    folder_.Write(run + "files/program.exe", "exe");
+    std::filesystem::create_directory(folder_.File(run + "cli"));
+    std::filesystem::remove(SettingsPath());
+    if (*c.settings) WriteSettingsFile(std::string("[Options]\r\n") + c.settings);
+    TReleaseInfo record = InitialRecord(Today());
+    record.edFileName = c.fileName;
+    record.edFileNameType = c.fileNameType;
+    record.cbSuffix = "nl";
+    const std::string project = folder_.File(run + "p.vkp");
+    SaveProject(project, record);
+
+    // The window: its options read at start, the name fields put into their
+    // case mode by a key in the application name, the project opened and
+    // packed with the one file.
+    Open();
+    QTest::keyClick(Find<QLineEdit>("edAppName"), Qt::Key_End);
+    dialogs_.SetNextFileName(project);
+    Click("btOpenProject");
+    dialogs_.SetNextFileNames({folder_.File(run + "files/program.exe")});
+    Click("btPack");
+    window_.reset();
+    const std::string windowName = ZipIn(folder_.File(run + "files"));
+
+    CliContext context;
+    context.exeFolder = folder_.Path();
+    context.today = Today();
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCli({"release", "--project", project, "--out", folder_.File(run + "cli"),
+                      folder_.File(run + "files/program.exe")},
+                     context, out, err),
+              0)
+        << err.str();
+    EXPECT_EQ(ZipIn(folder_.File(run + "cli")), windowName);
+    EXPECT_EQ(windowName, c.expected);
+  }
+}
+
+// The case mode of the window's boxes and the command's, byte by byte over
+// the whole code page.
+TEST(ReleaseFileNameCase, LowersEveryByteAsTheWindowsBoxes) {
+  for (int b = 1; b < 256; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    const QString shown = FromBytes(byte);
+    // A byte the code page leaves undefined cannot be typed into a box.
+    if (ToBytes(shown) != byte) continue;
+    EXPECT_EQ(LowerCaseFileName(byte), ToBytes(shown.toLower())) << "byte " << b;
+  }
+}
+
+}  // namespace
+}  // namespace varnock::testing
