@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "app/TfmMain.h"
-#include "output/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 
 int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();

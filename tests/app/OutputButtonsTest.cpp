@@ -1,5 +1,6 @@
 // The window's "4. Save", "5. Pack it!", "Save Project" and "Open Project"
 // buttons: the whole road of one release, and projects through the controls.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QComboBox>

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/TfmMain.h"
-#include "output/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
 namespace varnock::testing {

@@ -5,7 +5,7 @@
 
 #include "app/OsVersion.h"
 #include "output/ErrorReport.h"
-#include "output/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 
 namespace varnock {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "faults/DiskLayers.h"
+#include "support/DiskLayers.h"
 #include "output/SaveNotes.h"
-#include "output/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/File.h"
 #include "platform/FileLayer.h"
 #include "release/ProjectFile.h"

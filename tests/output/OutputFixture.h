@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "output/PackRelease.h"
-#include "output/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/ExeFolder.h"
 #include "platform/Path.h"
 #include "release/ReleaseInfo.h"

@@ -63,8 +63,8 @@ TEST(InstallationNotes, PerReleaseType) {
   const struct {
     std::string type, notes;
   } cases[] = {
-      {"Full", "a\r\nb\r\n"}, {"FULL", "a\r\nb\r\n"}, {"Ends", "x\r\n\r\n"}, {"Empty", ""},
-      {"Missing", ""},        {"", ""},               {"Spaced", "padded\r\n"},
+      {"Full", "a\r\nb\r\n"},   {"FULL", "a\r\nb\r\n"}, {"Ends", "x\r\n\r\n"}, {"Empty", ""}, {"Missing", ""}, {"", ""},
+      {"Spaced", "padded\r\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(InstallationNotesFor(dir.File("i.dat"), c.type), c.notes) << c.type;
   EXPECT_EQ(InstallationNotesFor(dir.File("none.dat"), "Full"), "");
@@ -89,7 +89,8 @@ TEST(StartRecord, UnreadableFileStopsButKeepsWhatWasFilled) {
   dir.Write("Data/ReleaseType.dat", "Full\r\n");
   const WorkingPaths paths = BuildWorkingPaths(dir.Path());
   testing::FailingFileLayer layer;
-  layer.failOpenOf = paths.members;
+  layer.openFailPath = paths.members;
+  layer.openFailures = -1;
   ScopedFileLayer scoped(layer);
   TReleaseInfo r = InitialRecord(kToday);
   PickLists lists;

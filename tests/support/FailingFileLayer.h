@@ -1,11 +1,14 @@
-// A file layer that fails on purpose: after N bytes written, on open of new
-// files, on rename or on flush. Shows what a full disk or a refusing folder
-// does to every writer that goes through the file seam.
+// The one file layer that fails on purpose: after N bytes written, on open
+// (of one path, or of every new file), on rename, on flush, short reads of
+// one path, a small disk under one path, temporary files refused. Shows what
+// a full disk or a refusing folder does to every reader and writer that goes
+// through the file seam.
 #pragma once
 
-#include <fcntl.h>
+#include <sys/types.h>
 
-#include <cerrno>
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "platform/FileLayer.h"
@@ -14,56 +17,43 @@ namespace varnock::testing {
 
 class FailingFileLayer : public FileLayer {
  public:
-  long writeBudget = -1;   // bytes that may still be written; -1 = no limit
-  bool failCreate = false;  // opens that create files, and temp files
+  int Open(const std::string& path, int flags, int mode) override;
+  ssize_t Read(int fd, void* buffer, size_t count) override;
+  ssize_t Write(int fd, const void* buffer, size_t count) override;
+  int Close(int fd) override;
+  int MakeTemp(std::string& pathTemplate) override;
+  int Rename(const std::string& from, const std::string& to) override;
+  int Sync(int fd) override;
+
+  // Bytes that may still be written, to any file; -1 = no limit.
+  long writeBudget = -1;
+  // Opens that create files, and temporary files, fail (EACCES, ENOSPC).
+  bool failCreate = false;
   bool failRename = false;
   bool failSync = false;
-  std::string failOpenOf;   // this one path cannot be opened at all
+  // Opening this path fails with EACCES this many times (-1: always).
+  std::string openFailPath;
+  int openFailures = 0;
+  // Reading this path ends (as if at its end) after this many bytes.
+  std::string shortReadPath;
+  size_t shortReadAfter = 0;
+  // Writes to this path fail with ENOSPC once the file would pass this size.
+  // An archive written under a temporary name beside its own counts as the
+  // archive.
+  std::string fullDiskPath;
+  std::uint64_t diskCapacity = UINT64_MAX;
+  // Writes to this path fail once, after this many more bytes were written.
+  std::string failOncePath;
+  std::uint64_t failOnceAfter = UINT64_MAX;
+  // Temporary files cannot be made (EACCES).
+  bool failTemp = false;
+  // Writes to temporary files fail with ENOSPC.
+  bool failTempWrites = false;
 
-
-  int Open(const std::string& path, int flags, int mode) override {
-    if (!failOpenOf.empty() && path == failOpenOf) {
-      errno = EACCES;
-      return -1;
-    }
-    if (failCreate && (flags & O_CREAT)) {
-      errno = EACCES;
-      return -1;
-    }
-    return FileLayer::Open(path, flags, mode);
-  }
-  int MakeTemp(std::string& pathTemplate) override {
-    if (failCreate) {
-      errno = ENOSPC;
-      return -1;
-    }
-    return FileLayer::MakeTemp(pathTemplate);
-  }
-  ssize_t Write(int fd, const void* buffer, size_t count) override {
-    if (writeBudget < 0) return FileLayer::Write(fd, buffer, count);
-    if (writeBudget == 0) {
-      errno = ENOSPC;
-      return -1;
-    }
-    const size_t allowed = count < static_cast<size_t>(writeBudget) ? count : static_cast<size_t>(writeBudget);
-    const ssize_t n = FileLayer::Write(fd, buffer, allowed);
-    if (n > 0) writeBudget -= n;
-    return n;
-  }
-  int Rename(const std::string& from, const std::string& to) override {
-    if (failRename) {
-      errno = EXDEV;
-      return -1;
-    }
-    return FileLayer::Rename(from, to);
-  }
-  int Sync(int fd) override {
-    if (failSync) {
-      errno = EIO;
-      return -1;
-    }
-    return FileLayer::Sync(fd);
-  }
+ private:
+  std::map<int, std::string> paths_;
+  std::map<int, std::uint64_t> readSoFar_;
+  std::uint64_t writtenSoFar_ = 0;
 };
 
 }  // namespace varnock::testing

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 namespace varnock::testing {
@@ -13,7 +14,8 @@ class TempDir {
  public:
   TempDir() {
     std::string templ = (std::filesystem::temp_directory_path() / "varnock-test-XXXXXX").string();
-    path_ = ::mkdtemp(templ.data());
+    if (::mkdtemp(templ.data()) == nullptr) throw std::runtime_error("cannot make a folder like " + templ);
+    path_ = templ;
   }
   ~TempDir() {
     std::error_code ec;
@@ -24,7 +26,10 @@ class TempDir {
 
   // The folder with a trailing '/', ready to have names appended.
   std::string Path() const { return path_.string() + "/"; }
+  // The folder as a path of its own, without the trailing '/'.
+  std::string Folder() const { return path_.string(); }
   std::string File(const std::string& name) const { return Path() + name; }
+  std::string operator/(const std::string& name) const { return File(name); }
 
   void Write(const std::string& name, const std::string& bytes) const {
     const auto full = path_ / name;

@@ -14,7 +14,7 @@
 namespace varnock {
 namespace {
 
-using test::ScratchFolder;
+using test::TempDir;
 
 TEST(ArchiverErrorText, BuiltFromTablesWithNameArgumentsAndFiveDigitCode) {
   struct Case {
@@ -96,7 +96,7 @@ TEST(OpenAndClose, BlankNameIsRefusedBeforeAnythingHappens) {
 }
 
 TEST(OpenAndClose, CreateFailureIsTheFileLayersErrorWithTheFullPath) {
-  ScratchFolder dir;
+  TempDir dir;
   test::WriteBytes(dir / "plain", "x");
   TZipArchiver zip;
   zip.SetFileName(dir / "plain/rel.zip");
@@ -110,9 +110,9 @@ TEST(OpenAndClose, CreateFailureIsTheFileLayersErrorWithTheFullPath) {
 }
 
 TEST(OpenAndClose, RelativeNameLandsInCurrentFolderAndCloseLeavesAnEmptyArchive) {
-  ScratchFolder dir;
+  TempDir dir;
   const std::string before = CurrentFolder();
-  ASSERT_EQ(::chdir(dir.Path().c_str()), 0);
+  ASSERT_EQ(::chdir(dir.Folder().c_str()), 0);
   {
     TZipArchiver zip;
     zip.SetFileName("rel.zip");
@@ -132,7 +132,7 @@ TEST(OpenAndClose, RelativeNameLandsInCurrentFolderAndCloseLeavesAnEmptyArchive)
 // The archive is written beside its name and takes it at Close: until then
 // an archive that existed is untouched, and it keeps its permissions.
 TEST(OpenAndClose, AnExistingArchiveIsReplacedOnlyAtClose) {
-  ScratchFolder dir;
+  TempDir dir;
   const std::string old(1000, 'x');
   test::WriteBytes(dir / "old.zip", old);
   ASSERT_EQ(::chmod((dir / "old.zip").c_str(), 0640), 0);
@@ -143,14 +143,14 @@ TEST(OpenAndClose, AnExistingArchiveIsReplacedOnlyAtClose) {
   struct stat working {};
   ASSERT_EQ(::stat(zip.WorkingPath().c_str(), &working), 0);
   EXPECT_EQ(working.st_mode & 0777, 0600u);
-  EXPECT_EQ(zip.WorkingPath().substr(0, dir.Path().size() + 9), dir.Path() + "/.old.zip");
+  EXPECT_EQ(zip.WorkingPath().substr(0, dir.Folder().size() + 9), dir.Folder() + "/.old.zip");
   zip.Close();
   EXPECT_EQ(zip.LastClose(), crWritten);
   EXPECT_EQ(test::ReadBytes(dir / "old.zip").size(), 22u);
   struct stat replaced {};
   ASSERT_EQ(::stat((dir / "old.zip").c_str(), &replaced), 0);
   EXPECT_EQ(replaced.st_mode & 0777, 0640u);
-  EXPECT_EQ(test::FolderNames(dir.Path()), std::vector<std::string>{"old.zip"});
+  EXPECT_EQ(test::FolderNames(dir.Folder()), std::vector<std::string>{"old.zip"});
 }
 
 // Packing that ends early keeps an archive that existed byte for byte; with
@@ -159,7 +159,7 @@ TEST(OpenAndClose, AnExistingArchiveIsReplacedOnlyAtClose) {
 TEST(OpenAndClose, EndingEarlyKeepsThePreviousArchive) {
   for (const bool existed : {true, false}) {
     SCOPED_TRACE(existed);
-    ScratchFolder dir;
+    TempDir dir;
     const std::string old = "an archive packed before";
     if (existed) test::WriteBytes(dir / "rel.zip", old);
     test::WriteBytes(dir / "a.txt", "a");
@@ -167,7 +167,7 @@ TEST(OpenAndClose, EndingEarlyKeepsThePreviousArchive) {
     TZipArchiver zip;
     zip.SetFileName(dir / "rel.zip");
     zip.Open(kOpenCreate);
-    zip.SetBaseDir(dir.Path());
+    zip.SetBaseDir(dir.Folder());
     zip.AddByMask(dir / "a.txt", 47, "");
     zip.MarkEndedEarly();
     zip.Close();
@@ -181,14 +181,14 @@ TEST(OpenAndClose, EndingEarlyKeepsThePreviousArchive) {
       ASSERT_EQ(::stat((dir / "rel.zip").c_str(), &made), 0);
       EXPECT_EQ(made.st_mode & 0777, 0640u);
     }
-    std::vector<std::string> names = test::FolderNames(dir.Path());
+    std::vector<std::string> names = test::FolderNames(dir.Folder());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "rel.zip"})) << "no temporary file left";
   }
 }
 
 TEST(OpenAndClose, DestroyingTheComponentClosesTheArchive) {
-  ScratchFolder dir;
+  TempDir dir;
   {
     TZipArchiver zip;
     zip.SetFileName(dir / "a.zip");

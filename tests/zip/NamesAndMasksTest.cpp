@@ -107,9 +107,9 @@ TEST(StoredNameLong, LongNamesLoseOnlyTheirDangerousSegments) {
 }
 
 TEST(StoredNameBase, ExistingBaseIsResolvedAndEmptyBaseIsTheCurrentFolder) {
-  test::ScratchFolder dir;
+  test::TempDir dir;
   test::WriteBytes(dir / "f.txt", "x");
-  EXPECT_EQ(StoredName(dir / "f.txt", dir.Path() + "/./", spRelativePath), "f.txt");
+  EXPECT_EQ(StoredName(dir / "f.txt", dir.Folder() + "/./", spRelativePath), "f.txt");
   EXPECT_EQ(StoredName("/some/where/f.txt", "", spRelativePath),
             StoredName("/some/where/f.txt", CurrentFolder(), spRelativePath));
 }

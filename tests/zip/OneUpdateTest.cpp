@@ -44,22 +44,22 @@ class OneCore {
 
 // Tells what happened, in order, to a shared log: failed opens and the
 // bytes read from the release's files.
-class WatchingLayer : public test::FaultLayer {
+class WatchingLayer : public testing::FailingFileLayer {
  public:
   int Open(const std::string& path, int flags, int mode) override {
-    const int fd = FaultLayer::Open(path, flags, mode);
+    const int fd = FailingFileLayer::Open(path, flags, mode);
     if (fd < 0 && onFailedOpen) onFailedOpen(path);
     if (fd >= 0 && path.rfind(folder, 0) == 0 && path.find(".zip") == std::string::npos) sources_.insert(fd);
     return fd;
   }
   ssize_t Read(int fd, void* buffer, size_t count) override {
-    const ssize_t n = FaultLayer::Read(fd, buffer, count);
+    const ssize_t n = FailingFileLayer::Read(fd, buffer, count);
     if (n > 0 && sources_.count(fd)) sourceBytesRead += static_cast<std::uint64_t>(n);
     return n;
   }
   int Close(int fd) override {
     sources_.erase(fd);
-    return FaultLayer::Close(fd);
+    return FailingFileLayer::Close(fd);
   }
 
   std::string folder;
@@ -94,7 +94,7 @@ class OneUpdateTest : public ::testing::Test {
   void Open(TZipArchiver& zip, const std::string& name) {
     zip.SetFileName(dir_ / name);
     zip.Open(kOpenCreate);
-    zip.SetBaseDir(dir_.Path());
+    zip.SetBaseDir(dir_.Folder());
   }
 
   // Every file with its own AddByMask, all inside one bracket or each its
@@ -113,7 +113,7 @@ class OneUpdateTest : public ::testing::Test {
     return test::ReadBytes(dir_ / name);
   }
 
-  test::ScratchFolder dir_;
+  test::TempDir dir_;
   std::vector<std::pair<std::string, int>> files_;
   Entries expected_;
 };
@@ -165,7 +165,7 @@ TEST_F(OneUpdateTest, AFileThatCannotBeOpenedIsAskedAboutAtItsOwnTurn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    test::ScratchFolder dir;
+    test::TempDir dir;
     for (const auto& [name, bytes] :
          Entries{{"first.txt", "f"}, {"a.txt", a}, {"big.bin", big}, {"locked.txt", locked}, {"z.txt", z}})
       test::WriteBytes(dir / name, bytes);
@@ -177,7 +177,7 @@ TEST_F(OneUpdateTest, AFileThatCannotBeOpenedIsAskedAboutAtItsOwnTurn) {
     TZipArchiver zip;
     zip.SetFileName(dir / "r.zip");
     zip.Open(kOpenCreate);
-    zip.SetBaseDir(dir.Path());
+    zip.SetBaseDir(dir.Folder());
     zip.AddByMask(dir / "first.txt", 47, "");
     size_t asked = 0;
     zip.OnProcessFileFailure = [&](TBaseArchiver&, const std::string& name, TProcessOperation, int native, int,
@@ -218,7 +218,7 @@ TEST_F(OneUpdateTest, ReadingAheadStaysWithinItsBoundAndCancelLeavesTheArchiveAs
   Make("first.txt", "f");
   for (int i = 0; i < 30; ++i) Make("part" + std::to_string(i) + ".txt", test::TextLike(700000, 20 + i));
   WatchingLayer layer;
-  layer.folder = dir_.Path();
+  layer.folder = dir_.Folder();
   TZipArchiver zip;
   Open(zip, "r.zip");
   zip.AddByMask(files_[0].first, 47, "");

@@ -44,7 +44,7 @@ TEST(PackCommand, BadUsageIsExit2WithTheReason) {
 }
 
 TEST(PackCommand, PacksAndTestsWithNamesRelativeToTheFirstFilesFolder) {
-  test::ScratchFolder dir, other;
+  test::TempDir dir, other;
   ::mkdir((dir / "sub").c_str(), 0755);
   test::WriteBytes(dir / "app.nfo", "nfo");
   test::WriteBytes(dir / "sub/file_id.diz", "diz");
@@ -59,10 +59,10 @@ TEST(PackCommand, PacksAndTestsWithNamesRelativeToTheFirstFilesFolder) {
 }
 
 TEST(PackCommand, BaseAndLevelAreTaken) {
-  test::ScratchFolder dir;
+  test::TempDir dir;
   ::mkdir((dir / "sub").c_str(), 0755);
   test::WriteBytes(dir / "sub/a.txt", "aaaa");
-  const Result r = Pack({"--level", "0", "--base", dir.Path(), "--archive", dir / "r.zip", dir / "sub/a.txt"});
+  const Result r = Pack({"--level", "0", "--base", dir.Folder(), "--archive", dir / "r.zip", dir / "sub/a.txt"});
   EXPECT_EQ(r.code, 0) << r.err;
   const test::ParsedArchive archive = test::ParseArchive(test::ReadBytes(dir / "r.zip"));
   ASSERT_EQ(archive.entries.size(), 1u);
@@ -84,7 +84,7 @@ TEST(PackCommand, AFileThatIsNotThereOrNotAFileStopsThePacking) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.notAFile) + " " + c.onFailure);
-    test::ScratchFolder dir;
+    test::TempDir dir;
     test::WriteBytes(dir / "a.txt", "a");
     test::WriteBytes(dir / "z.txt", "z");
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
@@ -107,7 +107,7 @@ TEST(PackCommand, AFileThatIsNotThereOrNotAFileStopsThePacking) {
       EXPECT_EQ(test::ReadBytes(dir / "r.zip"), old);
     else
       EXPECT_FALSE(FileExists(dir / "r.zip")) << "all the files go in, or none";
-    for (const std::string& name : test::FolderNames(dir.Path())) EXPECT_NE(name[0], '.') << name;
+    for (const std::string& name : test::FolderNames(dir.Folder())) EXPECT_NE(name[0], '.') << name;
   }
 }
 
@@ -128,11 +128,11 @@ TEST(PackCommand, FailureAnswersComeFromTheOption) {
   // Abort stops the packing there, and the files are packed in one update:
   // none of them go in.
   for (const Case& c : cases) {
-    test::ScratchFolder dir;
+    test::TempDir dir;
     test::WriteBytes(dir / "a.txt", "a");
     test::WriteBytes(dir / "locked.txt", "L");
     test::WriteBytes(dir / "z.txt", "z");
-    test::FaultLayer layer;
+    testing::FailingFileLayer layer;
     layer.openFailPath = dir / "locked.txt";
     layer.openFailures = c.lockedOpens;
     Result r;
@@ -159,7 +159,7 @@ TEST(PackCommand, FailureAnswersComeFromTheOption) {
 }
 
 TEST(PackCommand, ArchiveThatCannotBeCreatedIsExit2) {
-  test::ScratchFolder dir;
+  test::TempDir dir;
   test::WriteBytes(dir / "plain", "x");
   test::WriteBytes(dir / "a.txt", "a");
   const Result r = Pack({"--archive", dir / "plain/r.zip", dir / "a.txt"});

@@ -54,7 +54,7 @@ class RecordsTest : public ::testing::Test {
     zip_.SetCompressionMode(9);
     zip_.SetFileName(dir_ / "rel.zip");
     zip_.Open(kOpenCreate);
-    zip_.SetBaseDir(dir_.Path());
+    zip_.SetBaseDir(dir_.Folder());
   }
 
   // Writes a file and adds it in a call of its own.
@@ -71,7 +71,7 @@ class RecordsTest : public ::testing::Test {
 
   // 2021-03-04 05:06:08 UTC
   static constexpr std::time_t kWhen = 1614834368;
-  test::ScratchFolder dir_;
+  test::TempDir dir_;
   TZipArchiver zip_;
 };
 

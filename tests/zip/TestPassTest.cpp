@@ -21,8 +21,8 @@ class TestPassTest : public ::testing::Test {
     zip_.SetCompressionMode(9);
     zip_.SetFileName(archive_);
     zip_.Open(kOpenCreate);
-    zip_.SetBaseDir(dir_.Path());
-    zip_.SetTempDir(temp_.Path());
+    zip_.SetBaseDir(dir_.Folder());
+    zip_.SetTempDir(temp_.Folder());
     for (const auto& [name, bytes] : files_) {
       test::WriteBytes(dir_ / name, bytes);
       zip_.AddByMask(dir_ / name, 47, "");
@@ -53,8 +53,8 @@ class TestPassTest : public ::testing::Test {
     ::close(fd);
   }
 
-  test::ScratchFolder dir_;
-  test::ScratchFolder temp_;
+  test::TempDir dir_;
+  test::TempDir temp_;
   const std::string archive_ = dir_ / "rel.zip";
   // The archive as written so far: the file under its temporary name while
   // it is open, under its own name once closed.
@@ -73,7 +73,7 @@ TEST_F(TestPassTest, SoundArchivePassesWithoutAWordAndLeavesNoTemporaryFile) {
   zip_.TestByMask("*.*", 63, "");
   EXPECT_EQ(tested_, (std::vector<std::string>{"a.txt", "b.txt", "empty", ".c.txt"}));
   EXPECT_TRUE(failures_.empty());
-  EXPECT_TRUE(test::FolderNames(temp_.Path()).empty());
+  EXPECT_TRUE(test::FolderNames(temp_.Folder()).empty());
 }
 
 TEST_F(TestPassTest, MaskAndAttributesSelectTheEntries) {
@@ -113,7 +113,7 @@ TEST_F(TestPassTest, CorruptedEntryFailsWith8AndEachAnswerDoesWhatItSays) {
     EXPECT_EQ(tested_, c.tested);
   }
   EXPECT_EQ(test::ReadBytes(Current()), before);
-  EXPECT_TRUE(test::FolderNames(temp_.Path()).empty());
+  EXPECT_TRUE(test::FolderNames(temp_.Folder()).empty());
 }
 
 TEST_F(TestPassTest, RetryReadsTheArchiveAgainWhetherTheEntryWasDecodedAheadOrAtItsTurn) {
@@ -139,7 +139,7 @@ TEST_F(TestPassTest, RetryReadsTheArchiveAgainWhetherTheEntryWasDecodedAheadOrAt
     EXPECT_EQ(failures_.size(), 1u);
     EXPECT_EQ(tested_, (std::vector<std::string>{"a.txt", "b.txt", "empty", ".c.txt", "large.bin"}));
   }
-  EXPECT_TRUE(test::FolderNames(temp_.Path()).empty());
+  EXPECT_TRUE(test::FolderNames(temp_.Folder()).empty());
 }
 
 TEST_F(TestPassTest, LongerLocalExtraFieldShiftsTheDataAndFails) {
@@ -160,7 +160,7 @@ TEST_F(TestPassTest, TemporaryFileThatCannotBeMadeIsError19NamingItsFolder) {
   test::WriteBytes(dir_ / "plain", "x");
   const std::pair<std::string, std::string> cases[] = {{dir_ / "plain/sub", dir_ / "plain/sub"}, {"", TempFolder()}};
   for (const auto& [tempDir, shown] : cases) {
-    test::FaultLayer layer;
+    testing::FailingFileLayer layer;
     layer.failTemp = tempDir.empty();
     ScopedFileLayer scoped(layer);
     failures_.clear();
@@ -174,14 +174,14 @@ TEST_F(TestPassTest, TemporaryFileThatCannotBeMadeIsError19NamingItsFolder) {
 }
 
 TEST_F(TestPassTest, WriteErrorOfTheTemporaryFileLeavesAndRemovesIt) {
-  test::FaultLayer layer;
+  testing::FailingFileLayer layer;
   layer.failTempWrites = true;
   {
     ScopedFileLayer scoped(layer);
     EXPECT_THROW(zip_.TestByMask("*.*", 63, ""), FileError);
   }
   EXPECT_TRUE(failures_.empty());
-  EXPECT_TRUE(test::FolderNames(temp_.Path()).empty());
+  EXPECT_TRUE(test::FolderNames(temp_.Folder()).empty());
 }
 
 TEST_F(TestPassTest, OpenUpdateBracketIsError26) {
@@ -200,7 +200,7 @@ TEST_F(TestPassTest, OpenUpdateBracketIsError26) {
 }
 
 TEST(TestPassEmpty, EmptyArchiveTestsWithoutTheProtocol) {
-  test::ScratchFolder dir;
+  test::TempDir dir;
   TZipArchiver zip;
   zip.SetFileName(dir / "e.zip");
   zip.Open(kOpenCreate);

@@ -58,7 +58,7 @@ class UnicodeNamesTest : public ::testing::Test {
   void SetUp() override {
     zip_.SetFileName(archive_);
     zip_.Open(kOpenCreate);
-    zip_.SetBaseDir(dir_.Path());
+    zip_.SetBaseDir(dir_.Folder());
     for (size_t i = 0; i < std::size(kCases); ++i) Add(i, test::TextLike(5000, static_cast<unsigned>(i + 1)));
   }
 
@@ -101,7 +101,7 @@ class UnicodeNamesTest : public ::testing::Test {
     test::ExpectReadersAccept(path, entries);
   }
 
-  test::ScratchFolder dir_;
+  test::TempDir dir_;
   const std::string archive_ = dir_ / "rel.zip";
   std::vector<std::string> contents_;
   TZipArchiver zip_;
@@ -138,7 +138,7 @@ TEST_F(UnicodeNamesTest, EveryReaderListsTheUtf8Names) {
 
   // zipfile takes the name from the field from Python 3.12 on; an older one
   // shows the stored bytes as they stand.
-  test::ScratchFolder work;
+  test::TempDir work;
   test::WriteBytes(work / "names.py",
                    "import sys, zipfile\n"
                    "with zipfile.ZipFile(sys.argv[1]) as z:\n"

@@ -24,8 +24,8 @@ class UpdateTest : public ::testing::Test {
     zip_.SetCompressionMode(9);
     zip_.SetFileName(archive_);
     zip_.Open(kOpenCreate);
-    zip_.SetBaseDir(dir_.Path());
-    zip_.SetTempDir(temp_.Path());
+    zip_.SetBaseDir(dir_.Folder());
+    zip_.SetTempDir(temp_.Folder());
   }
 
   std::string Make(const std::string& name, const std::string& bytes) {
@@ -54,8 +54,8 @@ class UpdateTest : public ::testing::Test {
     };
   }
 
-  test::ScratchFolder dir_;
-  test::ScratchFolder temp_;
+  test::TempDir dir_;
+  test::TempDir temp_;
   const std::string archive_ = dir_ / "rel.zip";
   // The archive as written so far: the file under its temporary name while
   // it is open, under its own name once closed.
@@ -75,7 +75,7 @@ TEST_F(UpdateTest, TheSameFileAddedAgainReplacesItsEntryInPlace) {
   zip_.Close();
   EXPECT_EQ(zip_.LastClose(), crWritten);
   test::ExpectReadersAccept(Current(), {{"Read.me", "new and longer"}, {"b.txt", "bee"}, {"c.txt", "sea"}});
-  EXPECT_TRUE(test::FolderNames(temp_.Path()).empty()) << "parked copy removed";
+  EXPECT_TRUE(test::FolderNames(temp_.Folder()).empty()) << "parked copy removed";
 }
 
 // Two different files that map to one stored name (case, or characters the
@@ -137,14 +137,14 @@ TEST_F(UpdateTest, SearchSkipsTheArchiveItselfAndExcludedFiles) {
 // Whatever names it (a link, a mask character in its own name, the file
 // being written), the archive never goes into itself.
 TEST(SelfExclusion, TheArchiveIsNeverAddedToItself) {
-  test::ScratchFolder dir;
+  test::TempDir dir;
   test::WriteBytes(dir / "y[1].zip", "an archive packed before");
   ASSERT_EQ(::symlink((dir / "y[1].zip").c_str(), (dir / "link.zip").c_str()), 0);
   test::WriteBytes(dir / "a.txt", "a");
   TZipArchiver zip;
   zip.SetFileName(dir / "y[1].zip");
   zip.Open(kOpenCreate);
-  zip.SetBaseDir(dir.Path());
+  zip.SetBaseDir(dir.Folder());
   for (const std::string& given : {dir / "y[1].zip", dir / "link.zip", zip.WorkingPath(), dir / "*"})
     zip.AddByMask(given, 47, "");
   ASSERT_EQ(zip.Entries().size(), 1u);
@@ -160,7 +160,7 @@ TEST_F(UpdateTest, InvalidExclusionMaskLeavesAddByMaskAndKeepsTheArchive) {
     FAIL();
   } catch (const EInvalidMask& e) {
     EXPECT_EQ(std::string(e.what()),
-              "'" + (dir_ / "x[.zip") + "' is an invalid mask at (" + std::to_string(dir_.Path().size() + 3) + ")");
+              "'" + (dir_ / "x[.zip") + "' is an invalid mask at (" + std::to_string(dir_.Folder().size() + 3) + ")");
   }
   EXPECT_TRUE(zip_.Active());
   EXPECT_EQ(zip_.UpdateDepth(), 0);
@@ -184,7 +184,7 @@ TEST_F(UpdateTest, FileNamesHoldingBackslashesAreStoredInsideTheTree) {
   Make("a\\..\\..\\..\\..\\evil.txt", "e");
   Make("sub\\", "s");
   zip_.AddByMask("*", 47, "");
-  const std::string base = std::filesystem::canonical(dir_.Path()).string().substr(1);
+  const std::string base = std::filesystem::canonical(dir_.Folder()).string().substr(1);
   const std::vector<std::string> expected = {"tmp/planted.txt", base + "/a/evil.txt", "sub"};
   EXPECT_EQ(Names(), expected);
   zip_.Close();
@@ -201,10 +201,10 @@ TEST_F(UpdateTest, BaseThatDoesNotExistMeansTheCurrentFolder) {
   ::mkdir((dir_ / "sub").c_str(), 0755);
   const std::string file = Make("sub/f.txt", "f");
   const std::string before = CurrentFolder();
-  ASSERT_EQ(::chdir(dir_.Path().c_str()), 0);
+  ASSERT_EQ(::chdir(dir_.Folder().c_str()), 0);
   zip_.SetBaseDir(dir_ / "missing/");
   zip_.AddByMask(file, 47, "");
-  EXPECT_EQ(CurrentFolder(), dir_.Path());
+  EXPECT_EQ(CurrentFolder(), dir_.Folder());
   ASSERT_EQ(::chdir(before.c_str()), 0);
   EXPECT_EQ(Names(), (std::vector<std::string>{"sub/f.txt"}));
 }
@@ -222,15 +222,15 @@ TEST_F(UpdateTest, UnreadableFileGoesThroughTheProtocol) {
       {{fxaRetry}, 1, {{"a.txt", "a"}, {"locked.txt", "L"}}},  // the lock is gone on the retry
   };
   for (const Case& c : cases) {
-    test::ScratchFolder dir;
+    test::TempDir dir;
     TZipArchiver zip;
     zip.SetFileName(dir / "r.zip");
     zip.Open(kOpenCreate);
-    zip.SetBaseDir(dir.Path());
+    zip.SetBaseDir(dir.Folder());
     test::WriteBytes(dir / "a.txt", "a");
     test::WriteBytes(dir / "locked.txt", "L");
     zip.AddByMask(dir / "a.txt", 47, "");
-    test::FaultLayer layer;
+    testing::FailingFileLayer layer;
     layer.openFailPath = dir / "locked.txt";
     layer.openFailures = c.kept.size() == 2 ? 1 : -1;
     std::vector<std::string> texts;
@@ -255,7 +255,7 @@ TEST_F(UpdateTest, UnreadableFileGoesThroughTheProtocol) {
 TEST_F(UpdateTest, WithoutHandlerTheConfirmationDecidesAndWithoutOneItAborts) {
   zip_.AddByMask(Make("a.txt", "a"), 47, "");
   const std::string locked = Make("locked.txt", "L");
-  test::FaultLayer layer;
+  testing::FailingFileLayer layer;
   layer.openFailPath = locked;
   layer.openFailures = -1;
   ScopedFileLayer scoped(layer);
@@ -274,7 +274,7 @@ TEST_F(UpdateTest, WithoutHandlerTheConfirmationDecidesAndWithoutOneItAborts) {
 TEST_F(UpdateTest, ShortReadIsError34AndLaterEntriesStillFollow) {
   zip_.AddByMask(Make("a.txt", "a"), 47, "");
   const std::string shrinking = Make("shrinks.bin", test::TextLike(100000));
-  test::FaultLayer layer;
+  testing::FailingFileLayer layer;
   layer.shortReadPath = shrinking;
   layer.shortReadAfter = 40000;
   Answer({fxaIgnore});
@@ -321,7 +321,7 @@ TEST_F(UpdateTest, WriteErrorInTheMiddleRestoresTheEarlierEntries) {
   const std::string big = test::NoiseBytes(3 * 1572864 + 5);
   Make("big.bin", big);
   {
-    test::FaultLayer layer;
+    testing::FailingFileLayer layer;
     layer.failOncePath = FullPathOf(archive_);
     layer.failOnceAfter = 2000000;
     ScopedFileLayer scoped(layer);
@@ -337,7 +337,7 @@ TEST_F(UpdateTest, WriteErrorInTheMiddleRestoresTheEarlierEntries) {
 TEST_F(UpdateTest, FullDiskStillLeavesAValidArchiveOfTheEarlierEntries) {
   zip_.AddByMask(Make("a.txt", "a"), 47, "");
   Make("big.bin", test::NoiseBytes(2 * 1572864));
-  test::FaultLayer layer;
+  testing::FailingFileLayer layer;
   layer.fullDiskPath = archive_;
   layer.diskCapacity = test::ReadBytes(Current()).size() + 100000;
   {
@@ -353,7 +353,7 @@ TEST_F(UpdateTest, CentralDirectoryThatCannotBeWrittenIsError46AndRestores) {
   Make("b.bin", std::string(500, 'b'));
   const std::uint64_t oldSize = test::ReadBytes(Current()).size();
   const std::uint64_t oldDirectory = 46 + 5 + 22;
-  test::FaultLayer layer;
+  testing::FailingFileLayer layer;
   layer.fullDiskPath = archive_;
   layer.diskCapacity = oldSize - oldDirectory + 30 + 5 + 500 + 40;  // the entry fits, its directory does not
   try {

@@ -20,20 +20,6 @@
 
 namespace varnock::test {
 
-ScratchFolder::ScratchFolder() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/varnock-zip-XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (::mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = buffer.data();
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -66,96 +52,6 @@ std::vector<std::string> FolderNames(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
   return names;
-}
-
-// An archive is written as "<folder>/.<name>.XXXXXX" beside "<folder>/<name>";
-// faults aimed at the archive's name hit the file that becomes it.
-static std::string TargetOfSibling(const std::string& path) {
-  const auto slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (name.size() < 9 || name[0] != '.' || name[name.size() - 7] != '.') return path;
-  return folder + name.substr(1, name.size() - 8);
-}
-
-// Descriptors opened before the layer was installed are known by their link.
-static std::string PathOfDescriptor(int fd) {
-  char buffer[4096];
-  const std::string link = "/proc/self/fd/" + std::to_string(fd);
-  const ssize_t n = ::readlink(link.c_str(), buffer, sizeof buffer);
-  return n > 0 ? TargetOfSibling(std::string(buffer, static_cast<size_t>(n))) : std::string();
-}
-
-int FaultLayer::Open(const std::string& path, int flags, int mode) {
-  if (path == openFailPath && openFailures != 0) {
-    if (openFailures > 0) --openFailures;
-    errno = EACCES;
-    return -1;
-  }
-  const int fd = FileLayer::Open(path, flags, mode);
-  if (fd >= 0) {
-    paths_[fd] = path;
-    readSoFar_[fd] = 0;
-  }
-  return fd;
-}
-
-ssize_t FaultLayer::Read(int fd, void* buffer, size_t count) {
-  const auto it = paths_.find(fd);
-  if (it != paths_.end() && it->second == shortReadPath) {
-    std::uint64_t& done = readSoFar_[fd];
-    if (done >= shortReadAfter) return 0;
-    count = static_cast<size_t>(std::min<std::uint64_t>(count, shortReadAfter - done));
-    const ssize_t n = FileLayer::Read(fd, buffer, count);
-    if (n > 0) done += static_cast<std::uint64_t>(n);
-    return n;
-  }
-  return FileLayer::Read(fd, buffer, count);
-}
-
-ssize_t FaultLayer::Write(int fd, const void* buffer, size_t count) {
-  if (paths_.find(fd) == paths_.end()) paths_[fd] = PathOfDescriptor(fd);
-  const auto it = paths_.find(fd);
-  if (failTempWrites && it != paths_.end() && it->second.rfind("temp:", 0) == 0) {
-    errno = ENOSPC;
-    return -1;
-  }
-  if (it != paths_.end() && it->second == fullDiskPath) {
-    const off_t position = ::lseek(fd, 0, SEEK_CUR);
-    if (static_cast<std::uint64_t>(position) + count > diskCapacity) {
-      if (static_cast<std::uint64_t>(position) >= diskCapacity) {
-        errno = ENOSPC;
-        return -1;
-      }
-      count = static_cast<size_t>(diskCapacity - static_cast<std::uint64_t>(position));
-    }
-  }
-  if (it != paths_.end() && it->second == failOncePath && failOnceAfter != UINT64_MAX) {
-    if (writtenSoFar_ + count > failOnceAfter) {
-      failOnceAfter = UINT64_MAX;
-      errno = ENOSPC;
-      return -1;
-    }
-    writtenSoFar_ += count;
-  }
-  return FileLayer::Write(fd, buffer, count);
-}
-
-int FaultLayer::Close(int fd) {
-  paths_.erase(fd);
-  readSoFar_.erase(fd);
-  return FileLayer::Close(fd);
-}
-
-int FaultLayer::MakeTemp(std::string& pathTemplate) {
-  if (failTemp) {
-    errno = EACCES;
-    return -1;
-  }
-  const bool sibling = TargetOfSibling(pathTemplate) != pathTemplate;
-  const int fd = FileLayer::MakeTemp(pathTemplate);
-  if (fd >= 0) paths_[fd] = sibling ? TargetOfSibling(pathTemplate) : "temp:" + pathTemplate;
-  return fd;
 }
 
 std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
@@ -309,7 +205,7 @@ for info, pair in zip(infos, pairs):
 }  // namespace
 
 void ExpectReadersAccept(const std::string& archive, const std::vector<std::pair<std::string, std::string>>& entries) {
-  ScratchFolder work;
+  TempDir work;
   const std::string quoted = "'" + archive + "'";
   std::string output;
 

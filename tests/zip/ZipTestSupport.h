@@ -1,5 +1,5 @@
-// Shared helpers of the archive tests: scratch folders, a file layer that
-// fails on purpose, an independent record parser and the outside readers.
+// Shared helpers of the archive tests: an independent record parser and the
+// outside readers.
 #pragma once
 
 #include <cstdint>
@@ -8,22 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "platform/FileLayer.h"
+#include "support/FailingFileLayer.h"
 #include "support/NoiseBytes.h"
+#include "support/TempDir.h"
 
 namespace varnock::test {
 
 // A fresh folder under the temporary folder, removed with everything in it.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  const std::string& Path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using testing::TempDir;
 
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
@@ -33,39 +25,6 @@ std::string TextLike(size_t size, unsigned seed = 1);
 using testing::NoiseBytes;
 // Names of the files in a folder.
 std::vector<std::string> FolderNames(const std::string& folder);
-
-// Fails on purpose for the paths it is told about; everything else passes
-// through to the real system.
-class FaultLayer : public FileLayer {
- public:
-  int Open(const std::string& path, int flags, int mode) override;
-  ssize_t Read(int fd, void* buffer, size_t count) override;
-  ssize_t Write(int fd, const void* buffer, size_t count) override;
-  int Close(int fd) override;
-  int MakeTemp(std::string& pathTemplate) override;
-
-  // Opening this path fails with EACCES this many times (-1: always).
-  std::string openFailPath;
-  int openFailures = 0;
-  // Reading this path ends (as if at its end) after this many bytes.
-  std::string shortReadPath;
-  size_t shortReadAfter = 0;
-  // Writes to this path fail with ENOSPC once the file would pass this size.
-  std::string fullDiskPath;
-  std::uint64_t diskCapacity = UINT64_MAX;
-  // Writes to this path fail once, after this many more bytes were written.
-  std::string failOncePath;
-  std::uint64_t failOnceAfter = UINT64_MAX;
-  // Temporary files cannot be made.
-  bool failTemp = false;
-  // Writes to temporary files fail with ENOSPC.
-  bool failTempWrites = false;
-
- private:
-  std::map<int, std::string> paths_;
-  std::map<int, std::uint64_t> readSoFar_;
-  std::uint64_t writtenSoFar_ = 0;
-};
 
 // One entry as an independent walk of the archive bytes sees it.
 struct ParsedEntry {

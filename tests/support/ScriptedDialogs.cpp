@@ -1,5 +1,5 @@
 // Scripted answers for headless runs of the handlers.
-#include "output/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 
 namespace varnock {
 
@@ -12,8 +12,8 @@ void ScriptedDialogs::ClearRecords() {
   openedFolders_.clear();
 }
 
-MessageAnswer ScriptedDialogs::ShowMessage(const std::string& text, const std::string& caption,
-                                           MessageButtons buttons, MessageIcon icon) {
+MessageAnswer ScriptedDialogs::ShowMessage(const std::string& text, const std::string& caption, MessageButtons buttons,
+                                           MessageIcon icon) {
   messages_.push_back({text, caption, buttons, icon});
   if (!answers_.empty()) {
     MessageAnswer answer = answers_.front();
@@ -21,12 +21,9 @@ MessageAnswer ScriptedDialogs::ShowMessage(const std::string& text, const std::s
     return answer;
   }
   switch (buttons) {
-    case MessageButtons::YesNo:
-      return MessageAnswer::Yes;
-    case MessageButtons::AbortRetryIgnore:
-      return MessageAnswer::Abort;
-    case MessageButtons::Ok:
-      break;
+    case MessageButtons::YesNo: return MessageAnswer::Yes;
+    case MessageButtons::AbortRetryIgnore: return MessageAnswer::Abort;
+    case MessageButtons::Ok: break;
   }
   return MessageAnswer::Ok;
 }

@@ -1,0 +1,137 @@
+// The failing file layer: every fault it knows, each off until a test sets it.
+#include "support/FailingFileLayer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace varnock::testing {
+namespace {
+
+// An archive is written as "<folder>/.<name>.XXXXXX" beside "<folder>/<name>";
+// faults aimed at the archive's name hit the file that becomes it.
+std::string TargetOfSibling(const std::string& path) {
+  const auto slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.size() < 9 || name[0] != '.' || name[name.size() - 7] != '.') return path;
+  return folder + name.substr(1, name.size() - 8);
+}
+
+// Descriptors opened before the layer was installed are known by their link.
+std::string PathOfDescriptor(int fd) {
+  char buffer[4096];
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = ::readlink(link.c_str(), buffer, sizeof buffer);
+  return n > 0 ? TargetOfSibling(std::string(buffer, static_cast<size_t>(n))) : std::string();
+}
+
+}  // namespace
+
+int FailingFileLayer::Open(const std::string& path, int flags, int mode) {
+  if (path == openFailPath && openFailures != 0) {
+    if (openFailures > 0) --openFailures;
+    errno = EACCES;
+    return -1;
+  }
+  if (failCreate && (flags & O_CREAT)) {
+    errno = EACCES;
+    return -1;
+  }
+  const int fd = FileLayer::Open(path, flags, mode);
+  if (fd >= 0) {
+    paths_[fd] = path;
+    readSoFar_[fd] = 0;
+  }
+  return fd;
+}
+
+ssize_t FailingFileLayer::Read(int fd, void* buffer, size_t count) {
+  const auto it = paths_.find(fd);
+  if (it != paths_.end() && it->second == shortReadPath) {
+    std::uint64_t& done = readSoFar_[fd];
+    if (done >= shortReadAfter) return 0;
+    count = static_cast<size_t>(std::min<std::uint64_t>(count, shortReadAfter - done));
+    const ssize_t n = FileLayer::Read(fd, buffer, count);
+    if (n > 0) done += static_cast<std::uint64_t>(n);
+    return n;
+  }
+  return FileLayer::Read(fd, buffer, count);
+}
+
+ssize_t FailingFileLayer::Write(int fd, const void* buffer, size_t count) {
+  if (paths_.find(fd) == paths_.end()) paths_[fd] = PathOfDescriptor(fd);
+  const auto it = paths_.find(fd);
+  if (failTempWrites && it != paths_.end() && it->second.rfind("temp:", 0) == 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  if (it != paths_.end() && it->second == fullDiskPath) {
+    const off_t position = ::lseek(fd, 0, SEEK_CUR);
+    if (static_cast<std::uint64_t>(position) + count > diskCapacity) {
+      if (static_cast<std::uint64_t>(position) >= diskCapacity) {
+        errno = ENOSPC;
+        return -1;
+      }
+      count = static_cast<size_t>(diskCapacity - static_cast<std::uint64_t>(position));
+    }
+  }
+  if (it != paths_.end() && it->second == failOncePath && failOnceAfter != UINT64_MAX) {
+    if (writtenSoFar_ + count > failOnceAfter) {
+      failOnceAfter = UINT64_MAX;
+      errno = ENOSPC;
+      return -1;
+    }
+    writtenSoFar_ += count;
+  }
+  if (writeBudget < 0) return FileLayer::Write(fd, buffer, count);
+  if (writeBudget == 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  const size_t allowed = count < static_cast<size_t>(writeBudget) ? count : static_cast<size_t>(writeBudget);
+  const ssize_t n = FileLayer::Write(fd, buffer, allowed);
+  if (n > 0) writeBudget -= n;
+  return n;
+}
+
+int FailingFileLayer::Close(int fd) {
+  paths_.erase(fd);
+  readSoFar_.erase(fd);
+  return FileLayer::Close(fd);
+}
+
+int FailingFileLayer::MakeTemp(std::string& pathTemplate) {
+  if (failTemp) {
+    errno = EACCES;
+    return -1;
+  }
+  if (failCreate) {
+    errno = ENOSPC;
+    return -1;
+  }
+  const bool sibling = TargetOfSibling(pathTemplate) != pathTemplate;
+  const int fd = FileLayer::MakeTemp(pathTemplate);
+  if (fd >= 0) paths_[fd] = sibling ? TargetOfSibling(pathTemplate) : "temp:" + pathTemplate;
+  return fd;
+}
+
+int FailingFileLayer::Rename(const std::string& from, const std::string& to) {
+  if (failRename) {
+    errno = EXDEV;
+    return -1;
+  }
+  return FileLayer::Rename(from, to);
+}
+
+int FailingFileLayer::Sync(int fd) {
+  if (failSync) {
+    errno = EIO;
+    return -1;
+  }
+  return FileLayer::Sync(fd);
+}
+
+}  // namespace varnock::testing
