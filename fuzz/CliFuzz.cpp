@@ -24,11 +24,44 @@ namespace {
 
 constexpr size_t kMaxArgs = 16;
 // What an argument can be; an empty word stands for free text.
-const char* const kWords[] = {
-    "render", "pack", "--help", "-h", "help", "--project", "--nfo-template", "--diz-template", "--charset",
-    "cp866", "cp1251", "--out", "--force", "--png", "--archive", "--base", "--level", "9", "0", "--on-failure",
-    "abort", "ignore", "retry-once", "--", "p.vkp", "t.asc", "out", "out/", "in/a.txt", "in/b.bin", "in",
-    "in/sub/c.txt", "r.zip", "out/r.zip", "missing", ".", "-x", ""};
+const char* const kWords[] = {"render",
+                              "pack",
+                              "--help",
+                              "-h",
+                              "help",
+                              "--project",
+                              "--nfo-template",
+                              "--diz-template",
+                              "--charset",
+                              "cp866",
+                              "cp1251",
+                              "--out",
+                              "--force",
+                              "--png",
+                              "--archive",
+                              "--base",
+                              "--level",
+                              "9",
+                              "0",
+                              "--on-failure",
+                              "abort",
+                              "ignore",
+                              "retry-once",
+                              "--",
+                              "p.vkp",
+                              "t.asc",
+                              "out",
+                              "out/",
+                              "in/a.txt",
+                              "in/b.bin",
+                              "in",
+                              "in/sub/c.txt",
+                              "r.zip",
+                              "out/r.zip",
+                              "missing",
+                              ".",
+                              "-x",
+                              ""};
 constexpr size_t kWordCount = sizeof(kWords) / sizeof(kWords[0]);
 
 // Free text as an argument that stays inside the run's folder.

@@ -35,8 +35,8 @@ std::vector<std::pair<std::string, std::string>> Probes(const std::string& conte
   for (const std::string& line : SplitLines(content)) {
     const std::string_view text = TrimBlanks(line);
     if (!text.empty() && text.front() == '[') {
-      section = std::string(text.substr(1, text.find(']') == std::string_view::npos ? std::string_view::npos
-                                                                                    : text.find(']') - 1));
+      section = std::string(
+          text.substr(1, text.find(']') == std::string_view::npos ? std::string_view::npos : text.find(']') - 1));
     } else if (const auto eq = line.find('='); eq != std::string::npos && probes.size() < 64) {
       probes.emplace_back(section, std::string(TrimBlanks(std::string_view(line).substr(0, eq))));
     }

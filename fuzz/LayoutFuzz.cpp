@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     // Rendered: the lines the preview pages and the command line note on.
     const LineList templateLines = SplitLines(in.Text());
     TReleaseInfo record;
-    for (std::string TReleaseInfo::*field : {&TReleaseInfo::edAppName, &TReleaseInfo::cbTeamName,
-                                             &TReleaseInfo::cbReleaseType, &TReleaseInfo::memDesc})
+    for (std::string TReleaseInfo::*field :
+         {&TReleaseInfo::edAppName, &TReleaseInfo::cbTeamName, &TReleaseInfo::cbReleaseType, &TReleaseInfo::memDesc})
       record.*field = in.Text();
     const Charset charset = (options & 4) ? Charset::Cp866 : Charset::Cp1251;
     try {

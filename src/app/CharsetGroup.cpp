@@ -9,7 +9,8 @@
 
 namespace varnock {
 
-CharsetGroup::CharsetGroup(QWidget* parent) : QGroupBox(QStringLiteral("Additional Options (Russian language only)"), parent) {
+CharsetGroup::CharsetGroup(QWidget* parent)
+    : QGroupBox(QStringLiteral("Additional Options (Russian language only)"), parent) {
   setObjectName(QStringLiteral("rgrCharset"));
   buttons_ = new QButtonGroup(this);
   auto* layout = new QHBoxLayout(this);

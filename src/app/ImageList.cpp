@@ -8,8 +8,8 @@ namespace varnock {
 namespace {
 
 const char* const kImageNames[ImageList::kCount] = {"0_open_project", "1_save_files", "2_load_nfo",
-                                                     "3_load_diz",     "4_preview",    "5_save_project",
-                                                     "6_pack",         "7_exit",       "8_about"};
+                                                    "3_load_diz",     "4_preview",    "5_save_project",
+                                                    "6_pack",         "7_exit",       "8_about"};
 
 QPixmap Render(const QString& resource, int size) {
   QPixmap pixmap(size, size);

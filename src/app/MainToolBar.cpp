@@ -1,12 +1,11 @@
 // The tool bar and its buttons.
 #include "app/MainToolBar.h"
 
-#include <algorithm>
-
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/ImageList.h"
 #include "app/Looks.h"
@@ -32,12 +31,17 @@ MainToolBar::MainToolBar(QWidget* parent) : QWidget(parent) {
   layout->setContentsMargins(2, 2, 2, 2);
   layout->addWidget(toolBar_);
 
-  btOpenProject_ = AddButton(QStringLiteral("btOpenProject"), QStringLiteral("Open Project"), QStringLiteral("Open project"), 0);
-  btSaveProject_ = AddButton(QStringLiteral("btSaveProject"), QStringLiteral("Save Project"), QStringLiteral("Save project"), 5);
+  btOpenProject_ =
+      AddButton(QStringLiteral("btOpenProject"), QStringLiteral("Open Project"), QStringLiteral("Open project"), 0);
+  btSaveProject_ =
+      AddButton(QStringLiteral("btSaveProject"), QStringLiteral("Save Project"), QStringLiteral("Save project"), 5);
   AddSeparator(QStringLiteral("btSeparator1"));
-  btLoadNFO_ = AddButton(QStringLiteral("btLoadNFO"), QStringLiteral("1. Load NFO"), QStringLiteral("Load NFO template"), 2);
-  btLoadDIZ_ = AddButton(QStringLiteral("btLoadDIZ"), QStringLiteral("2. Load DIZ"), QStringLiteral("Load DIZ template"), 3);
-  btPreviewNFO_ = AddButton(QStringLiteral("btPreviewNFO"), QStringLiteral("3. Preview"), QStringLiteral("Make NFO & DIZ preview"), 4);
+  btLoadNFO_ =
+      AddButton(QStringLiteral("btLoadNFO"), QStringLiteral("1. Load NFO"), QStringLiteral("Load NFO template"), 2);
+  btLoadDIZ_ =
+      AddButton(QStringLiteral("btLoadDIZ"), QStringLiteral("2. Load DIZ"), QStringLiteral("Load DIZ template"), 3);
+  btPreviewNFO_ = AddButton(QStringLiteral("btPreviewNFO"), QStringLiteral("3. Preview"),
+                            QStringLiteral("Make NFO & DIZ preview"), 4);
   btSave_ = AddButton(QStringLiteral("btSave"), QStringLiteral("4. Save"), QStringLiteral("Save NFO & DIZ"), 1);
   btPack_ = AddButton(QStringLiteral("btPack"), QStringLiteral("5. Pack it!"), QStringLiteral("Create ZIP archive"), 6);
   AddSeparator(QStringLiteral("btSeparator2"));

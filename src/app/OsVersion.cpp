@@ -28,8 +28,7 @@ int OsVersionClassFor(const OsVersionInfo& info) {
       }
       return -1;
     case OsPlatform::Other:
-    case OsPlatform::QueryFailed:
-      break;
+    case OsPlatform::QueryFailed: break;
   }
   return -1;
 }

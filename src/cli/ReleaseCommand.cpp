@@ -10,9 +10,9 @@
 #include "output/NameCheck.h"
 #include "platform/ExeFolder.h"
 #include "platform/File.h"
+#include "platform/Path.h"
 #include "release/ReleaseFileName.h"
 #include "release/Settings.h"
-#include "platform/Path.h"
 
 namespace varnock {
 namespace {

@@ -23,8 +23,8 @@ bool TerminalProgress::Report(Step step, const std::string& fileName, int filePe
     name = "..." + name.substr(from);
   }
   const std::string line = "[" + std::to_string(overallPercent) + "%] " +
-                           (step == Step::Adding ? "Packing " : "Testing ") + name + " " +
-                           std::to_string(filePercent) + "%";
+                           (step == Step::Adding ? "Packing " : "Testing ") + name + " " + std::to_string(filePercent) +
+                           "%";
   // A terminal is slow to redraw; the same text is not written twice.
   if (line != shown_) {
     terminal_ << kLineStart << line << kEraseLine << std::flush;

@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
-  const varnock::CliContext context{varnock::ExecutableFolder(), varnock::Today(),
-                                    varnock::ShortDateFormat::Current(), ::isatty(STDERR_FILENO) == 1};
+  const varnock::CliContext context{varnock::ExecutableFolder(), varnock::Today(), varnock::ShortDateFormat::Current(),
+                                    ::isatty(STDERR_FILENO) == 1};
   return varnock::RunCli(std::vector<std::string>(argv + 1, argv + argc), context, std::cout, std::cerr);
 }

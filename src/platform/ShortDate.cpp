@@ -21,9 +21,12 @@ std::string Widen(std::string pattern) {
   for (size_t i = 0; i < pattern.size(); ++i) {
     if (pattern[i] == '%' && i + 1 < pattern.size()) {
       const char c = pattern[i + 1];
-      if (c == 'y') out += "%Y";
-      else if (c == 'D') out += "%m/%d/%Y";
-      else if (c == 'F') out += "%Y-%m-%d";
+      if (c == 'y')
+        out += "%Y";
+      else if (c == 'D')
+        out += "%m/%d/%Y";
+      else if (c == 'F')
+        out += "%Y-%m-%d";
       else if (c == 'E' || c == 'O') {  // alternative-era modifiers: take the plain field
         ++i;
         continue;

@@ -3,7 +3,6 @@
 
 #include "platform/IniFile.h"
 #include "platform/Text.h"
-#include "platform/Text.h"
 
 namespace varnock {
 namespace {

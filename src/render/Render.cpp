@@ -29,9 +29,9 @@ struct Slot {
   std::string placeholder;
   Rule rule = Rule::Overwrite;
   bool skipped = false;
-  std::string value;      // single-line value as written (converted where the table says)
-  long length = 0;        // length before conversion (conversion keeps it)
-  LineList lines;         // block lines as written
+  std::string value;  // single-line value as written (converted where the table says)
+  long length = 0;    // length before conversion (conversion keeps it)
+  LineList lines;     // block lines as written
   std::vector<long> lineLengths;
 };
 
@@ -139,7 +139,8 @@ const std::string kBlank = "   ";
 // ReplaceAllText on a line of the work list, within its bound.
 void ReplaceInLine(WorkList& work, std::string& line, const std::string& placeholder, const std::string& value) {
   size_t count = 0;
-  for (size_t at = line.find(placeholder); at != std::string::npos; at = line.find(placeholder, at + placeholder.size()))
+  for (size_t at = line.find(placeholder); at != std::string::npos;
+       at = line.find(placeholder, at + placeholder.size()))
     ++count;
   work.Account(count * value.size(), count * placeholder.size());
   line = ReplaceAllText(line, placeholder, value);

@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "platform/CodePage.h"
-#include "platform/Path.h"
 #include "platform/FileLayer.h"
+#include "platform/Path.h"
 #include "platform/Text.h"
 #include "zip/DosTime.h"
 #include "zip/EntryDeflater.h"

@@ -130,8 +130,7 @@ TEST_F(PreviewTest, ABlockOnTheLastLineFailsTheNfoPassOnlyAndKeepsItsPage) {
   EXPECT_EQ(box.icon, MessageIcon::Error);
   EXPECT_EQ(box.buttons, MessageButtons::Ok);
   EXPECT_EQ(window_->NfoPreview()->toPlainText(), "typed before");
-  const LineList diz =
-      RenderTemplate(window_->DizTemplate(), TemplateKind::Diz, window_->Record(), Charset::Cp866);
+  const LineList diz = RenderTemplate(window_->DizTemplate(), TemplateKind::Diz, window_->Record(), Charset::Cp866);
   EXPECT_EQ(window_->DizPreview()->Bytes(), JoinLinesCrLf(diz));
   EXPECT_EQ(CurrentPage(*window_), "pageNFOPreview");
 }

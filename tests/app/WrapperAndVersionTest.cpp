@@ -14,8 +14,8 @@ TEST(ErrorReportTest, ADotIsAddedOnlyAfterCharactersThatSortAfterIt) {
   const std::pair<const char*, const char*> cases[] = {
       {"Cannot open file", "Cannot open file."},
       {"Done.", "Done."},
-      {"What!", "What!"},        // '!' sorts before '.'
-      {"(none)", "(none)"},      // so does ')'
+      {"What!", "What!"},         // '!' sorts before '.'
+      {"(none)", "(none)"},       // so does ')'
       {"Path /a/", "Path /a/."},  // '/' sorts after '.'
       {"", ""},
       {"\xD0\xAF", "\xD0\xAF."},  // any byte above 0x7F
@@ -53,13 +53,13 @@ TEST(OsVersionTest, ClassesFollowTheVersionTable) {
     int expected;
   };
   const Case cases[] = {
-      {OsPlatform::Windows9x, 4, 0, "", 0},    {OsPlatform::Windows9x, 4, 10, " A ", 2},
-      {OsPlatform::Windows9x, 4, 10, "", 1},   {OsPlatform::Windows9x, 4, 10, "A", 1},
-      {OsPlatform::Windows9x, 4, 90, "", 3},   {OsPlatform::Windows9x, 5, 0, "", -1},
-      {OsPlatform::WindowsNt, 3, 51, "", 4},   {OsPlatform::WindowsNt, 4, 0, "", 4},
-      {OsPlatform::WindowsNt, 5, 0, "", 5},    {OsPlatform::WindowsNt, 5, 1, "", 6},
-      {OsPlatform::WindowsNt, 5, 2, "", -1},   {OsPlatform::WindowsNt, 6, 0, "", -1},
-      {OsPlatform::Other, 5, 1, "", -1},       {OsPlatform::QueryFailed, 0, 0, "", -1},
+      {OsPlatform::Windows9x, 4, 0, "", 0},  {OsPlatform::Windows9x, 4, 10, " A ", 2},
+      {OsPlatform::Windows9x, 4, 10, "", 1}, {OsPlatform::Windows9x, 4, 10, "A", 1},
+      {OsPlatform::Windows9x, 4, 90, "", 3}, {OsPlatform::Windows9x, 5, 0, "", -1},
+      {OsPlatform::WindowsNt, 3, 51, "", 4}, {OsPlatform::WindowsNt, 4, 0, "", 4},
+      {OsPlatform::WindowsNt, 5, 0, "", 5},  {OsPlatform::WindowsNt, 5, 1, "", 6},
+      {OsPlatform::WindowsNt, 5, 2, "", -1}, {OsPlatform::WindowsNt, 6, 0, "", -1},
+      {OsPlatform::Other, 5, 1, "", -1},     {OsPlatform::QueryFailed, 0, 0, "", -1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(OsVersionClassFor({c.platform, c.major, c.minor, c.servicePack}), c.expected)

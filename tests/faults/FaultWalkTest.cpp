@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "support/DiskLayers.h"
 #include "output/SaveNotes.h"
-#include "support/ScriptedDialogs.h"
 #include "platform/File.h"
 #include "platform/FileLayer.h"
 #include "release/ProjectFile.h"
 #include "release/Settings.h"
+#include "support/DiskLayers.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "support/ZipReadBack.h"
 #include "zip/ZipArchiver.h"

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "output/PackRelease.h"
-#include "support/ScriptedDialogs.h"
 #include "platform/ExeFolder.h"
 #include "platform/Path.h"
 #include "release/ReleaseInfo.h"
-#include "zip/ZipArchiver.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "zip/ZipArchiver.h"
 
 namespace varnock::testing {
 

@@ -12,8 +12,8 @@ TEST(ReleaseFileName, SpacesReplacedInPlace) {
   const struct {
     std::string name, instead, expected;
   } cases[] = {
-      {"My Program 2", "_", "My_Program_2"}, {"  two  ", "_", "__two__"}, {"a\tb c", "-", "a\tb-c"},
-      {"My Program", "", "My Program"},     {"My Program", " ", "My Program"}, {"", "_", ""},
+      {"My Program 2", "_", "My_Program_2"}, {"  two  ", "_", "__two__"},       {"a\tb c", "-", "a\tb-c"},
+      {"My Program", "", "My Program"},      {"My Program", " ", "My Program"}, {"", "_", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(MakeReleaseFileName(c.name, c.instead), c.expected) << c.name;
 }

@@ -55,15 +55,15 @@ TEST(ProjectFile, SaveThenOpen) {
   r.memTeamInfo = "with {#} inside";
   SaveProject(dir.File("p.vkp"), r, kDates);
   const TReleaseInfo back = LoadProject(dir.File("p.vkp"), kToday, kDates);
-  EXPECT_EQ(back.edAppName, "padded");      // blanks around a value are lost
-  EXPECT_EQ(back.edURL, "quoted");          // and one pair of quotes
+  EXPECT_EQ(back.edAppName, "padded");  // blanks around a value are lost
+  EXPECT_EQ(back.edURL, "quoted");      // and one pair of quotes
   EXPECT_EQ(back.edCopyright, r.edCopyright);
   EXPECT_EQ(back.dtReleaseDate, r.dtReleaseDate);
   EXPECT_EQ(back.cbSuffix, r.cbSuffix);
   EXPECT_EQ(back.edFileNameType, r.edFileNameType);
-  EXPECT_EQ(back.memDesc, "first\r\n  second  \r\n\r\n");       // one more line break per open
-  EXPECT_EQ(back.memTeamInfo, "with \r\n inside\r\n");          // "{#}" typed comes back as a break
-  EXPECT_EQ(back.memInstall, "");                               // empty stays empty
+  EXPECT_EQ(back.memDesc, "first\r\n  second  \r\n\r\n");  // one more line break per open
+  EXPECT_EQ(back.memTeamInfo, "with \r\n inside\r\n");     // "{#}" typed comes back as a break
+  EXPECT_EQ(back.memInstall, "");                          // empty stays empty
   EXPECT_EQ(back.memGreets, "hi\r\n");
   // And again: a two-line description without a final break is saved with "{#}" at its end.
   SaveProject(dir.File("q.vkp"), LoadProject(dir.File("p.vkp"), kToday, kDates), kDates);

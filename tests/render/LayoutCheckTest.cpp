@@ -56,13 +56,12 @@ TEST(LayoutNote, CountsTheLinesARenderedValueWidens) {
   const ShortDateFormat dates("%m/%d/%Y");
 
   record.cbTeamName = std::string(10, 'T');  // 70 + 10 = 80 columns: still fits
-  EXPECT_EQ(LayoutNote(RenderTemplate(nfoTemplate, TemplateKind::Nfo, record, Charset::Cp866, dates),
-                       TemplateKind::Nfo),
-            "");
+  EXPECT_EQ(
+      LayoutNote(RenderTemplate(nfoTemplate, TemplateKind::Nfo, record, Charset::Cp866, dates), TemplateKind::Nfo), "");
   record.cbTeamName = "\xC0" + std::string(10, 'T');  // one Cyrillic byte more
-  EXPECT_EQ(LayoutNote(RenderTemplate(nfoTemplate, TemplateKind::Nfo, record, Charset::Cp866, dates),
-                       TemplateKind::Nfo),
-            "NFO: 3 lines wider than 80 columns (2, 5, 7)");
+  EXPECT_EQ(
+      LayoutNote(RenderTemplate(nfoTemplate, TemplateKind::Nfo, record, Charset::Cp866, dates), TemplateKind::Nfo),
+      "NFO: 3 lines wider than 80 columns (2, 5, 7)");
 }
 
 }  // namespace

@@ -34,11 +34,11 @@ TEST(Overwrite, KeepsTheColumnsToTheRight) {
       {D("Team:.{T}....!"), "XYZZY", D("Team:.XYZZY..!")},
       {D("Team:.{T}....!"), "AB", D("Team:.AB....!")},
       {D("Team:.{T}....!"), "ABC", D("Team:.ABC....!")},
-      {D("Team:.{T}"), "LONGER", D("Team:.LONGER")},             // at the end: appended
-      {D("{T}....{T}!"), "ABCDE", D("ABCDE..ABCDE!")},           // removed after the first only
-      {D("{T}xx{E}...!"), "ABCDEFG", D("ABCDEFG}...!")},         // a following placeholder is eaten
-      {D("{T}"), "", D("{T}")},                                  // empty: the placeholder stays
-      {D("{t}.{T}"), "Q", D("{t}.Q")},                           // lower case is plain text
+      {D("Team:.{T}"), "LONGER", D("Team:.LONGER")},      // at the end: appended
+      {D("{T}....{T}!"), "ABCDE", D("ABCDE..ABCDE!")},    // removed after the first only
+      {D("{T}xx{E}...!"), "ABCDEFG", D("ABCDEFG}...!")},  // a following placeholder is eaten
+      {D("{T}"), "", D("{T}")},                           // empty: the placeholder stays
+      {D("{t}.{T}"), "Q", D("{t}.Q")},                    // lower case is plain text
   };
   for (const auto& c : cases) {
     TReleaseInfo r = Record();
@@ -56,7 +56,7 @@ TEST(Centre, OnColumnForty) {
   line.replace(2, 3, "{A}");
   EXPECT_EQ(Nfo({line}, r), LineList{std::string(36, ' ') + "Sample" + std::string(38, ' ')});
   EXPECT_EQ(Nfo({"{A}"}, r), LineList{"   Sample"});  // short line: appended, gap not filled
-  r.edAppName = "Odd";  // middle character in column 40
+  r.edAppName = "Odd";                                // middle character in column 40
   EXPECT_EQ(Nfo({spaces80}, r)[0], spaces80);         // no placeholder: nothing happens
   std::string withA = spaces80;
   withA.replace(0, 3, "{A}");
@@ -74,8 +74,7 @@ TEST(Block, WorkedExample) {
   TReleaseInfo r = Record();
   r.memDesc = "one\r\nthree";
   EXPECT_EQ(Nfo({D("!.{N}......!"), D("!..........!"), D("+----------+")}, r),
-            (LineList{D("!..........!"), D("!.one......!"), D("!.three....!"), D("!..........!"),
-                      D("+----------+")}));
+            (LineList{D("!..........!"), D("!.one......!"), D("!.three....!"), D("!..........!"), D("+----------+")}));
 }
 
 TEST(Block, EdgeCases) {
@@ -83,15 +82,15 @@ TEST(Block, EdgeCases) {
   r.memDesc = "x\r\n";  // one line, shorter than the placeholder
   // The copy keeps the rest of the first placeholder and the second one,
   // which expands as a block of its own when the scan reaches it.
-  EXPECT_EQ(Nfo({"|{N}{N}|", "|lost|", "end"}, r),
-            (LineList{"|      |", "|xN}   |", "|xN}xN}|", "|xN}   |", "end"}));
+  EXPECT_EQ(Nfo({"|{N}{N}|", "|lost|", "end"}, r), (LineList{"|      |", "|xN}   |", "|xN}xN}|", "|xN}   |", "end"}));
   // The next template line is replaced, whatever it held.
   r.memDesc = "v";
   EXPECT_EQ(Nfo({"{N}", "text that is lost", "kept"}, r), (LineList{"   ", "vN}", "   ", "kept"}));
 }
 
 TEST(Block, SkippedTextsLeaveThePlaceholder) {
-  for (const std::string& text : {std::string(), std::string(" "), std::string("\r\nx"), std::string("\tx"), std::string("\x01", 1)}) {
+  for (const std::string& text :
+       {std::string(), std::string(" "), std::string("\r\nx"), std::string("\tx"), std::string("\x01", 1)}) {
     TReleaseInfo r = Record();
     r.memDesc = text;
     EXPECT_EQ(Nfo({"{N}", "next"}, r), (LineList{"{N}", "next"})) << text.size();
@@ -170,7 +169,7 @@ TEST(Tables, DateAlwaysSizeAndDateNeverConverted) {
   EXPECT_EQ(out[0], "1 \xD5 1,44\xCC\xE1");
   EXPECT_EQ(out[1], "03/05/2007");
   EXPECT_EQ(out[2], "\x8E\x91");
-  EXPECT_EQ(out[4], "\xA0N}");  // a value shorter than the placeholder leaves its rest
+  EXPECT_EQ(out[4], "\xA0N}");                    // a value shorter than the placeholder leaves its rest
   const LineList template1251 = {"\xC9\xCD{O}"};  // the template's bytes are never converted
   EXPECT_EQ(Nfo(template1251, r, Charset::Cp866), LineList{"\xC9\xCD\x8E\x91"});
   EXPECT_EQ(Nfo(template1251, r, Charset::Cp1251), LineList{"\xC9\xCD\xCE\xD1"});
@@ -184,8 +183,8 @@ TEST(Tables, DizOverwritesAndIgnoresNfoPlaceholders) {
   r.cbTeamName = "Team";
   r.edURL = "url";
   r.memDesc = "desc";
-  const LineList out = RenderTemplate({"|{A}......|", "{Y}{R}", "{U}{T}{N}{D}"}, TemplateKind::Diz, r,
-                                      Charset::Cp866, kDates);
+  const LineList out =
+      RenderTemplate({"|{A}......|", "{Y}{R}", "{U}{T}{N}{D}"}, TemplateKind::Diz, r, Charset::Cp866, kDates);
   EXPECT_EQ(out, (LineList{"|App Name.|", "(C)Full", "{U}{T}{N}03/05/2007"}));
 }
 
@@ -203,8 +202,8 @@ TEST(Render, TemplateNeverChangesAndEmptyGivesEmpty) {
 // pass either renders or fails cleanly within the work-list bound.
 TEST(Render, RandomInputsStayWithinTheBound) {
   std::mt19937 rng(20261213);
-  const std::string pieces[] = {"{A}", "{N}", "{I}", "{M}", "{G}", "{T}", "{D}", "{Z}", "{", "}", "x", " ", "\xC0",
-                                "{Y}", "{U}", "{R}"};
+  const std::string pieces[] = {"{A}", "{N}", "{I}", "{M}", "{G}",  "{T}", "{D}", "{Z}",
+                                "{",   "}",   "x",   " ",   "\xC0", "{Y}", "{U}", "{R}"};
   // Values may hold single-line placeholders; block placeholders inside
   // values are left to the bound test above, as most of them run to the bound.
   const auto randomText = [&](int maxPieces, bool blocks = true) {

@@ -7,8 +7,8 @@
 
 #include "ZipTestSupport.h"
 #include "platform/ExeFolder.h"
-#include "platform/Path.h"
 #include "platform/File.h"
+#include "platform/Path.h"
 #include "zip/ZipArchiver.h"
 
 namespace varnock {

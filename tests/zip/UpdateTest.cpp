@@ -8,8 +8,8 @@
 
 #include "ZipTestSupport.h"
 #include "platform/ExeFolder.h"
-#include "platform/Path.h"
 #include "platform/FileLayer.h"
+#include "platform/Path.h"
 #include "zip/ZipArchiver.h"
 
 namespace varnock {
