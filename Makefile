@@ -1,5 +1,5 @@
-# Entry points: make run, make test, make bench, make format, make test-asan,
-# make fuzz (FUZZ_SECONDS per target, default 60).
+# Entry points: make run, make test, make bench, make format, make format-check,
+# make test-asan, make fuzz (FUZZ_SECONDS per target, default 60).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench format test-asan fuzz clean
+.PHONY: all deps configure build run test bench format format-check test-asan fuzz clean
 
 all: build
 
@@ -48,8 +48,14 @@ bench: build
 package: build
 	@scripts/package.sh $(BUILD)
 
+SOURCES = find src tests bench fuzz -name '*.cpp' -o -name '*.h'
+
 format:
-	@find src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	@$(SOURCES) | xargs clang-format -i
+
+# Fails, naming the places, when a source differs from .clang-format.
+format-check: deps
+	@$(SOURCES) | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
