@@ -134,6 +134,9 @@ void TBaseArchiver::WriteUpdate() {
       tail.reset();
     }
   } catch (...) {
+    // However the bracket was opened, an error that leaves it ends packing
+    // early: Close must not put this archive in place of an earlier one.
+    endedEarly_ = true;
     try {
       Restore(startOffset, tail ? &tail->Handle() : nullptr);
     } catch (...) {

@@ -252,5 +252,42 @@ TEST_F(OneUpdateTest, ReadingAheadStaysWithinItsBoundAndCancelLeavesTheArchiveAs
   test::ExpectReadersAccept(dir_ / "r.zip", {{"first.txt", "f"}});
 }
 
+TEST_F(OneUpdateTest, AnErrorLeavingOneUpdateKeepsThePreviousArchiveOrWritesNone) {
+  for (const bool previous : {true, false}) {
+    SCOPED_TRACE(previous ? "an archive was there" : "none was there");
+    testing::TempDir dir;
+    const std::string archive = dir / "r.zip";
+    const std::string old = "an archive packed before";
+    if (previous) test::WriteBytes(archive, old);
+    test::WriteBytes(dir / "a.txt", test::TextLike(100000, 1));
+    test::WriteBytes(dir / "b.txt", test::TextLike(100000, 2));
+    testing::FailingFileLayer disk;
+    disk.fullDiskPath = archive;
+    disk.diskCapacity = 30000;
+    TZipArchiver zip;
+    zip.SetFileName(archive);
+    zip.Open(kOpenCreate);
+    zip.SetBaseDir(dir.Folder());
+    {
+      ScopedFileLayer scoped(disk);
+      zip.BeginUpdate();
+      zip.AddByMask(dir / "a.txt", 47, "");
+      zip.AddByMask(dir / "b.txt", 47, "");
+      EXPECT_THROW(zip.EndUpdate(), FileError);
+    }
+    EXPECT_TRUE(zip.EndedEarly());
+    EXPECT_TRUE(zip.Entries().empty());
+    zip.Close();
+    if (previous) {
+      EXPECT_EQ(zip.LastClose(), crKeptPrevious);
+      EXPECT_EQ(test::ReadBytes(archive), old);
+    } else {
+      EXPECT_EQ(zip.LastClose(), crPartial);
+      test::ExpectReadersAccept(archive, {});
+    }
+    EXPECT_EQ(test::FolderNames(dir.Folder()).size(), 3u) << "no temporary file left";
+  }
+}
+
 }  // namespace
 }  // namespace varnock
