@@ -4,9 +4,9 @@
 
 #include <ostream>
 
-#include "cli/StopSignals.h"
 #include "cli/TerminalProgress.h"
 #include "platform/File.h"
+#include "platform/StopSignals.h"
 #include "zip/ZipArchiver.h"
 
 namespace varnock {

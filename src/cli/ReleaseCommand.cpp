@@ -6,11 +6,11 @@
 
 #include "cli/PackRun.h"
 #include "cli/RenderNotes.h"
-#include "cli/StopSignals.h"
 #include "output/NameCheck.h"
 #include "platform/ExeFolder.h"
 #include "platform/File.h"
 #include "platform/Path.h"
+#include "platform/StopSignals.h"
 #include "release/ReleaseFileName.h"
 #include "release/Settings.h"
 

@@ -1,15 +1,14 @@
 // varnock-cli entry: the process's locale, folder and date, then dispatch.
-#include <unistd.h>
-
 #include <clocale>
 #include <iostream>
 
 #include "cli/Cli.h"
 #include "platform/ExeFolder.h"
+#include "platform/Terminal.h"
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   const varnock::CliContext context{varnock::ExecutableFolder(), varnock::Today(), varnock::ShortDateFormat::Current(),
-                                    ::isatty(STDERR_FILENO) == 1};
+                                    varnock::ErrorStreamIsTerminal()};
   return varnock::RunCli(std::vector<std::string>(argv + 1, argv + argc), context, std::cout, std::cerr);
 }

@@ -1,5 +1,5 @@
 // The stop signals of varnock-cli's packing commands.
-#include "cli/StopSignals.h"
+#include "platform/StopSignals.h"
 
 namespace varnock {
 namespace {
