@@ -12,71 +12,13 @@
 #include "output/PackRelease.h"
 #include "platform/File.h"
 #include "platform/FileLayer.h"
+#include "support/FailingFileLayer.h"
 #include "support/ZipReadBack.h"
 
 using namespace std::string_literals;
 
 namespace varnock::testing {
 namespace {
-
-// Faults for single paths: a source file that cannot be opened, an archive
-// whose disk fills up or whose bytes cannot be read back, no temporary files.
-class PackFaults : public FileLayer {
- public:
-  std::string unreadable;
-  std::string archive;
-  std::uint64_t archiveRoom = UINT64_MAX;
-  bool failArchiveReads = false;
-  bool failTemp = false;
-
-  int Open(const std::string& path, int flags, int mode) override {
-    if (path == unreadable && !(flags & O_CREAT)) {
-      errno = EIO;
-      return -1;
-    }
-    const int fd = FileLayer::Open(path, flags, mode);
-    if (fd >= 0 && path == archive) archiveFds_.insert(fd);
-    return fd;
-  }
-  ssize_t Write(int fd, const void* buffer, size_t count) override {
-    if (archiveFds_.count(fd) != 0) {
-      const auto at = static_cast<std::uint64_t>(::lseek(fd, 0, SEEK_CUR));
-      if (at >= archiveRoom) {
-        errno = ENOSPC;
-        return -1;
-      }
-      if (at + count > archiveRoom) count = static_cast<size_t>(archiveRoom - at);
-    }
-    return FileLayer::Write(fd, buffer, count);
-  }
-  ssize_t Read(int fd, void* buffer, size_t count) override {
-    if (failArchiveReads && archiveFds_.count(fd) != 0) {
-      errno = EIO;
-      return -1;
-    }
-    return FileLayer::Read(fd, buffer, count);
-  }
-  int Close(int fd) override {
-    archiveFds_.erase(fd);
-    return FileLayer::Close(fd);
-  }
-  int MakeTemp(std::string& pathTemplate) override {
-    // The archive is written under "<folder>/.<name>.XXXXXX" beside its name.
-    const auto slash = archive.rfind('/');
-    const bool archiveSibling =
-        !archive.empty() && pathTemplate == archive.substr(0, slash + 1) + "." + archive.substr(slash + 1) + ".XXXXXX";
-    if (failTemp && !archiveSibling) {
-      errno = ENOSPC;
-      return -1;
-    }
-    const int fd = FileLayer::MakeTemp(pathTemplate);
-    if (fd >= 0 && archiveSibling) archiveFds_.insert(fd);
-    return fd;
-  }
-
- private:
-  std::set<int> archiveFds_;
-};
 
 // Deterministic bytes deflate cannot do much with, like an executable's.
 std::string ExeBytes() {
@@ -230,8 +172,9 @@ TEST_F(PackReleaseTest, ExistingArchiveBesideTheFiles) {
 
 TEST_F(PackReleaseTest, FailedFilesAreAskedAboutAndPackingGoesOn) {
   const std::string failureSuffix = ". File processing error, possibly disk is full";
-  PackFaults faults;
-  faults.unreadable = Out() + "file_id.diz";
+  testing::FailingFileLayer faults;
+  faults.openFailPath = Out() + "file_id.diz";
+  faults.openFailures = -1;
   ScopedFileLayer seam(faults);
 
   // A file that cannot be read: Retry tries it again, Ignore leaves it out.
@@ -248,7 +191,7 @@ TEST_F(PackReleaseTest, FailedFilesAreAskedAboutAndPackingGoesOn) {
 
   // A chosen file that is gone by the time it is added is asked about the
   // same way instead of being left out without a word.
-  faults.unreadable.clear();
+  faults.openFailPath.clear();
   dialogs_.ClearRecords();
   dialogs_.SetNextFileNames({Out() + "xyz.nfo", Out() + "gone.exe", Out() + "app.exe"});
   dialogs_.SetNextAnswer(MessageAnswer::Yes);
@@ -267,7 +210,6 @@ TEST_F(PackReleaseTest, FailedFilesAreAskedAboutAndPackingGoesOn) {
   // The test pass cannot make its temporary file: the component's box
   // first (Abort ends the pass), then word that the archive packed before
   // was kept.
-  faults.archive = Out() + kArchive;
   faults.failTemp = true;
   dialogs_.ClearRecords();
   dialogs_.SetNextFileNames(AllThree());
@@ -285,9 +227,8 @@ TEST_F(PackReleaseTest, FailedFilesAreAskedAboutAndPackingGoesOn) {
 }
 
 TEST_F(PackReleaseTest, ErrorLeavingTheTestPassIsReportedAndPackGoesOn) {
-  PackFaults faults;
-  faults.archive = Out() + kArchive;
-  faults.failArchiveReads = true;
+  testing::FailingFileLayer faults;
+  faults.readFailPath = Out() + kArchive;
   ScopedFileLayer seam(faults);
   dialogs_.SetNextFileNames(AllThree());
   ASSERT_TRUE(Pack());
@@ -296,7 +237,7 @@ TEST_F(PackReleaseTest, ErrorLeavingTheTestPassIsReportedAndPackGoesOn) {
   EXPECT_EQ(dialogs_.Messages()[0].icon, MessageIcon::Error);
   EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{Out()});
   EXPECT_FALSE(archiver_.Active());
-  faults.failArchiveReads = false;
+  faults.readFailPath.clear();
   ExpectArchiveHolds(Out() + kArchive, {{"xyz.nfo", kNfo}, {"file_id.diz", kDiz}, {"app.exe", kExe}});
 }
 
@@ -314,9 +255,9 @@ TEST_F(PackReleaseTest, ErrorsOfOpenAndAddReachTheGenericReport) {
   // success, and the archive left open holding the first entry, complete.
   folder_.Write("sub/xyz.nfo", kNfo);
   folder_.Write("sub/app.exe", kExe);
-  PackFaults faults;
-  faults.archive = folder_.File("sub/") + kArchive;
-  faults.archiveRoom = 4000;
+  testing::FailingFileLayer faults;
+  faults.fullDiskPath = folder_.File("sub/") + kArchive;
+  faults.diskCapacity = 4000;
   ScopedFileLayer seam(faults);
   dialogs_.ClearRecords();
   dialogs_.SetNextFileNames({folder_.File("sub/xyz.nfo"), folder_.File("sub/app.exe")});
@@ -327,7 +268,7 @@ TEST_F(PackReleaseTest, ErrorsOfOpenAndAddReachTheGenericReport) {
   EXPECT_TRUE(dialogs_.OpenedFolders().empty());
   EXPECT_FALSE(archiver_.Active()) << "given up at once: no temporary file waits for the next Pack";
   // Outside the base folder a file keeps its full path, less the leading '/'.
-  ExpectArchiveHolds(faults.archive, {{folder_.File("sub/xyz.nfo").substr(1), kNfo}});
+  ExpectArchiveHolds(faults.fullDiskPath, {{folder_.File("sub/xyz.nfo").substr(1), kNfo}});
 
   // The chosen files' folder is gone: the archive cannot go beside them.
   dialogs_.ClearRecords();

@@ -7,24 +7,12 @@
 #include "output/ProjectCommands.h"
 #include "platform/FileLayer.h"
 #include "release/ProjectFile.h"
+#include "support/FailingFileLayer.h"
 
 namespace varnock::testing {
 namespace {
 
 const Date kToday{2026, 12, 13};
-
-// Every INI write ends in one rename; this one lets `renames` of them pass.
-class RenameBudget : public FileLayer {
- public:
-  int renames = 0;
-  int Rename(const std::string& from, const std::string& to) override {
-    if (renames-- <= 0) {
-      errno = ENOSPC;
-      return -1;
-    }
-    return FileLayer::Rename(from, to);
-  }
-};
 
 TReleaseInfo Sample() {
   TReleaseInfo r;
@@ -90,17 +78,19 @@ TEST_F(ProjectCommandsTest, ASaveThatFailsLeavesTheOldProjectWhole) {
   TReleaseInfo changed = Sample();
   changed.edAppName = "Changed";
   changed.memInstall = "new notes";
-  RenameBudget counting;
-  counting.renames = 1000;
+  // Every INI write ends in one rename.
+  testing::FailingFileLayer counting;
+  counting.renameBudget = 1000;
   {
     ScopedFileLayer seam(counting);
     dialogs_.SetNextFileName(path);
     SaveProjectThroughDialog(dialogs_, saveDlg_, changed);
   }
-  EXPECT_EQ(counting.renames, 999) << "one write for the whole project";
+  EXPECT_EQ(counting.renameBudget, 999) << "one write for the whole project";
   const std::string saved = folder_.Read("p.vkp");
 
-  RenameBudget none;
+  testing::FailingFileLayer none;
+  none.renameBudget = 0;
   {
     ScopedFileLayer seam(none);
     dialogs_.SetNextFileName(path);

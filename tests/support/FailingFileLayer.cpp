@@ -31,7 +31,7 @@ std::string PathOfDescriptor(int fd) {
 }  // namespace
 
 int FailingFileLayer::Open(const std::string& path, int flags, int mode) {
-  if (path == openFailPath && openFailures != 0) {
+  if (path == openFailPath && openFailures != 0 && !(flags & O_CREAT)) {
     if (openFailures > 0) --openFailures;
     errno = EACCES;
     return -1;
@@ -50,6 +50,10 @@ int FailingFileLayer::Open(const std::string& path, int flags, int mode) {
 
 ssize_t FailingFileLayer::Read(int fd, void* buffer, size_t count) {
   const auto it = paths_.find(fd);
+  if (it != paths_.end() && !readFailPath.empty() && it->second == readFailPath) {
+    errno = EIO;
+    return -1;
+  }
   if (it != paths_.end() && it->second == shortReadPath) {
     std::uint64_t& done = readSoFar_[fd];
     if (done >= shortReadAfter) return 0;
@@ -104,7 +108,7 @@ int FailingFileLayer::Close(int fd) {
 }
 
 int FailingFileLayer::MakeTemp(std::string& pathTemplate) {
-  if (failTemp) {
+  if (failTemp && TargetOfSibling(pathTemplate) == pathTemplate) {
     errno = EACCES;
     return -1;
   }
@@ -119,6 +123,11 @@ int FailingFileLayer::MakeTemp(std::string& pathTemplate) {
 }
 
 int FailingFileLayer::Rename(const std::string& from, const std::string& to) {
+  if (renameBudget == 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  if (renameBudget > 0) --renameBudget;
   if (failRename) {
     errno = EXDEV;
     return -1;

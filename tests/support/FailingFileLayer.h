@@ -1,6 +1,6 @@
 // The one file layer that fails on purpose: after N bytes written, on open
-// (of one path, or of every new file), on rename, on flush, short reads of
-// one path, a small disk under one path, temporary files refused. Shows what
+// (of one path, or of every new file), on rename, on flush, short or failing
+// reads of one path, a small disk under one path, temporary files refused. Shows what
 // a full disk or a refusing folder does to every reader and writer that goes
 // through the file seam.
 #pragma once
@@ -31,9 +31,15 @@ class FailingFileLayer : public FileLayer {
   bool failCreate = false;
   bool failRename = false;
   bool failSync = false;
-  // Opening this path fails with EACCES this many times (-1: always).
+  // Opening this path to read it fails with EACCES this many times (-1:
+  // always).
   std::string openFailPath;
   int openFailures = 0;
+  // Reads of this path fail with EIO; an archive written under a temporary
+  // name beside its own counts as the archive.
+  std::string readFailPath;
+  // Renames that may still succeed before one fails with ENOSPC; -1 = all.
+  int renameBudget = -1;
   // Reading this path ends (as if at its end) after this many bytes.
   std::string shortReadPath;
   size_t shortReadAfter = 0;
@@ -45,7 +51,8 @@ class FailingFileLayer : public FileLayer {
   // Writes to this path fail once, after this many more bytes were written.
   std::string failOncePath;
   std::uint64_t failOnceAfter = UINT64_MAX;
-  // Temporary files cannot be made (EACCES).
+  // Temporary files cannot be made (EACCES); an archive's own temporary
+  // name beside it still can.
   bool failTemp = false;
   // Writes to temporary files fail with ENOSPC.
   bool failTempWrites = false;
