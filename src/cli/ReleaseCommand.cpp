@@ -108,6 +108,15 @@ int RunReleaseCommand(const std::vector<std::string>& args, const CliContext& co
   // From the first write on, a signal ends the command as a stopped pack
   // ends: no temporary file, no archive.
   const StopSignals signals;
+  // Scripts name a fresh folder per build: it is made, as the notes need it.
+  if (!outFolder.empty()) {
+    try {
+      MakeFolders(outFolder);
+    } catch (const FileError& error) {
+      err << kPrefix << error.what() << "\n";
+      return 2;
+    }
+  }
   if (!WriteNoteFiles(notes.files, kCommand, out, err)) return 2;
   for (const NoteFile& file : notes.files)
     if (!file.layoutNote.empty()) err << file.layoutNote << "\n";

@@ -31,6 +31,9 @@ std::string CurrentFolder();
 // Makes `folder` the process's current folder; throws FileError
 // "Cannot change to folder "<folder>". <reason>".
 void ChangeFolder(const std::string& folder);
+// Makes `folder` and every folder above it that is missing; throws
+// FileError "Cannot create folder "<folder>". <reason>".
+void MakeFolders(const std::string& folder);
 // The path as the file system resolves it (links followed, absolute);
 // empty when it does not exist.
 std::string ResolvePath(const std::string& path);

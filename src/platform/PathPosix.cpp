@@ -26,6 +26,20 @@ void ChangeFolder(const std::string& folder) {
   }
 }
 
+void MakeFolders(const std::string& folder) {
+  const std::string full = FullPathOf(folder);
+  std::string made;
+  for (const std::string& part : PathSegments(full)) {
+    made += "/" + part;
+    if (::mkdir(made.c_str(), 0777) == 0 || errno == EEXIST) continue;
+    const int error = errno;
+    throw FileError("Cannot create folder \"" + folder + "\". " + SystemReason(error), error);
+  }
+  const std::optional<PathFacts> facts = FactsOf(full);
+  if (!facts || !facts->isFolder)
+    throw FileError("Cannot create folder \"" + folder + "\". " + SystemReason(ENOTDIR), ENOTDIR);
+}
+
 std::string ResolvePath(const std::string& path) {
   char resolved[PATH_MAX];
   if (::realpath(path.c_str(), resolved) != nullptr) return resolved;

@@ -32,6 +32,22 @@ class ReleaseCommand : public CliTest {
   testing::TempDir outDir_, files_;
 };
 
+TEST_F(ReleaseCommand, MakesTheOutputFolderItIsGivenOrSaysWhyItCannot) {
+  files_.Write("program.exe", "x");
+  ASSERT_EQ(Run({"--project", kSample, "--out", outDir_.File("build/42"), files_.File("program.exe")}), 0)
+      << err_.str();
+  test::ExpectReadersAccept(outDir_.File("build/42/Sample_Editor_2.5_Full-nl.zip"),
+                            {{"nl.nfo", outDir_.Read("build/42/nl.nfo")},
+                             {"file_id.diz", outDir_.Read("build/42/file_id.diz")},
+                             {"program.exe", "x"}});
+
+  outDir_.Write("plain", "a file, not a folder");
+  err_.str("");
+  EXPECT_EQ(Run({"--project", kSample, "--out", outDir_.File("plain/sub"), files_.File("program.exe")}), 2);
+  EXPECT_EQ(err_.str(),
+            "varnock-cli release: Cannot create folder \"" + outDir_.File("plain/sub") + "\". Not a directory.\n");
+}
+
 TEST_F(ReleaseCommand, PacksTheNotesItWroteAndTheFilesUnderTheirBareNames) {
   files_.Write("bin/program.exe", test::TextLike(300000));
   const std::string archive = outDir_.File("Sample_Editor_2.5_Full-nl.zip");
