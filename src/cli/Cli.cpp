@@ -92,8 +92,8 @@ Commands:
     Renders the NFO and file_id.diz from the project as render does (same
     templates, charset and defaults), writes them into --out (default: the
     current folder; made when missing) as the window's Save names them, and
-    packs them with
-    the given files into --out/<archive name>, as pack does, then tests it.
+    packs them with the given files into --out/<archive name>, as pack
+    does, then tests it.
     The archive is named as the window's Pack it! names it: release file
     name, the InsteadSpace character, file-name type, "-", suffix, ".zip",
     with the release file name fields in small letters when "Use lower case
