@@ -95,19 +95,31 @@ PY
 sync
 
 # Runs a command; prints "<wall seconds> <seconds until the first FC file> <peak KiB>".
+# The wall time is taken when the command ends (not at the next poll), and
+# the temporary folder is looked at every 10 ms from a thread of its own, so
+# that watching costs the command under test next to no CPU.
 measure() {
   python3 - "$work/tmp" "$@" <<'PY'
-import os, resource, subprocess, sys, time
+import os, resource, subprocess, sys, threading, time
 tmp, cmd = sys.argv[1], sys.argv[2:]
 env = dict(os.environ, TMPDIR=tmp)
-start = time.monotonic()
-proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL)
 first_fc = None
-while proc.poll() is None:
-    if first_fc is None and any(n.startswith('FC') for n in os.listdir(tmp)):
-        first_fc = time.monotonic() - start
-    time.sleep(0.002)
+done = threading.Event()
+start = time.monotonic()
+def watch():
+    global first_fc
+    while not done.is_set():
+        if any(n.startswith('FC') for n in os.listdir(tmp)):
+            first_fc = time.monotonic() - start
+            return
+        done.wait(0.01)
+proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL)
+watcher = threading.Thread(target=watch)
+watcher.start()
+proc.wait()
 wall = time.monotonic() - start
+done.set()
+watcher.join()
 if proc.returncode != 0:
     sys.exit('%s failed with %d' % (cmd[0], proc.returncode))
 peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
