@@ -100,7 +100,7 @@ PackRunResult RunPackJob(const std::string& command, PackJob job, const PackAnsw
                                       const std::string& message, TFailureAction& action) {
     failed = true;
     line.Clear();
-    err << message << ". File processing error, possibly disk is full\n";
+    err << FailedFileQuestion(message) << "\n";
     if (answers.onFailure == "ignore") {
       action = fxaIgnore;
     } else if (answers.onFailure == "retry-once" && retriedFor != fileName) {

@@ -17,7 +17,6 @@ namespace varnock {
 namespace {
 
 constexpr const char* kConfirmCaption = "Confirm";
-constexpr const char* kFailureQuestion = "%s. File processing error, possibly disk is full";
 
 // Qt's chooser leaves the current folder alone; the archive's relative name
 // must still land beside the chosen files, so their folder is made current.
@@ -29,7 +28,7 @@ void EnterFolderOf(const std::string& file) { ChangeFolder(FolderOf(file)); }
 bool StillThere(Dialogs& dialogs, TZipArchiver& archiver, const std::string& path) {
   while (!FileExists(path)) {
     const EArchiverError error(kErrCannotOpenFile, {path}, archiver.Name());
-    const TFailureAction action = AskAboutFailedFile(dialogs, FormatMessage(kFailureQuestion, {error.what()}));
+    const TFailureAction action = AskAboutFailedFile(dialogs, FailedFileQuestion(error.what()));
     if (action == fxaAbort) archiver.MarkEndedEarly();
     if (action != fxaRetry) return false;
   }

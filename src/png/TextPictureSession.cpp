@@ -2,7 +2,8 @@
 #include "png/TextPictureSession.h"
 
 #include <QGuiApplication>
-#include <cstdlib>
+
+#include "platform/Environment.h"
 
 namespace varnock {
 namespace {
@@ -23,7 +24,7 @@ TextPictureSession::TextPictureSession() {
   if (QGuiApplication::instance() != nullptr) return;
   // A command line must not need a display; a platform the user chose
   // explicitly is respected.
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  SetEnvironmentDefault("QT_QPA_PLATFORM", "offscreen");
   previousHandler = qInstallMessageHandler(QuietHandler);
   application_ = std::make_unique<QGuiApplication>(argc_, argv_);
 }

@@ -82,4 +82,8 @@ EArchiverError::EArchiverError(int nativeError, const std::vector<std::string>& 
 EInvalidMask::EInvalidMask(const std::string& mask, int position)
     : std::runtime_error("'" + mask + "' is an invalid mask at (" + std::to_string(position) + ")") {}
 
+std::string FailedFileQuestion(const std::string& errorText) {
+  return FormatMessage("%s. File processing error, possibly disk is full", {errorText});
+}
+
 }  // namespace varnock

@@ -51,6 +51,10 @@ const char* MessageText(int messageIndex);
 // Replaces "%s" and "%d" in order with `args`; extra placeholders stay.
 std::string FormatMessage(const std::string& pattern, const std::vector<std::string>& args);
 
+// What a person is asked, or told, about a file the component could not
+// process: "<error text>. File processing error, possibly disk is full".
+std::string FailedFileQuestion(const std::string& errorText);
+
 // The compression library failed in a way that is not the data's fault.
 class ECompressionError : public std::runtime_error {
  public:

@@ -165,7 +165,7 @@ TFailureAction TBaseArchiver::DecideOnFailure(const std::string& fileName, TProc
   if (OnProcessFileFailure)
     OnProcessFileFailure(*this, fileName, operation, error.NativeError(), error.ErrorCode(), error.what(), action);
   else if (confirm_)
-    action = confirm_(FormatMessage("%s. File processing error, possibly disk is full", {error.what()}));
+    action = confirm_(FailedFileQuestion(error.what()));
   else
     action = fxaAbort;
   return action;

@@ -1,0 +1,12 @@
+// Environment variables, POSIX form.
+#include "platform/Environment.h"
+
+#include <cstdlib>
+
+namespace varnock {
+
+void SetEnvironmentDefault(const char* name, const char* value) {
+  if (std::getenv(name) == nullptr) ::setenv(name, value, 1);
+}
+
+}  // namespace varnock
