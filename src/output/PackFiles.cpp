@@ -44,16 +44,9 @@ PackOutcome PackFiles(TZipArchiver& archiver, const PackJob& job, PackProgress* 
         archiver.EndUpdate();
     }
   } catch (...) {
-    // The archive is given up at once: an archive that existed stays as it
-    // was, and no temporary file waits for a later pack.
     outcome.error = std::current_exception();
-    feed.End();
-    outcome.removedEmpty = CloseArchive(archiver, job);
-    outcome.closed = archiver.LastClose();
-    outcome.cancelled = feed.Cancelled();
-    return outcome;
   }
-  if (!stopped()) {
+  if (!outcome.error && !stopped()) {
     feed.StartTest();
     try {
       archiver.TestByMask(kAllEntries, kTestAllAttributes, "");
@@ -65,7 +58,9 @@ PackOutcome PackFiles(TZipArchiver& archiver, const PackJob& job, PackProgress* 
   // could not be answered.
   feed.End();
   outcome.cancelled = feed.Cancelled();
-  if (job.stop && job.stop()) archiver.MarkEndedEarly();
+  // An error or a stop gives the archive up: an archive that existed stays
+  // as it was, and no temporary file waits for a later pack.
+  if (outcome.error || (job.stop && job.stop())) archiver.MarkEndedEarly();
   outcome.removedEmpty = CloseArchive(archiver, job);
   outcome.closed = archiver.LastClose();
   return outcome;
