@@ -16,15 +16,15 @@ using varnock::fuzz::FuzzInput;
 
 namespace {
 
-// Names the INI layout can hold: one line, no bracket closing a section
-// name early, no "=" inside a key, no key that reads as a comment or a
-// section header.
+// Names the INI layout can hold: one line, no "=" inside a key, no key that
+// reads as a section header. A section name may hold "]" (the name runs to
+// the last one); "" is the section of the keys before the first header.
 bool Writable(std::string_view section, std::string_view key) {
-  section = TrimBlanks(section);
-  key = TrimBlanks(key);
-  if (section.find_first_of("]\r\n") != std::string_view::npos) return false;
+  section = TrimIniBlanks(section);
+  key = TrimIniBlanks(key);
+  if (section.find_first_of("\r\n") != std::string_view::npos) return false;
   if (key.find_first_of("=\r\n") != std::string_view::npos) return false;
-  return key.empty() || (key.front() != ';' && key.front() != '[');
+  return key.empty() || key.front() != '[';
 }
 
 // Section and key pairs that the file seems to hold, found the simple way;
@@ -33,12 +33,11 @@ std::vector<std::pair<std::string, std::string>> Probes(const std::string& conte
   std::vector<std::pair<std::string, std::string>> probes;
   std::string section;
   for (const std::string& line : SplitLines(content)) {
-    const std::string_view text = TrimBlanks(line);
-    if (!text.empty() && text.front() == '[') {
-      section = std::string(
-          text.substr(1, text.find(']') == std::string_view::npos ? std::string_view::npos : text.find(']') - 1));
+    const std::string_view text = TrimIniBlanks(line);
+    if (!text.empty() && text.front() == '[' && text.rfind(']') != std::string_view::npos) {
+      section = std::string(text.substr(1, text.rfind(']') - 1));
     } else if (const auto eq = line.find('='); eq != std::string::npos && probes.size() < 64) {
-      probes.emplace_back(section, std::string(TrimBlanks(std::string_view(line).substr(0, eq))));
+      probes.emplace_back(section, std::string(TrimIniBlanks(std::string_view(line).substr(0, eq))));
     }
   }
   return probes;
@@ -95,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   // Every other key keeps its value.
   for (size_t i = 0; i < probes.size(); ++i) {
     const auto& [s, k] = probes[i];
-    if (EqualsNoCase(TrimBlanks(s), TrimBlanks(section)) && EqualsNoCase(TrimBlanks(k), TrimBlanks(key))) continue;
+    if (EqualsNoCase(TrimIniBlanks(s), TrimIniBlanks(section)) && EqualsNoCase(TrimIniBlanks(k), TrimIniBlanks(key)))
+      continue;
     FUZZ_CHECK(after.ReadString(s, k, "\x01missing") == oldValues[i], "a write changed another key");
   }
   return 0;

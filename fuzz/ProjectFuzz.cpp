@@ -13,11 +13,12 @@ using varnock::fuzz::FuzzInput;
 
 namespace {
 
-// What a value reads back as after it went through an INI line.
+// What a value reads back as after it went through an INI line: whole, as
+// projects read their values.
 std::string ThroughIni(std::string value) {
   for (char& c : value)
     if (c == '\r' || c == '\n') c = ' ';
-  return IniValueAsRead(value);
+  return IniValueAsRead(value, kIniWholeValue);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/File.h"
@@ -11,23 +12,48 @@
 namespace varnock {
 namespace {
 
+bool IsIniBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1A'; }
+
 bool IsSectionLine(std::string_view text, std::string_view& name) {
-  text = TrimBlanks(text);
+  text = TrimIniBlanks(text);
   if (text.empty() || text.front() != '[') return false;
-  text.remove_prefix(1);
-  const auto close = text.find(']');
-  name = TrimBlanks(close == std::string_view::npos ? text : text.substr(0, close));
+  // The name runs to the last "]": "[a]b]" names "a]b". Without one, the
+  // line is a key like any other.
+  const auto close = text.rfind(']');
+  if (close == std::string_view::npos) return false;
+  name = TrimIniBlanks(text.substr(1, close - 1));
   return true;
 }
 
-bool IsKeyLine(std::string_view text, std::string_view& key, std::string_view& value) {
-  const std::string_view trimmed = TrimBlanks(text);
-  if (trimmed.empty() || trimmed.front() == ';') return false;
+// Any other non-blank line is a key; `hasValue` tells whether it holds "=".
+bool IsKeyLine(std::string_view text, std::string_view& key, std::string_view& value, bool& hasValue) {
+  text = TrimIniBlanks(text);
+  if (text.empty()) return false;
   const auto eq = text.find('=');
-  if (eq == std::string_view::npos) return false;
-  key = TrimBlanks(text.substr(0, eq));
-  value = text.substr(eq + 1);
+  hasValue = eq != std::string_view::npos;
+  key = TrimIniBlanks(text.substr(0, eq));
+  value = hasValue ? text.substr(eq + 1) : std::string_view();
   return true;
+}
+
+bool IsKeyLine(std::string_view text, std::string_view& key) {
+  std::string_view value;
+  bool hasValue = false;
+  return IsKeyLine(text, key, value, hasValue);
+}
+
+// The bytes of the key name in a line as the file holds it, blanks around
+// it left out. Blanks and "=" are single ASCII code units in every
+// encoding, and no other code unit matches them.
+std::string_view RawKeyName(TextFileEncoding encoding, std::string_view raw) {
+  const size_t unit = encoding == TextFileEncoding::Utf16Le ? 2 : 1;
+  const auto ascii = [&](size_t i) { return unit == 1 || raw[i + 1] == '\0' ? raw[i] : '\x80'; };
+  size_t start = 0;
+  while (start + unit <= raw.size() && IsIniBlank(ascii(start))) start += unit;
+  size_t end = start;
+  while (end + unit <= raw.size() && ascii(end) != '=') end += unit;
+  while (end >= start + unit && IsIniBlank(ascii(end - unit))) end -= unit;
+  return raw.substr(start, end - start);
 }
 
 int HexDigit(char c) {
@@ -41,48 +67,80 @@ std::string WriteFailure(const std::string& path) { return "Unable to write to "
 
 }  // namespace
 
-std::string IniValueAsRead(std::string_view stored) {
-  std::string_view v = TrimBlanks(stored);
+std::string_view TrimIniBlanks(std::string_view text) {
+  while (!text.empty() && IsIniBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsIniBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string IniValueAsRead(std::string_view stored, size_t limit) {
+  std::string_view v = TrimIniBlanks(stored);
+  v = v.substr(0, v.find('\0'));
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
-  if (v.size() > kIniValueLimit) v = v.substr(0, kIniValueLimit);
+  if (v.size() > limit) v = v.substr(0, limit);
   return std::string(v);
 }
 
-IniFile::IniFile(std::string path) : path_(std::move(path)) {
+IniFile::IniFile(std::string path, size_t valueLimit) : path_(std::move(path)), valueLimit_(valueLimit) {
   try {
-    lines_ = Parse(ReadWholeFile(path_, kIniFileLimit));
+    file_ = Parse(ReadWholeFile(path_, kIniFileLimit));
   } catch (const FileError&) {
     // A file that cannot be read holds no keys: every read gives its default.
   }
 }
 
-std::vector<IniFile::Line> IniFile::Parse(std::string_view content) {
-  std::vector<Line> lines;
-  size_t start = 0;
+// A line that ended the file gets a line end before another follows it. A
+// lone last byte of UTF-16 would pair with that end and shift every later
+// code unit, so such a line is written afresh from what it reads as.
+void IniFile::EndLine(Line& line, TextFileEncoding encoding) {
+  if (!line.end.empty()) return;
+  line.end = "\r\n";
+  if (encoding == TextFileEncoding::Utf16Le && line.raw.size() % 2 != 0) line.raw = EncodeText(encoding, line.text);
+}
+
+IniFile::Lines IniFile::Parse(std::string_view content) {
+  Lines file;
+  size_t markLength = 0;
+  file.encoding = DetectTextFileEncoding(content, markLength);
+  content.remove_prefix(markLength);
+  // Line ends are found in the file's code units (two bytes for UTF-16LE),
+  // so each line decodes on its own and an untouched one is written back
+  // as it came.
+  const size_t unit = file.encoding == TextFileEncoding::Utf16Le ? 2 : 1;
   const size_t n = content.size();
-  for (size_t i = 0; i < n; ++i) {
+  const auto lineEnd = [&](size_t i) {
     const char c = content[i];
-    if (c != '\r' && c != '\n') continue;
-    const bool crlf = c == '\r' && i + 1 < n && content[i + 1] == '\n';
-    lines.push_back({std::string(content.substr(start, i - start)), crlf ? "\r\n" : std::string(1, c)});
-    if (crlf) ++i;
-    start = i + 1;
+    return (c == '\r' || c == '\n') && (unit == 1 || content[i + 1] == '\0') ? c : '\0';
+  };
+  const auto addLine = [&](size_t start, size_t length, std::string end) {
+    const std::string_view raw = content.substr(start, length);
+    file.lines.push_back({DecodeText(file.encoding, raw), std::move(end), std::string(raw)});
+  };
+  size_t start = 0;
+  for (size_t i = 0; i + unit <= n; i += unit) {
+    const char c = lineEnd(i);
+    if (c == '\0') continue;
+    const bool crlf = c == '\r' && i + 2 * unit <= n && lineEnd(i + unit) == '\n';
+    addLine(start, i - start, crlf ? "\r\n" : std::string(1, c));
+    if (crlf) i += unit;
+    start = i + unit;
   }
-  if (start < n) lines.push_back({std::string(content.substr(start)), ""});
-  return lines;
+  if (start < n) addLine(start, n - start, "");
+  return file;
 }
 
 const IniFile::Line* IniFile::FindKey(std::string_view section, std::string_view key) const {
-  section = TrimBlanks(section);
-  key = TrimBlanks(key);
-  bool inSection = false;
-  for (const Line& line : lines_) {
-    std::string_view name, k, v;
+  section = TrimIniBlanks(section);
+  key = TrimIniBlanks(key);
+  // The keys before the first header make the first section named "".
+  bool inSection = section.empty();
+  for (const Line& line : file_.lines) {
+    std::string_view name, k;
     if (IsSectionLine(line.text, name)) {
       // Only the first section of that name counts.
       if (inSection) return nullptr;
       inSection = EqualsNoCase(name, section);
-    } else if (inSection && IsKeyLine(line.text, k, v) && EqualsNoCase(k, key)) {
+    } else if (inSection && IsKeyLine(line.text, k) && EqualsNoCase(k, key)) {
       return &line;
     }
   }
@@ -90,22 +148,28 @@ const IniFile::Line* IniFile::FindKey(std::string_view section, std::string_view
 }
 
 bool IniFile::HasSection(std::string_view section) const {
-  section = TrimBlanks(section);
-  for (const Line& line : lines_) {
+  section = TrimIniBlanks(section);
+  for (const Line& line : file_.lines) {
     std::string_view name;
     if (IsSectionLine(line.text, name) && EqualsNoCase(name, section)) return true;
   }
   return false;
 }
 
-bool IniFile::HasKey(std::string_view section, std::string_view key) const { return FindKey(section, key) != nullptr; }
+bool IniFile::HasKey(std::string_view section, std::string_view key) const {
+  const Line* line = FindKey(section, key);
+  return line && line->text.find('=') != std::string::npos;
+}
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
   const Line* line = FindKey(section, key);
   if (!line) return std::string(def);
   std::string_view k, v;
-  IsKeyLine(line->text, k, v);
-  return IniValueAsRead(v);
+  bool hasValue = false;
+  IsKeyLine(line->text, k, v, hasValue);
+  // The first key of the name counts even without a value to give.
+  if (!hasValue) return std::string(def);
+  return IniValueAsRead(v, valueLimit_);
 }
 
 bool IniFile::ParseInteger(std::string_view text, int& value) {
@@ -151,7 +215,7 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def)
   return ReadInteger(section, key, def ? 1 : 0) != 0;
 }
 
-std::vector<IniFile::Line> IniFile::CurrentLines() const {
+IniFile::Lines IniFile::CurrentLines() const {
   try {
     // Start from the file as it is now, so another writer's keys survive.
     if (FileExists(path_)) return Parse(ReadWholeFile(path_, kIniFileLimit));
@@ -162,53 +226,61 @@ std::vector<IniFile::Line> IniFile::CurrentLines() const {
   return {};
 }
 
-void IniFile::ApplyWrite(std::vector<Line>& lines, std::string_view section, std::string_view key,
-                         std::string_view value) {
+void IniFile::ApplyWrite(Lines& file, std::string_view section, std::string_view key, std::string_view value) {
   std::string cleanValue(value);
   for (char& c : cleanValue)
     if (c == '\r' || c == '\n') c = ' ';
-  const std::string newLine = std::string(TrimBlanks(key)) + "=" + cleanValue;
-  const std::string_view wantSection = TrimBlanks(section);
-  const std::string_view wantKey = TrimBlanks(key);
+  const std::string_view wantSection = TrimIniBlanks(section);
+  const std::string_view wantKey = TrimIniBlanks(key);
+  std::vector<Line>& lines = file.lines;
+  const auto make = [&](std::string text) {
+    std::string raw = EncodeText(file.encoding, text);
+    return Line{std::move(text), "\r\n", std::move(raw)};
+  };
 
-  int sectionAt = -1;   // the section's header line
-  int lastFilled = -1;  // its last non-blank line
-  bool done = false;
-  for (size_t i = 0; i < lines.size() && !done; ++i) {
-    std::string_view name, k, v;
+  // The section's keys start after its header; those of "" at the top.
+  bool inSection = wantSection.empty();
+  bool haveSection = inSection;
+  size_t insertAt = 0;  // after the section's last non-blank line
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string_view name, k;
     if (IsSectionLine(lines[i].text, name)) {
-      if (sectionAt >= 0) break;
-      if (EqualsNoCase(name, wantSection)) sectionAt = lastFilled = static_cast<int>(i);
-    } else if (sectionAt >= 0) {
-      if (IsKeyLine(lines[i].text, k, v) && EqualsNoCase(k, wantKey)) {
-        lines[i] = Line{newLine, "\r\n"};
-        done = true;
-      } else if (!TrimBlanks(lines[i].text).empty()) {
-        lastFilled = static_cast<int>(i);
+      if (inSection) break;
+      if (EqualsNoCase(name, wantSection)) {
+        inSection = haveSection = true;
+        insertAt = i + 1;
       }
+    } else if (inSection && IsKeyLine(lines[i].text, k)) {
+      if (EqualsNoCase(k, wantKey)) {
+        // The key keeps its spelling in the file, and its bytes.
+        Line replaced = make(std::string(k) + "=" + cleanValue);
+        replaced.raw =
+            std::string(RawKeyName(file.encoding, lines[i].raw)) + EncodeText(file.encoding, "=" + cleanValue);
+        lines[i] = std::move(replaced);
+        return;
+      }
+      insertAt = i + 1;
     }
   }
-  if (!done) {
-    if (sectionAt >= 0) {
-      Line& before = lines[static_cast<size_t>(lastFilled)];
-      if (before.end.empty()) before.end = "\r\n";
-      lines.insert(lines.begin() + lastFilled + 1, Line{newLine, "\r\n"});
-    } else {
-      if (!lines.empty()) {
-        if (lines.back().end.empty()) lines.back().end = "\r\n";
-        if (!TrimBlanks(lines.back().text).empty()) lines.push_back({"", "\r\n"});
-      }
-      lines.push_back({"[" + std::string(wantSection) + "]", "\r\n"});
-      lines.push_back({newLine, "\r\n"});
-    }
+  const std::string newLine = std::string(wantKey) + "=" + cleanValue;
+  if (haveSection) {
+    if (insertAt > 0) EndLine(lines[insertAt - 1], file.encoding);
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), make(newLine));
+    return;
   }
+  if (!lines.empty()) {
+    EndLine(lines.back(), file.encoding);
+    if (!TrimIniBlanks(lines.back().text).empty()) lines.push_back(make(""));
+  }
+  lines.push_back(make("[" + std::string(wantSection) + "]"));
+  lines.push_back(make(newLine));
 }
 
-void IniFile::Store(std::vector<Line> lines) {
-  std::string content;
-  for (const Line& line : lines) content += line.text + line.end;
+void IniFile::Store(Lines file) {
+  std::string content(ByteOrderMark(file.encoding));
+  for (const Line& line : file.lines) content += line.raw + EncodeText(file.encoding, line.end);
   WriteFileAtomically(path_, content, WriteFailure(path_));
-  lines_ = std::move(lines);
+  file_ = std::move(file);
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
@@ -216,9 +288,9 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     ApplyWrite(batch_, section, key, value);
     return;
   }
-  std::vector<Line> lines = CurrentLines();
-  ApplyWrite(lines, section, key, value);
-  Store(std::move(lines));
+  Lines file = CurrentLines();
+  ApplyWrite(file, section, key, value);
+  Store(std::move(file));
 }
 
 void IniFile::BeginBatch() {
@@ -230,7 +302,7 @@ void IniFile::Commit() {
   if (!batching_) return;
   batching_ = false;
   Store(std::move(batch_));
-  batch_.clear();
+  batch_ = {};
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, int value) {

@@ -1,27 +1,46 @@
 // INI files with the profile rules every Varnock INI file follows:
-// section and key names match without regard to the case of A..Z; a value
-// comes back without the blanks around it and without one enclosing pair of
-// matching quotes, at most 2047 bytes; the first matching section and key
-// count. A write replaces the key's value in place or adds the key at the end
-// of its section (a missing section goes to the end of the file); every line
-// it does not touch stays byte for byte, and the file on disk is always
-// either the old one or the new one.
+// - a line whose first non-blank is "[" and that holds a "]" opens a
+//   section, named by what stands between the "[" and the last "]"; any
+//   other non-blank line is a key (";" lines too), with a value after its
+//   first "=" or none without one;
+// - keys before the first section header belong to the section named "";
+//   a header "[]" also names "", but only the first section of a name
+//   counts, so its keys are never found;
+// - section and key names match without regard to the case of A..Z; a value
+//   comes back without the blanks (space, tab, VT, FF, 0x1A) around it,
+//   up to a NUL, without one enclosing pair of matching quotes, and cut
+//   after the reader's value limit (2047 bytes unless it asks for more);
+//   a key without "=" reads as missing; the first matching key counts;
+// - a file that starts with a UTF-8 or UTF-16LE byte-order mark is read in
+//   that encoding as Windows-1251 ('?' for what that page lacks), and
+//   written in it again.
+// A write replaces the key's value in place, in the file's spelling of the
+// key, or adds the key at the end of its section (a missing section goes to
+// the end of the file); every line it does not touch stays byte for byte,
+// and the file on disk is always either the old one or the new one.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/TextFileEncoding.h"
+
 namespace varnock {
 
+// What the profile functions give back of a value; settings and Data files
+// keep it.
 inline constexpr size_t kIniValueLimit = 2047;
 // Larger files are not INI files of ours; reading one gives the defaults.
 inline constexpr size_t kIniFileLimit = 16 * 1024 * 1024;
+// A value limit that cuts nothing: no value is longer than its file.
+inline constexpr size_t kIniWholeValue = kIniFileLimit;
 
 class IniFile {
  public:
-  // Reads the file now; a missing or unreadable file reads as empty.
-  explicit IniFile(std::string path);
+  // Reads the file now; a missing or unreadable file reads as empty. Each
+  // value read is cut after `valueLimit` bytes.
+  explicit IniFile(std::string path, size_t valueLimit = kIniValueLimit);
 
   const std::string& Path() const { return path_; }
 
@@ -30,6 +49,7 @@ class IniFile {
   // integer with leading blanks, a sign and "$" or "x" before hex digits.
   int ReadInteger(std::string_view section, std::string_view key, int def) const;
   bool ReadBool(std::string_view section, std::string_view key, bool def) const;
+  // True when a read of the key finds a value.
   bool HasKey(std::string_view section, std::string_view key) const;
   bool HasSection(std::string_view section) const;
 
@@ -54,25 +74,35 @@ class IniFile {
 
  private:
   struct Line {
-    std::string text;
-    std::string end;  // the line's own terminator, kept as read
+    std::string text;  // Windows-1251, without the line end
+    std::string end;   // the line's own terminator, kept as read
+    std::string raw;   // `text` as the file holds it, in its encoding
   };
-  static std::vector<Line> Parse(std::string_view content);
+  struct Lines {
+    TextFileEncoding encoding = TextFileEncoding::Ansi;
+    std::vector<Line> lines;
+  };
+  static Lines Parse(std::string_view content);
   const Line* FindKey(std::string_view section, std::string_view key) const;
   // The file's lines as they are on disk now; throws the write failure.
-  std::vector<Line> CurrentLines() const;
-  static void ApplyWrite(std::vector<Line>& lines, std::string_view section, std::string_view key,
-                         std::string_view value);
-  void Store(std::vector<Line> lines);
+  Lines CurrentLines() const;
+  static void EndLine(Line& line, TextFileEncoding encoding);
+  static void ApplyWrite(Lines& file, std::string_view section, std::string_view key, std::string_view value);
+  void Store(Lines file);
 
   std::string path_;
-  std::vector<Line> lines_;
+  size_t valueLimit_;
+  Lines file_;
   bool batching_ = false;
-  std::vector<Line> batch_;
+  Lines batch_;
 };
 
-// Trims blanks and one pair of matching enclosing quotes, then cuts to the
-// 2047-byte limit: what a stored value reads back as.
-std::string IniValueAsRead(std::string_view stored);
+// The blanks of the profile rules trimmed from both ends.
+std::string_view TrimIniBlanks(std::string_view text);
+
+// What a stored value (the text after "=") reads back as: blanks trimmed,
+// cut at a NUL, one pair of matching enclosing quotes taken off, then cut
+// after `limit` bytes.
+std::string IniValueAsRead(std::string_view stored, size_t limit = kIniValueLimit);
 
 }  // namespace varnock

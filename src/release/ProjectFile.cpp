@@ -74,7 +74,8 @@ void SaveProject(const std::string& path, const TReleaseInfo& record, const Shor
 bool IsProjectFile(const std::string& path) { return IniFile(path).HasSection(kRelease); }
 
 TReleaseInfo LoadProject(const std::string& path, const Date& today, const ShortDateFormat& dateFormat) {
-  const IniFile ini(path);
+  // A project value is typed work: it comes back whole, however long.
+  const IniFile ini(path, kIniWholeValue);
   TReleaseInfo record;
   for (const auto& e : kBeforeDate) record.*e.field = ini.ReadString(kRelease, e.key, kNotAvailable);
   record.dtReleaseDate = today;

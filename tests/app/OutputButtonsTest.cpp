@@ -199,7 +199,7 @@ TEST_F(OutputButtonsTest, ProjectSavedAndOpenedThroughTheControls) {
   expected.edFileNameType = "keygen";
   expected.memDesc = "one\r\ntwo\r\n";                   // one more line break per open
   expected.memTeamInfo = "typed \r\n here\r\n";          // "{#}" typed comes back as a break
-  expected.memGreets = std::string(2047, 'g') + "\r\n";  // the read limit
+  expected.memGreets = std::string(3000, 'g') + "\r\n";  // whole, however long
   EXPECT_EQ(window_->Record(), expected);
 
   dialogs_.SetNextFileName(std::nullopt);

@@ -127,6 +127,39 @@ TEST_F(RenderCommand, NamesTheNfoAsSaveDoesAndRefusesWhatIsNoProject) {
   }
 }
 
+// A project description of 100,000 characters comes into the NFO whole,
+// with the line breaks at and around the 2047th character of its value.
+TEST_F(RenderCommand, ALongProjectDescriptionRendersWhole) {
+  std::vector<std::string> lines(47, std::string(40, 'x'));  // 47 x 43 characters with their "{#}"
+  lines.push_back(std::string(24, 'y'));                     // its "{#}" spans the 2047th character
+  for (const char* line : {"b", "c", "d"}) lines.push_back(line);
+  std::string stored;
+  for (const std::string& line : lines) stored += line + "{#}";
+  for (int n = 0; stored.size() < 99'950; ++n) {
+    lines.push_back("line " + std::to_string(n) + " of the description");
+    stored += lines.back() + "{#}";
+  }
+  lines.push_back(std::string(100'000 - stored.size(), 'z'));
+  stored += lines.back();
+  ASSERT_EQ(stored.size(), 100'000u);
+  ASSERT_EQ(stored.substr(2045, 3), "{#}");
+
+  out_dir_.Write("long.vkp", "[Release Information]\r\nSuffix=long\r\nRelease iNFO=" + stored + "\r\n");
+  out_dir_.Write("t.asc", "{N}\r\nend\r\n");
+  ASSERT_EQ(Run({"--project", out_dir_.File("long.vkp"), "--nfo-template", out_dir_.File("t.asc"), "--charset",
+                 "cp1251", "--out", out_dir_.Path()}),
+            0)
+      << err_.str();
+  TReleaseInfo whole = LoadProject(out_dir_.File("long.vkp"), context_.today, context_.dateFormat);
+  whole.memDesc = JoinLinesCrLf(lines);
+  const std::string nfo = out_dir_.Read("long.nfo");
+  const std::string expected = Expected(out_dir_.File("t.asc"), TemplateKind::Nfo, whole, Charset::Cp1251);
+  EXPECT_NE(expected.find(std::string(24, 'y') + "\r\nb  \r\nc  \r\nd  \r\n"), std::string::npos);
+  EXPECT_NE(expected.find(lines.back()), std::string::npos);
+  EXPECT_EQ(nfo.size(), expected.size());
+  EXPECT_TRUE(nfo == expected) << nfo.substr(0, 2200);
+}
+
 // A picture past its bounds is refused before memory is taken; the text
 // files are still written.
 TEST_F(RenderCommand, APictureTooLargeLeavesTheTextWritten) {

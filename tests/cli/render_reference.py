@@ -151,7 +151,7 @@ def ini_value(stored):
     v = stored.strip(b" \t")
     if len(v) >= 2 and v[:1] in (b'"', b"'") and v[-1:] == v[:1]:
         v = v[1:-1]
-    return v[:2047]
+    return v
 
 
 PIECES = [b"{A}", b"{Y}", b"{U}", b"{T}", b"{S}", b"{C}", b"{P}", b"{R}", b"{E}", b"{O}", b"{D}", b"{Z}",

@@ -140,6 +140,13 @@ TEST_F(ProjectCommandsTest, OpenRefusesWhatIsNotAProject) {
       {"empty.vkp", "", false},
       {"other.ini", "[Team Info]\r\nMembers=x\r\n", false},
       {"partial.vkp", "[release information]\r\nApplication=Only\r\n", true},
+      // Saved by an editor that puts a byte-order mark first.
+      {"utf8.vkp", "\xEF\xBB\xBF[Release Information]\r\nApplication=Only\r\n", true},
+      {"utf16.vkp",
+       std::string("\xFF\xFE[\0R\0e\0l\0e\0a\0s\0e\0 \0I\0n\0f\0o\0r\0m\0a\0t\0i\0o\0n\0]\0\r\0\n\0"
+                   "A\0p\0p\0l\0i\0c\0a\0t\0i\0o\0n\0=\0O\0n\0l\0y\0",
+                   80),
+       true},
   };
   for (const auto& c : cases) {
     dialogs_.ClearRecords();
@@ -158,6 +165,38 @@ TEST_F(ProjectCommandsTest, OpenRefusesWhatIsNotAProject) {
           << c.name;
     }
   }
+}
+
+// A description of 100,000 characters, with line breaks (stored as "{#}")
+// at and around the 2047th character of the value, comes back whole.
+TEST_F(ProjectCommandsTest, ALongDescriptionComesBackWhole) {
+  // The stored value holds "{#}" at 2045 (across the 2047th character) and
+  // at 2049, 2053, 2057.
+  std::string desc = std::string(2045, 'a');
+  for (const char* line : {"\r\n", "b\r\n", "c\r\n", "d\r\n", "typed {#} braces\r\n"}) desc += line;
+  for (int line = 0; desc.size() < 99'000; ++line) desc += "line " + std::to_string(line) + " of the description\r\n";
+  desc += std::string(100'000 - desc.size(), 'z');  // no break at the end
+  TReleaseInfo record = Sample();
+  record.memDesc = desc;
+  record.memTeamInfo = std::string(2044, 't') + "\r\n" + std::string(3000, 'u');  // "{#}" ends at 2046
+  record.memGreets = std::string(2046, 'g') + "\r\n" + std::string(5000, 'h');    // "{#}" from 2046
+
+  const std::string path = folder_.File("long.vkp");
+  dialogs_.SetNextFileName(path);
+  SaveProjectThroughDialog(dialogs_, saveDlg_, record);
+  dialogs_.SetNextFileName(path);
+  const std::optional<TReleaseInfo> opened = OpenProjectThroughDialog(dialogs_, openDlg_, kToday);
+  ASSERT_TRUE(opened);
+  std::string expected = desc + "\r\n";  // one more break per open, as for any value
+  const size_t typed = expected.find("typed {#}");
+  expected.replace(typed + 6, 3, "\r\n");
+  EXPECT_EQ(opened->memDesc.size(), expected.size());
+  EXPECT_EQ(opened->memDesc.substr(0, 2100), expected.substr(0, 2100));
+  EXPECT_TRUE(opened->memDesc == expected);
+  EXPECT_EQ(opened->memTeamInfo, record.memTeamInfo + "\r\n");
+  EXPECT_EQ(opened->memGreets, record.memGreets + "\r\n");
+  EXPECT_EQ(opened->memInstall, "run it\r\n") << "the entries after the long one";
+  EXPECT_TRUE(dialogs_.Messages().empty());
 }
 
 TEST_F(ProjectCommandsTest, SavedProjectsAlwaysEndInTheProjectExtension) {

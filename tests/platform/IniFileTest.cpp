@@ -130,12 +130,12 @@ TEST(IniWrite, ReplacesInPlaceAndKeepsEveryOtherLine) {
   testing::TempDir dir;
   dir.Write("c.ini", "; keep me\n[One]\nA=1\nb = 2\n\n[Two]\r\nC=3");
   IniFile ini(dir.File("c.ini"));
-  ini.WriteString("one", "B", "two");    // replaced in place, other lines and their LF ends stay
+  ini.WriteString("one", "B", "two");    // replaced in place in the file's spelling, other lines stay
   ini.WriteString("One", "New", "n");    // added after the section's last line, before the blank
   ini.WriteString("Two", "D", "4");      // a last line without a line end gets one
   ini.WriteString("Three", "E", " 5 ");  // a new section at the end
   EXPECT_EQ(dir.Read("c.ini"),
-            "; keep me\n[One]\nA=1\nB=two\r\nNew=n\r\n\n[Two]\r\nC=3\r\nD=4\r\n\r\n[Three]\r\nE= 5 \r\n");
+            "; keep me\n[One]\nA=1\nb=two\r\nNew=n\r\n\n[Two]\r\nC=3\r\nD=4\r\n\r\n[Three]\r\nE= 5 \r\n");
   EXPECT_EQ(IniFile(dir.File("c.ini")).ReadString("Three", "E", ""), "5");
 
   IniFile fresh(dir.File("new.ini"));
@@ -143,6 +143,130 @@ TEST(IniWrite, ReplacesInPlaceAndKeepsEveryOtherLine) {
   fresh.WriteBool("Options", "Flag", true);
   fresh.WriteString("Options", "Text", "line1\r\nline2");
   EXPECT_EQ(dir.Read("new.ini"), "[Position]\r\nTop=-3\r\n\r\n[Options]\r\nFlag=1\r\nText=line1  line2\r\n");
+}
+
+// Which lines open a section, which are keys and how a value ends, as the
+// profile functions read them. "<default>" is what a read gives when it
+// finds no key.
+struct ReadRule {
+  const char* name;
+  std::string file;
+  const char* section;
+  const char* key;
+  const char* expected;
+};
+
+void PrintTo(const ReadRule& rule, std::ostream* out) { *out << rule.name; }
+
+class IniReadRule : public ::testing::TestWithParam<ReadRule> {};
+
+TEST_P(IniReadRule, ReadsAsTheProfileFunctionsDo) {
+  const ReadRule& rule = GetParam();
+  testing::TempDir dir;
+  dir.Write("r.ini", rule.file);
+  EXPECT_EQ(IniFile(dir.File("r.ini")).ReadString(rule.section, rule.key, "<default>"), rule.expected);
+}
+
+const ReadRule kReadRules[] = {
+    {"SemicolonLineIsAKey", "[S]\r\n;k=", "S", ";k", ""},
+    {"NameRunsToTheLastBracket", "[a]b]\r\nk=", "a]b", "k", ""},
+    {"SecondBracketBelongsToTheName", "[a]]\r\nk=", "a", "k", "<default>"},
+    {"NoClosingBracketOpensNoSection", "[S\r\nk=", "S", "k", "<default>"},
+    {"NoClosingBracketAfterASectionLeavesItOpen", "[T]\r\nj=1\r\n[S\r\nk=2", "T", "k", "2"},
+    {"EmptyNameIsNeverFound", "[]\r\nk=", "", "k", "<default>"},
+    {"KeyBeforeAnySection", "k=\r\n[S]\r\nj=1", "", "k", ""},
+    {"KeyBeforeAnySectionIsNotInTheFirst", "k=1\r\n[S]\r\nj=1", "S", "k", "<default>"},
+    {"FormFeedTrimmed", "[S]\r\nk=\x0C", "S", "k", ""},
+    {"VerticalTabTrimmed", "[S]\r\nk=\x0B", "S", "k", ""},
+    {"EndOfFileMarkTrimmed", "[S]\r\nk=\x1A", "S", "k", ""},
+    {"BlanksAroundNamesTrimmedAlike", "\x0C[S]\x1A\r\n\x0Bk\x0C=\x1A v \x0B", "S", "k", "v"},
+    {"NulEndsTheValue", std::string("[S]\r\nk=v\0tail", 13), "S", "k", "v"},
+    {"NulBeforeTheClosingQuote", std::string("[S]\r\nk=\"v\0\"", 11), "S", "k", "\"v"},
+    {"KeyWithoutValueHidesALaterOne", "[S]\r\nk\r\nk=v", "S", "k", "<default>"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, IniReadRule, ::testing::ValuesIn(kReadRules),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A write finds its key by the same rules as a read, keeps the file's
+// spelling of a key it replaces, and gives a section whose only header
+// cannot be read a proper one; every other line stays byte for byte.
+TEST(IniWrite, FindsItsPlaceByTheReadRules) {
+  const struct {
+    std::string start;
+    const char* section;
+    const char* key;
+    std::string expected;
+  } cases[] = {
+      {"[S]\r\nKey=v\r\nOther=1\n", "s", "KEY", "[S]\r\nKey=w\r\nOther=1\n"},
+      {"[S]\r\n  Key \t= v\r\n", "S", "key", "[S]\r\nKey=w\r\n"},
+      {"[S]\r\n;k=v\r\n", "S", ";K", "[S]\r\n;k=w\r\n"},
+      {"[S]\r\nk\r\n", "S", "k", "[S]\r\nk=w\r\n"},
+      {"[a]b]\r\nk=v\r\n", "a]b", "k", "[a]b]\r\nk=w\r\n"},
+      {"[S\r\nk=v\r\n", "S", "k", "[S\r\nk=v\r\n\r\n[S]\r\nk=w\r\n"},
+      {"[S]]\r\nk=v", "S", "k", "[S]]\r\nk=v\r\n\r\n[S]\r\nk=w\r\n"},
+      {"[]\r\nk=v\r\n", "", "k", "k=w\r\n[]\r\nk=v\r\n"},
+      {"; top\r\nj=1\r\n\r\n[S]\r\nk=v\r\n", "", "k", "; top\r\nj=1\r\nk=w\r\n\r\n[S]\r\nk=v\r\n"},
+      {"[S]\r\nk=v\r\n", "S]", "k", "[S]\r\nk=v\r\n\r\n[S]]\r\nk=w\r\n"},
+  };
+  for (const auto& c : cases) {
+    testing::TempDir dir;
+    dir.Write("w.ini", c.start);
+    IniFile ini(dir.File("w.ini"));
+    ini.WriteString(c.section, c.key, "w");
+    EXPECT_EQ(dir.Read("w.ini"), c.expected) << c.start;
+    EXPECT_EQ(IniFile(dir.File("w.ini")).ReadString(c.section, c.key, "<default>"), "w") << c.start;
+  }
+}
+
+// A file that starts with a byte-order mark is read through it, in its own
+// encoding, as Windows-1251 ('?' for what that page lacks); a write puts
+// the changed line in the same encoding and leaves every other line's bytes.
+TEST(IniEncoding, ByteOrderMarks) {
+  // The same lines in each encoding: "Name=Проект", a value with a CJK
+  // character and one outside the BMP, and one more key to replace.
+  const std::string utf8 =
+      "[Release Information]\r\nName=\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82\r\n"
+      "Wide=a\xE6\x97\xA5"
+      "b\xF0\x9F\x98\x80"
+      "c\r\nKey=old\r\n";
+  std::string utf16;
+  for (char16_t unit : std::u16string(u"[Release Information]\r\nName=\u041F\u0440\u043E\u0435\u043A\u0442\r\n"
+                                      u"Wide=a\u65E5b\U0001F600c\r\nKey=old\r\n")) {
+    utf16 += static_cast<char>(unit & 0xFF);
+    utf16 += static_cast<char>(unit >> 8);
+  }
+  const std::string utf8Changed =
+      "[Release Information]\r\nName=\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82\r\n"
+      "Wide=a\xE6\x97\xA5"
+      "b\xF0\x9F\x98\x80"
+      "c\r\nKey=\xD0\xAF\r\nAdded=\xE2\x82\xAC\r\n";
+  std::string utf16Changed = utf16.substr(0, utf16.size() - std::string("old\r\n").size() * 2);
+  for (char16_t unit : std::u16string(u"\u042F\r\nAdded=\u20AC\r\n")) {
+    utf16Changed += static_cast<char>(unit & 0xFF);
+    utf16Changed += static_cast<char>(unit >> 8);
+  }
+  const struct {
+    const char* name;
+    std::string bom;
+    std::string body;
+    std::string changed;
+  } files[] = {
+      {"UTF-8", "\xEF\xBB\xBF", utf8, utf8Changed},
+      {"UTF-16LE", "\xFF\xFE", utf16, utf16Changed},
+  };
+  for (const auto& f : files) {
+    testing::TempDir dir;
+    dir.Write("b.ini", f.bom + f.body);
+    IniFile ini(dir.File("b.ini"));
+    EXPECT_TRUE(ini.HasSection("Release Information")) << f.name;
+    EXPECT_EQ(ini.ReadString("Release Information", "Name", ""), "\xCF\xF0\xEE\xE5\xEA\xF2") << f.name;
+    EXPECT_EQ(ini.ReadString("Release Information", "Wide", ""), "a?b?c") << f.name;
+    ini.WriteString("Release Information", "Key", "\xDF");    // Я
+    ini.WriteString("Release Information", "Added", "\x88");  // the euro sign
+    EXPECT_EQ(dir.Read("b.ini"), f.bom + f.changed) << f.name;
+    EXPECT_EQ(IniFile(dir.File("b.ini")).ReadString("Release Information", "Key", ""), "\xDF") << f.name;
+  }
 }
 
 // Every way a write can fail leaves the old file byte for byte, raises the

@@ -1,8 +1,9 @@
-// Project files: entry order, encodings, defaults and the read limit.
+// Project files: entry order, encodings, defaults and whole long values.
 #include <gtest/gtest.h>
 
 #include "platform/File.h"
 #include "release/ProjectFile.h"
+#include "release/StartRecord.h"
 #include "support/TempDir.h"
 
 namespace varnock {
@@ -87,17 +88,24 @@ TEST(ProjectFile, DefaultsForMissingAndUnreadableEntries) {
   }
 }
 
-TEST(ProjectFile, ValuesAreCutAtTheReadLimit) {
+// A project value comes back whole, even where the settings and Data files
+// cut the same stored line after 2047 characters.
+TEST(ProjectFile, LongValuesComeBackWhole) {
   testing::TempDir dir;
   std::string desc;
   while (desc.size() < 2040) desc += "word ";
-  desc += "abcde\r\nef";  // the cut falls inside the "{#}" that stands for this break
+  desc += "abcde\r\nef";  // the "{#}" of this break spans the 2047th character
+  desc += std::string(10'000, 'x');
   TReleaseInfo r = Sample();
   r.memDesc = desc;
+  r.edURL = std::string(5000, 'u');
   SaveProject(dir.File("p.vkp"), r, kDates);
-  const std::string encoded = EncodeMultiLine(desc).substr(0, 2047);
-  EXPECT_EQ(LoadProject(dir.File("p.vkp"), kToday, kDates).memDesc, DecodeMultiLine(encoded));
-  EXPECT_EQ(encoded.substr(encoded.size() - 3), "e{#");
+  const TReleaseInfo back = LoadProject(dir.File("p.vkp"), kToday, kDates);
+  EXPECT_EQ(back.memDesc, desc + "\r\n");
+  EXPECT_EQ(back.edURL, r.edURL);
+
+  dir.Write("Installation.dat", "[Info]\r\nFull=" + std::string(3000, 'n') + "\r\n");
+  EXPECT_EQ(InstallationNotesFor(dir.File("Installation.dat"), "Full"), std::string(2047, 'n') + "\r\n");
 }
 
 TEST(ProjectFile, SavingOverAFileKeepsOtherEntries) {
