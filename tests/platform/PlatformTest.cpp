@@ -8,6 +8,7 @@
 #include "platform/ShortDate.h"
 #include "platform/TempFile.h"
 #include "platform/Text.h"
+#include "platform/TextFileEncoding.h"
 #include "support/TempDir.h"
 
 namespace varnock {
@@ -54,6 +55,64 @@ TEST(CodePage, KnownCharacters) {
   EXPECT_EQ(ByteToUnicode(CodePage::Cp866, 0xFF), u'\u00A0');
   EXPECT_EQ(EncodeUtf16(CodePage::Cp1251, u"A\u2550\U0001F600"), "A??");
   EXPECT_EQ(EncodeUtf16(CodePage::Cp866, u"\u2550\u0451"), "\xCD\xF1");
+}
+
+// Files as editors save them: the mark names the encoding and is skipped;
+// every Windows-1251 byte survives the way there and back, and what the
+// page lacks or what is malformed reads as one '?' per character.
+TEST(TextFileEncoding, MarksAndCharacters) {
+  const struct {
+    const char* name;
+    std::string file;
+    TextFileEncoding encoding;
+    std::string text;
+  } cases[] = {
+      {"no mark", "a\xC0\r\n", TextFileEncoding::Ansi, "a\xC0\r\n"},
+      {"half a UTF-8 mark",
+       "\xEF\xBB"
+       "a",
+       TextFileEncoding::Ansi,
+       "\xEF\xBB"
+       "a"},
+      {"UTF-8",
+       "\xEF\xBB\xBF"
+       "a\xD0\x90\xE2\x82\xAC\r\n",
+       TextFileEncoding::Utf8, "a\xC0\x88\r\n"},
+      {"UTF-8 outside the page", "\xEF\xBB\xBF\xE6\x97\xA5\xF0\x9F\x98\x80|", TextFileEncoding::Utf8, "??|"},
+      {"UTF-8 malformed", "\xEF\xBB\xBF\xC0\xAF\xD0|\xFF", TextFileEncoding::Utf8, "???|?"},
+      {"UTF-16LE",
+       std::string("\xFF\xFE"
+                   "a\0\x10\x04\r\0\n\0",
+                   10),
+       TextFileEncoding::Utf16Le, "a\xC0\r\n"},
+      {"UTF-16LE pair and lone halves", std::string("\xFF\xFE\x3D\xD8\x00\xDE\x00\xDC|\0\x3D\xD8", 12),
+       TextFileEncoding::Utf16Le, "??|?"},
+      {"UTF-16LE odd last byte",
+       std::string("\xFF\xFE"
+                   "a\0b",
+                   5),
+       TextFileEncoding::Utf16Le, "a?"},
+      {"UTF-16LE a unit that is no line end", std::string("\xFF\xFE\x0D\x01\x0A\x04", 6), TextFileEncoding::Utf16Le,
+       "?\x8C"},
+  };
+  for (const auto& c : cases) {
+    const DecodedTextFile decoded = DecodeTextFile(c.file);
+    EXPECT_EQ(decoded.encoding, c.encoding) << c.name;
+    EXPECT_EQ(decoded.text, c.text) << c.name;
+  }
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  for (TextFileEncoding encoding : {TextFileEncoding::Ansi, TextFileEncoding::Utf8, TextFileEncoding::Utf16Le}) {
+    const std::string file = EncodeTextFile(encoding, all);
+    EXPECT_EQ(file.substr(0, ByteOrderMark(encoding).size()), ByteOrderMark(encoding));
+    const DecodedTextFile back = DecodeTextFile(file);
+    EXPECT_EQ(back.encoding, encoding);
+    EXPECT_EQ(back.text, all);
+  }
+  EXPECT_EQ(EncodeTextFile(TextFileEncoding::Utf8, "\xC0\x88"), "\xEF\xBB\xBF\xD0\x90\xE2\x82\xAC");
+  EXPECT_EQ(EncodeTextFile(TextFileEncoding::Utf16Le, "a\xC0"), std::string("\xFF\xFE"
+                                                                            "a\0\x10\x04",
+                                                                            6));
 }
 
 TEST(CodePage, FileNamesFromUtf8) {

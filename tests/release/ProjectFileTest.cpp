@@ -117,6 +117,29 @@ TEST(ProjectFile, SavingOverAFileKeepsOtherEntries) {
   EXPECT_EQ(LoadProject(dir.File("p.vkp"), kToday, kDates).edAppName, "My App");
 }
 
+// A project an editor saved in UTF-16LE with its mark opens, and saving
+// over it keeps the encoding and the bytes of the lines it does not own.
+TEST(ProjectFile, AMarkedFileKeepsItsEncoding) {
+  const auto utf16 = [](std::u16string_view text) {
+    std::string bytes;
+    for (char16_t unit : text) bytes += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    return bytes;
+  };
+  const std::string mine = utf16(u"[Mine]\r\nWide=\u65E5\u672C\r\n");
+  testing::TempDir dir;
+  dir.Write("p.vkp", "\xFF\xFE" + mine + utf16(u"[Release Information]\r\nApplication=\u041F\r\n"));
+  ASSERT_TRUE(IsProjectFile(dir.File("p.vkp")));
+  EXPECT_EQ(LoadProject(dir.File("p.vkp"), kToday, kDates).edAppName, "\xCF");
+
+  SaveProject(dir.File("p.vkp"), Sample(), kDates);
+  const std::string saved = dir.Read("p.vkp");
+  EXPECT_EQ(saved.substr(0, 2 + mine.size()), "\xFF\xFE" + mine);
+  EXPECT_NE(saved.find(utf16(u"Greetings=hi\r\n")), std::string::npos);
+  const TReleaseInfo back = LoadProject(dir.File("p.vkp"), kToday, kDates);
+  EXPECT_EQ(back.edAppName, "My App");
+  EXPECT_EQ(back.memDesc, "one\r\ntwo\r\n");
+}
+
 TEST(ProjectFile, WriteFailureIsReported) {
   testing::TempDir dir;
   dir.Write("file", "x");
