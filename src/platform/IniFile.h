@@ -1,8 +1,8 @@
 // INI files with the profile rules every Varnock INI file follows:
 // - a line whose first non-blank is "[" and that holds a "]" opens a
-//   section, named by what stands between the "[" and the last "]"; any
-//   other non-blank line is a key (";" lines too), with a value after its
-//   first "=" or none without one;
+//   section, named by what stands between the "[" and the last "]" (less
+//   the blanks around it); any other non-blank line is a key (";" lines
+//   too), with a value after its first "=" or none without one;
 // - keys before the first section header belong to the section named "";
 //   a header "[]" also names "", but only the first section of a name
 //   counts, so its keys are never found;

@@ -17,9 +17,9 @@ void SaveProject(const std::string& path, const TReleaseInfo& record,
                  const ShortDateFormat& dateFormat = ShortDateFormat::Current());
 
 // Reads a project; never throws. Every value comes back whole, not cut
-// after 2047 bytes as settings and Data files are. Missing entries read as "Not available",
-// a missing or unreadable date as `today`; multi-line values gain a line
-// break after their last line and "{#}" becomes CR LF.
+// after 2047 bytes as in settings and Data files. Missing entries read as
+// "Not available", a missing or unreadable date as `today`; multi-line
+// values gain a line break after their last line and "{#}" becomes CR LF.
 TReleaseInfo LoadProject(const std::string& path, const Date& today,
                          const ShortDateFormat& dateFormat = ShortDateFormat::Current());
 

@@ -172,6 +172,7 @@ const ReadRule kReadRules[] = {
     {"NameRunsToTheLastBracket", "[a]b]\r\nk=", "a]b", "k", ""},
     {"SecondBracketBelongsToTheName", "[a]]\r\nk=", "a", "k", "<default>"},
     {"NoClosingBracketOpensNoSection", "[S\r\nk=", "S", "k", "<default>"},
+    {"NoClosingBracketAtTheTop", "[S\r\nk=", "", "k", ""},
     {"NoClosingBracketAfterASectionLeavesItOpen", "[T]\r\nj=1\r\n[S\r\nk=2", "T", "k", "2"},
     {"EmptyNameIsNeverFound", "[]\r\nk=", "", "k", "<default>"},
     {"KeyBeforeAnySection", "k=\r\n[S]\r\nj=1", "", "k", ""},
