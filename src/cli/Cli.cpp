@@ -128,7 +128,8 @@ constexpr const char* kReleaseHelp = R"(  varnock-cli release --project FILE [--
     to render is 2.
 )";
 
-constexpr const char* kHelpClosing = R"(  varnock-cli --help   Show this text (also COMMAND --help).
+constexpr const char* kHelpClosing = R"(  varnock-cli --help   Show this text; COMMAND --help shows that command's
+                       part alone.
 )";
 
 struct CommandHelp {
