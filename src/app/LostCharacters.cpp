@@ -17,11 +17,13 @@ struct Field {
   const char* objectName;
   const char* caption;
   bool convertedForCp866 = true;  // the release size is written as typed
+  bool rendered = true;           // the naming fields never reach a template
 };
 
-// The fields the templates take text from; the release file name, its type
-// and the suffix only name files, and the date is no typed text.
-constexpr Field kRenderedFields[] = {
+// The record's typed fields in the order the project file holds them (the
+// date is no typed text). The templates take text from all but the release
+// file name, its type and the suffix, which only name files.
+constexpr Field kTypedFields[] = {
     {"edAppName", "Name {A}"},
     {"edCopyright", "Copyright {Y}"},
     {"edURL", "URL {U}"},
@@ -33,6 +35,9 @@ constexpr Field kRenderedFields[] = {
     {"cbProtection", "Protection {E}"},
     {"cbOS", "Operating system {O}"},
     {"cbReleaseSize", "Release size {Z}", false},
+    {"cbSuffix", "Suffix", false, false},
+    {"edFileName", "Release filename", false, false},
+    {"edFileNameType", "Release filename type", false, false},
     {"memDesc", "Release iNFO {N}"},
     {"memInstall", "Installation {I}"},
     {"memTeamInfo", "TeaM info {M}"},
@@ -68,16 +73,24 @@ bool LosesToCp866(const QString& text) {
 
 QStringList FieldsLosingToCp866(const QWidget& window) {
   QStringList fields;
-  for (const Field& field : kRenderedFields)
-    if (field.convertedForCp866 && LosesToCp866(TextOf(window, field.objectName)))
+  for (const Field& field : kTypedFields)
+    if (field.rendered && field.convertedForCp866 && LosesToCp866(TextOf(window, field.objectName)))
       fields.append(QString::fromLatin1(field.caption));
   return fields;
 }
 
 QStringList FieldsWithLostCharacters(const QWidget& window) {
   QStringList fields;
-  for (const Field& field : kRenderedFields)
-    if (LosesCharacters(TextOf(window, field.objectName))) fields.append(QString::fromLatin1(field.caption));
+  for (const Field& field : kTypedFields)
+    if (field.rendered && LosesCharacters(TextOf(window, field.objectName)))
+      fields.append(QString::fromLatin1(field.caption));
+  return fields;
+}
+
+std::vector<std::string> ProjectFieldsWithLostCharacters(const QWidget& window) {
+  std::vector<std::string> fields;
+  for (const Field& field : kTypedFields)
+    if (LosesCharacters(TextOf(window, field.objectName))) fields.emplace_back(field.caption);
   return fields;
 }
 

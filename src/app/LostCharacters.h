@@ -5,6 +5,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <string>
+#include <vector>
 
 class QWidget;
 
@@ -14,6 +16,11 @@ namespace varnock {
 // `window` whose text loses characters when encoded, in the order of the
 // pages. Line breaks of the memos are not counted: they become CR LF.
 QStringList FieldsWithLostCharacters(const QWidget& window);
+
+// The same for every typed field a project file keeps, in the order it keeps
+// them: the rendered ones and "Suffix", "Release filename" and "Release
+// filename type" after "Release size {Z}".
+std::vector<std::string> ProjectFieldsWithLostCharacters(const QWidget& window);
 
 // Captions of the fields whose text the CP866 path converts and whose
 // Windows-1251 characters CP866 lacks ("\u00AB", "\u2014", the euro sign...).

@@ -362,7 +362,10 @@ void TfmMain::btPackClick() {
   PackRelease(dialogs_, *zipArchiver_, Record(), insteadSpace_, outputFolder_, &progress);
 }
 
-void TfmMain::btSaveProjectClick() { SaveProjectThroughDialog(dialogs_, saveDlg_, Record()); }
+void TfmMain::btSaveProjectClick() {
+  // Only the controls still hold what was typed; the record has "?" by now.
+  SaveProjectThroughDialog(dialogs_, saveDlg_, Record(), ProjectFieldsWithLostCharacters(*this));
+}
 
 void TfmMain::btOpenProjectClick() { OpenProject(dialogs_); }
 

@@ -2,6 +2,7 @@
 #include "cli/Cli.h"
 
 #include <ostream>
+#include <string>
 
 #include "cli/PackCommand.h"
 #include "cli/ReleaseCommand.h"
@@ -9,15 +10,18 @@
 namespace varnock {
 namespace {
 
-constexpr const char* kHelp = R"(Usage: varnock-cli COMMAND [OPTIONS]
+// The overview, each command's section and the closing line, in the order
+// the whole help prints them; a command's --help prints its section alone.
+constexpr const char* kHelpOverview = R"(Usage: varnock-cli COMMAND [OPTIONS]
 
 Commands:
   render   Render the release notes (NFO) and file_id.diz from a release record.
   pack     Pack files into a ZIP archive and test every entry.
   release  Render, save and pack a release in one go, as the window's
            Preview, Save and Pack it! do.
+)";
 
-  varnock-cli render [--project FILE] [--nfo-template FILE] [--diz-template FILE]
+constexpr const char* kRenderHelp = R"(  varnock-cli render [--project FILE] [--nfo-template FILE] [--diz-template FILE]
                      [--charset cp866|cp1251] [--out DIR] [--force] [--png]
                      [--png-font vga|vga9|modern]
 
@@ -30,7 +34,8 @@ Commands:
                  cp1251 writes them as typed
     --out DIR    folder for "<suffix>.nfo" and "file_id.diz" (default: the
                  current folder)
-    --force      replace output files that exist
+    --force      replace output files that exist, and write the NFO of an
+                 empty suffix as ".nfo"
     --png        also write each text as a picture beside it,
                  "<suffix>.nfo.png" and "file_id.diz.png": light grey on
                  black, one cell per byte, drawn in the charset's code page;
@@ -47,15 +52,20 @@ Commands:
     (an NFO line wider than 80 columns; a file_id.diz longer than 10 lines
     or wider than 45 columns); the files are written as rendered all the same.
 
-    The NFO is named as the window's Save names it. A project, template or
+    The NFO is named as the window's Save names it; a suffix holding a
+    character that Windows forbids in a file name (\ / : * ? " < > | or a
+    control character) is refused, and an empty one, which would write the
+    hidden file ".nfo", is refused without --force. A project, template or
     other input that is not a regular file (a pipe, a device) is refused.
 
     Exit status: 0 done; 1 a template could not be rendered or a picture was
     left out (the other files are still written); 2 bad usage, a file that
     cannot be read or written, a project that is no project, an output file
-    that exists without --force, or a suffix that is not a plain file name.
+    that exists without --force, a suffix that is not a plain file name, or
+    an empty suffix without --force.
+)";
 
-  varnock-cli pack --archive FILE [--base DIR] [--level 0-9]
+constexpr const char* kPackHelp = R"(  varnock-cli pack --archive FILE [--base DIR] [--level 0-9]
                    [--on-failure abort|ignore|retry-once] FILE...
 
     --archive FILE  the archive to create, relative to the current folder;
@@ -83,8 +93,9 @@ Commands:
     Exit status: 0 every file packed and every entry tested; 1 a file or an
     entry failed; 2 bad usage or an error that stopped packing; 130, 143 or
     129 stopped by SIGINT, SIGTERM or SIGHUP.
+)";
 
-  varnock-cli release --project FILE [--nfo-template FILE] [--diz-template FILE]
+constexpr const char* kReleaseHelp = R"(  varnock-cli release --project FILE [--nfo-template FILE] [--diz-template FILE]
                       [--charset cp866|cp1251] [--out DIR] [--force]
                       [--level 0-9] [--on-failure abort|ignore|retry-once]
                       FILE...
@@ -104,9 +115,10 @@ Commands:
     that of a note or of another file (case, or characters the DOS code
     page lacks) is a failed file, as in pack.
 
-    Nothing is written when a template fails to render, when the archive
-    name would leave --out ('/', '\' or ".." in the record's names), when
-    a note or the archive exists without --force, or (unless --on-failure
+    Nothing is written when a template fails to render, when the NFO or
+    archive name holds a character that Windows forbids in a file name
+    (\ / : * ? " < > | or a control character), when the suffix is empty
+    or a note or the archive exists without --force, or (unless --on-failure
     ignore) when a given file is not a file. Packing that stops early
     leaves the notes written and no archive (or the previous one as it
     was). One line "Wrote <path>" on stdout per file written; progress on
@@ -114,28 +126,59 @@ Commands:
 
     Exit status: as pack's (0, 1, 2, 128 + signal); a template that fails
     to render is 2.
-
-  varnock-cli --help   Show this text (also COMMAND --help).
 )";
+
+constexpr const char* kHelpClosing = R"(  varnock-cli --help   Show this text; COMMAND --help shows that command's
+                       part alone.
+)";
+
+struct CommandHelp {
+  const char* command;
+  const char* section;
+};
+
+constexpr CommandHelp kCommandHelp[] = {{"render", kRenderHelp}, {"pack", kPackHelp}, {"release", kReleaseHelp}};
+
+std::string WholeHelp() {
+  std::string text = kHelpOverview;
+  for (const CommandHelp& help : kCommandHelp) (text += "\n") += help.section;
+  return (text += "\n") += kHelpClosing;
+}
+
+// What a command's own help starts with; its section gives the rest.
+constexpr const char* kUsageLine = "Usage:\n";
+
+// The help section of `command`; nullptr for no command.
+const char* SectionOf(const std::string& command) {
+  for (const CommandHelp& help : kCommandHelp)
+    if (command == help.command) return help.section;
+  return nullptr;
+}
 
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, const CliContext& context, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
-    err << kHelp;
+    err << WholeHelp();
     return 2;
   }
   const std::string& command = args.front();
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (command == "--help" || command == "-h" || command == "help") {
-    out << kHelp;
+    // "help COMMAND" is COMMAND --help.
+    const char* section = rest.empty() ? nullptr : SectionOf(rest.front());
+    if (section != nullptr)
+      out << kUsageLine << section;
+    else
+      out << WholeHelp();
     return 0;
   }
   // Every command answers --help before it looks at its other options.
+  const char* section = SectionOf(command);
   for (const std::string& arg : rest) {
-    if (arg == "--") break;
+    if (section == nullptr || arg == "--") break;
     if (arg == "--help" || arg == "-h") {
-      out << kHelp;
+      out << kUsageLine << section;
       return 0;
     }
   }

@@ -74,9 +74,8 @@ int RunReleaseCommand(const std::vector<std::string>& args, const CliContext& co
   }
 
   const std::string recordName = WindowArchiveName(notes.record, context.exeFolder);
-  if (!IsPlainFileName(recordName)) {
-    err << kPrefix << "the archive name \"" << FileSystemName(recordName)
-        << "\" would put the archive outside the output folder; nothing written.\n";
+  if (const std::string refusal = FileNameRefusal(recordName); !refusal.empty()) {
+    err << kPrefix << refusal << " Nothing written.\n";
     return 2;
   }
   const std::string& outFolder = options.notes.outFolder;

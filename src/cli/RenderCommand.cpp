@@ -46,7 +46,7 @@ int RunRenderCommand(const std::vector<std::string>& args, const CliContext& con
                      std::ostream& err) {
   RenderOptions options;
   if (const std::string problem = ParseOptions(args, options); !problem.empty()) {
-    err << "varnock-cli render: " << problem << ". Try 'varnock-cli --help'.\n";
+    err << "varnock-cli render: " << problem << ". Try 'varnock-cli render --help'.\n";
     return 2;
   }
   RenderedNotes notes = RenderNotes(options.notes, context, "render", err);

@@ -73,11 +73,16 @@ RenderedNotes RenderNotes(const NotesOptions& options, const CliContext& context
   }
 
   // Named as the window's Save names it: the Windows-1251 suffix in the
-  // file system's encoding.
+  // file system's encoding, refused as Save refuses it.
   const std::string nfoName = FileSystemName(NfoFileName(notes.record));
-  if (!IsPlainFileName(nfoName)) {
-    err << prefix << "the suffix \"" << notes.record.cbSuffix
-        << "\" would put the NFO file outside the output folder; nothing written.\n";
+  if (const std::string refusal = FileNameRefusal(NfoFileName(notes.record)); !refusal.empty()) {
+    err << prefix << refusal << " Nothing written.\n";
+    notes.status = 2;
+    return notes;
+  }
+  // The window asks here; a script answers Yes with --force.
+  if (notes.record.cbSuffix.empty() && !options.force) {
+    err << prefix << kEmptySuffixNote << " Use --force to write it so. Nothing written.\n";
     notes.status = 2;
     return notes;
   }

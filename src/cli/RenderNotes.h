@@ -39,8 +39,9 @@ struct RenderedNotes {
   // The NFO ("<suffix>.nfo", named as Save names it) and "file_id.diz" in
   // the output folder, those that rendered, in this order.
   std::vector<NoteFile> files;
-  // 0 both rendered; 1 a pass failed; 2 an input could not be read or the
-  // suffix is no plain file name (`files` is then empty).
+  // 0 both rendered; 1 a pass failed; 2 an input could not be read, the
+  // suffix is no plain file name, or it is empty without --force (`files`
+  // is then empty).
   int status = 0;
 };
 

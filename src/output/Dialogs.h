@@ -53,4 +53,10 @@ class Dialogs {
   virtual void OpenFolder(const std::string& folder) = 0;
 };
 
+// A question before going on: `text` in a "Warning" box with Yes and No;
+// true only for Yes.
+inline bool ConfirmWarning(Dialogs& dialogs, const std::string& text) {
+  return dialogs.ShowMessage(text, "Warning", MessageButtons::YesNo, MessageIcon::Warning) == MessageAnswer::Yes;
+}
+
 }  // namespace varnock

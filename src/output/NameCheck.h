@@ -12,10 +12,18 @@ namespace varnock {
 // turned into the UTF-8 of POSIX names.
 std::string FileSystemName(const std::string& recordBytes);
 
-// True when `recordBytes` is a plain file name. Otherwise shows the "Error"
-// box "Can't create file "<name>": a file name may not hold "/" or "\"."
-// and returns false: a name out of the record must never reach another
-// folder than the one the user chose.
+// Empty when `recordBytes` is a plain file name (IsPlainFileName); otherwise
+// why no file is made under it: "Can't create file "<name>": a file name may
+// not hold \ / : * ? " < > | or a control character." (for "", "." and ".."
+// "... may not be empty, "." or ".."."), the name in the file system's
+// encoding with its control characters written \xNN.
+std::string FileNameRefusal(const std::string& recordBytes);
+
+// True when `recordBytes` is a plain file name. Otherwise shows its
+// FileNameRefusal in an "Error" box and returns false: a name out of the
+// record must never reach another folder than the one the user chose, nor be
+// a name that Windows cannot store. The user changes the field; there is no
+// going on under that name.
 bool AcceptFileName(Dialogs& dialogs, const std::string& recordBytes);
 
 }  // namespace varnock

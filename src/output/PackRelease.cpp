@@ -70,6 +70,11 @@ void PackRelease(Dialogs& dialogs, TZipArchiver& archiver, const TReleaseInfo& r
   if (!AcceptFileName(dialogs, recordName)) return;
   const std::string archiveName = FileSystemName(recordName);
   const std::string shortName = ShortName(archiveName);
+  // The NFO of an empty suffix is the hidden ".nfo", and the archive name
+  // ends in "-.zip": rarely what a release wants.
+  if (record.cbSuffix.empty() &&
+      !ConfirmWarning(dialogs, "The suffix is empty: the archive will be saved as \"" + shortName + "\". Continue?"))
+    return;
 
   const std::vector<std::string> files = dialogs.ChooseOpenFiles(openForZip);
   if (files.empty()) return;

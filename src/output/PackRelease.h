@@ -26,8 +26,11 @@ void SetUpWindowArchiver(TZipArchiver& archiver, Dialogs& dialogs);
 
 // The "5. Pack it!" button. The archive is named from the record: release
 // file name, the first character of `insteadSpace` (nothing when it is
-// empty), file-name type, "-", suffix, ".zip". A name holding '/' or '\' is
-// refused with an "Error" box before anything is asked. The user chooses the
+// empty), file-name type, "-", suffix, ".zip". A name that is no plain file
+// name (a character Windows forbids in one) is refused with an "Error" box
+// before anything is asked. With an empty suffix Pack asks first ("Warning",
+// Yes/No) "The suffix is empty: the archive will be saved as "<short name>".
+// Continue?"; No ends it there. The user chooses the
 // files, starting in `outputFolder`; cancelling ends Pack silently. The
 // first chosen file's folder becomes the process's current folder and stays
 // so; the archive is made there, after a Yes when one of that name exists.

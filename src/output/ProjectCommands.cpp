@@ -24,7 +24,15 @@ std::string ProjectFileName(const std::string& chosen) {
   return chosen + kProjectExtension;
 }
 
-void SaveProjectThroughDialog(Dialogs& dialogs, FileDialogRequest& saveDlg, const TReleaseInfo& record) {
+void SaveProjectThroughDialog(Dialogs& dialogs, FileDialogRequest& saveDlg, const TReleaseInfo& record,
+                              const std::vector<std::string>& lostCharacterFields) {
+  if (!lostCharacterFields.empty()) {
+    std::string fields;
+    for (const std::string& field : lostCharacterFields) fields += (fields.empty() ? "" : ", ") + field;
+    if (!ConfirmWarning(dialogs,
+                        "Characters that Windows-1251 lacks will be saved as \"?\" in: " + fields + ". Save anyway?"))
+      return;
+  }
   saveDlg.fileName = FileSystemName(record.edAppName);
   const std::optional<std::string> path = dialogs.ChooseSaveFile(saveDlg);
   if (!path) return;

@@ -64,6 +64,7 @@ void SaveNotes(Dialogs& dialogs, int osVersionClass, const NotesPages& pages, st
                std::string& lastSaveFolder) {
   const std::string nfoName = pages.suffix + ".nfo";
   if (!AcceptFileName(dialogs, nfoName)) return;
+  if (pages.suffix.empty() && !ConfirmWarning(dialogs, std::string(kEmptySuffixNote) + " Continue?")) return;
   const std::string shownNfoName = FileSystemName(nfoName);
 
   std::string saveFolder;

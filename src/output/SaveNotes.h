@@ -10,6 +10,10 @@ namespace varnock {
 
 inline constexpr const char* kSaveFolderTitle = "Select folder for save:";
 inline constexpr const char* kDizFileName = "file_id.diz";
+// Said before an empty suffix names the NFO file ".nfo", a hidden file that
+// the Pack chooser does not list; Save and Pack it! ask whether to go on,
+// the command line refuses without --force.
+inline constexpr const char* kEmptySuffixNote = "The suffix is empty: the NFO will be saved as \".nfo\".";
 // From this version class on the chooser is the new-style one.
 inline constexpr int kNewStyleChooserClass = 5;
 
@@ -40,8 +44,10 @@ struct NotesPages {
 // folder is shown in the file browser.
 //
 // Ends without a word and without a change when the chooser is cancelled.
-// A suffix that would name a file outside the folder ('/' or '\' in it) is
-// refused with an "Error" box before anything is asked or written.
+// A suffix that makes no plain file name (a character Windows forbids in
+// one) is refused with an "Error" box before anything is asked or written.
+// An empty suffix is asked about first ("Warning", Yes/No: kEmptySuffixNote
+// and " Continue?"); No ends Save there, with nothing chosen or written.
 // Throws FileError "Cannot create file "<path>". <reason>" when a file that
 // did not exist cannot be written; the steps after it are skipped
 // (`lastSaveFolder` keeps the folder just chosen).

@@ -45,8 +45,12 @@ std::string ShortName(std::string_view name) {
 
 bool IsPlainFileName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
-  // A NUL would silently cut the name short when it reaches the system.
-  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+  // A NUL among the control characters would also cut the name short
+  // where it reaches the system.
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || kForbiddenFileNameCharacters.find(c) != std::string_view::npos)
+      return false;
+  return true;
 }
 
 }  // namespace varnock

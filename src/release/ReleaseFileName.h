@@ -27,9 +27,16 @@ std::string ArchiveName(const TReleaseInfo& record, std::string_view insteadSpac
 // The part of a name after its last '/'.
 std::string ShortName(std::string_view name);
 
-// A name that stays inside the folder it is joined to: no '/' or '\', and
-// neither "." nor "..". Names from a project file must pass this before a
-// file is written under them.
+// The characters no Windows file name may hold besides the control
+// characters 0x00 to 0x1F, as the refusals name them.
+inline constexpr std::string_view kForbiddenFileNameCharacters = "\\/:*?\"<>|";
+
+// A name that stays inside the folder it is joined to and that every system
+// the release goes to can store: not empty, neither "." nor "..", and none
+// of the characters Windows forbids in a file name (`\ / : * ? " < > |` and
+// the control characters 0x00 to 0x1F). Names from the record must pass this
+// before a file is written under them: a "?" left by a character the code
+// page lacks would otherwise name the file.
 bool IsPlainFileName(std::string_view name);
 
 }  // namespace varnock

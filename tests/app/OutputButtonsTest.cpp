@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
 #include <cerrno>
@@ -208,6 +209,55 @@ TEST_F(OutputButtonsTest, ProjectSavedAndOpenedThroughTheControls) {
   EXPECT_EQ(dialogs_.FileRequests().back().fileName, path) << "the file chosen last";
   EXPECT_EQ(dialogs_.FileRequests().back().defaultSuffix, "");
   EXPECT_EQ(window_->Record(), expected) << "cancel changes nothing";
+}
+
+// Only the controls know what was typed: the record already holds "?". Save
+// Project names the fields that lose characters, in the project's order,
+// before the file is chosen; Pack it! refuses the archive name the "?" leave.
+TEST_F(OutputButtonsTest, TypedCharactersWindows1251LacksAreAskedAboutOrRefused) {
+  Open();
+  Find<QLineEdit>("edAppName")->setText(QString::fromUtf8("Test \u03A9 \u4E2D \u0151"));
+  Find<QLineEdit>("edURL")->setText(QString::fromUtf8("http://x/?q=\u0418\u043C\u044F"));  // "?" and Cyrillic
+  Find<QPlainTextEdit>("memGreets")->setPlainText(QString::fromUtf8("hi\nall \u65E5"));
+  Find<QPlainTextEdit>("memDesc")->setPlainText(QString::fromUtf8("\u041E\u043F\u0438\u0441\n\u00AB\u2014\u00BB"));
+  Find<QComboBox>("cbSuffix")->setEditText(QString::fromUtf8("n\u2603"));
+  Find<QLineEdit>("edFileName")->setText(QString::fromUtf8("test-\u03A9-\u4E2D-\u0151"));
+  Find<QLineEdit>("edFileNameType")->setText(QStringLiteral("full"));
+  const std::string question =
+      "Warning|Characters that Windows-1251 lacks will be saved as \"?\" in: Name {A}, Suffix, Release filename, "
+      "Greetings {G}. Save anyway?";
+  const std::string path = folder_.File("p.vkp");
+
+  dialogs_.SetNextAnswer(MessageAnswer::No);
+  Click("btSaveProject");
+  EXPECT_EQ(Boxes(), std::vector<std::string>{question});
+  EXPECT_TRUE(dialogs_.FileRequests().empty()) << "No: no file dialog";
+
+  dialogs_.ClearRecords();
+  dialogs_.SetNextAnswer(MessageAnswer::Yes);
+  dialogs_.SetNextFileName(path);
+  Click("btSaveProject");
+  EXPECT_EQ(Boxes(), std::vector<std::string>{question});
+  EXPECT_EQ(LoadProject(path, Today()).edAppName, "Test ? ? ?");
+  EXPECT_EQ(LoadProject(path, Today()).cbSuffix, "n?");
+
+  // The release file name now holds "?": Pack it! refuses before the chooser.
+  Find<QComboBox>("cbSuffix")->setEditText(QStringLiteral("nl"));
+  dialogs_.ClearRecords();
+  Click("btPack");
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Error|Can't create file \"test-?-?-?_full-nl.zip\": a file name may "
+                                              "not hold \\ / : * ? \" < > | or a control character."});
+  EXPECT_TRUE(dialogs_.FileRequests().empty());
+
+  // Text Windows-1251 holds (a typed "?" included) is saved without a word.
+  for (const char* name : {"edAppName", "edFileName"})
+    Find<QLineEdit>(name)->setText(QString::fromUtf8("\u041F\u0440\u043E\u0433\u0430?"));
+  Find<QPlainTextEdit>("memGreets")->setPlainText(QStringLiteral("hi?"));
+  dialogs_.ClearRecords();
+  dialogs_.SetNextFileName(path);
+  Click("btSaveProject");
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(LoadProject(path, Today()).edAppName, "\xCF\xF0\xEE\xE3\xE0?");
 }
 
 }  // namespace

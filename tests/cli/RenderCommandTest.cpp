@@ -69,7 +69,8 @@ TEST_F(RenderCommand, RefusesBadInputAndWritesNothing) {
       {{"--nfo-template", "/nonexistent/t.asc"}, "/nonexistent/t.asc"},
       {{"--diz-template", "/nonexistent/d.asc"}, "/nonexistent/d.asc"},
       {{"--project", "/nonexistent/p.vkp"}, "/nonexistent/p.vkp"},
-      {{"--project", out_dir_.File("evil.vkp")}, "outside the output folder"},
+      {{"--project", out_dir_.File("evil.vkp")},
+       "varnock-cli render: Can't create file \"../escaped.nfo\": a file name may not hold"},
       {{"--charset", "koi8"}, "--charset"},
       {{"--bogus"}, "unknown option"},
       {{"--out"}, "needs a value"},
@@ -86,16 +87,52 @@ TEST_F(RenderCommand, RefusesBadInputAndWritesNothing) {
 
 TEST_F(RenderCommand, HelpAndUnknownCommands) {
   std::ostringstream out, err;
-  for (const std::vector<std::string>& asked : {std::vector<std::string>{"--help"},
-                                                {"pack", "--help"},
-                                                {"render", "--out", "x", "-h"},
-                                                {"pack", "--archive", "--help"}}) {
+  for (const std::vector<std::string>& asked :
+       {std::vector<std::string>{"--help"}, {"-h"}, {"help"}, {"help", "frobnicate"}}) {
     out.str("");
     EXPECT_EQ(RunCli(asked, context_, out, err), 0) << asked.back();
-    EXPECT_NE(out.str().find("varnock-cli render"), std::string::npos);
+    for (const char* section : {"Commands:", "varnock-cli render [", "varnock-cli pack --archive",
+                                "varnock-cli release --project", "varnock-cli --help"})
+      EXPECT_NE(out.str().find(section), std::string::npos) << section;
   }
   EXPECT_EQ(RunCli({"frobnicate"}, context_, out, err), 2);
+  EXPECT_EQ(RunCli({"frobnicate", "--help"}, context_, out, err), 2);
   EXPECT_EQ(RunCli({}, context_, out, err), 2);
+}
+
+// A command's --help (anywhere before "--") is that command's section
+// alone, below a usage line: the other commands' options are not there.
+TEST_F(RenderCommand, EachCommandsHelpIsItsOwnSection) {
+  const struct {
+    std::vector<std::string> args;
+    const char* own;
+  } cases[] = {
+      {{"render", "--help"}, "  varnock-cli render ["},
+      {{"render", "--out", "x", "-h"}, "  varnock-cli render ["},
+      {{"help", "render"}, "  varnock-cli render ["},
+      {{"pack", "--help"}, "  varnock-cli pack --archive"},
+      {{"pack", "--archive", "--help"}, "  varnock-cli pack --archive"},
+      {{"release", "--project", "p.vkp", "--help"}, "  varnock-cli release --project"},
+  };
+  const char* sections[] = {"  varnock-cli render [", "  varnock-cli pack --archive",
+                            "  varnock-cli release --project"};
+  std::ostringstream whole, err;
+  ASSERT_EQ(RunCli({"--help"}, context_, whole, err), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    std::ostringstream out;
+    ASSERT_EQ(RunCli(c.args, context_, out, err), 0);
+    const std::string help = out.str();
+    EXPECT_EQ(help.rfind(std::string("Usage:\n") + c.own, 0), 0u) << help;
+    for (const char* section : sections)
+      EXPECT_EQ(help.find(section) != std::string::npos, std::string(section) == c.own) << section;
+    EXPECT_EQ(help.find("Commands:"), std::string::npos);
+    // The section stands in the whole help word for word.
+    EXPECT_NE(whole.str().find(help.substr(std::string("Usage:\n").size())), std::string::npos);
+  }
+  std::ostringstream out;
+  EXPECT_EQ(RunCli({"render", "--", "--help"}, context_, out, err), 2) << "after -- it is no option";
+  EXPECT_EQ(out.str(), "");
 }
 
 }  // namespace
@@ -127,6 +164,7 @@ TEST_F(RenderCommand, NamesTheNfoAsSaveDoesAndRefusesWhatIsNoProject) {
   }
 }
 
+<<<<<<< HEAD
 // A project description of 100,000 characters comes into the NFO whole,
 // with the line breaks at and around the 2047th character of its value.
 TEST_F(RenderCommand, ALongProjectDescriptionRendersWhole) {
@@ -158,6 +196,77 @@ TEST_F(RenderCommand, ALongProjectDescriptionRendersWhole) {
   EXPECT_NE(expected.find(lines.back()), std::string::npos);
   EXPECT_EQ(nfo.size(), expected.size());
   EXPECT_TRUE(nfo == expected) << nfo.substr(0, 2200);
+=======
+// Both commands refuse an empty suffix, which names the hidden ".nfo" (and
+// the archive "...-.zip"), unless --force; then they write what it names.
+TEST_F(RenderCommand, AnEmptySuffixNeedsForce) {
+  out_dir_.Write("p.vkp", "[Release Information]\r\nSuffix=\r\nRelease filename=app\r\nRelease filename type=full\r\n");
+  out_dir_.Write("release/app.exe", "exe");
+  const std::string out = out_dir_.File("out");
+  const std::vector<std::string> render = {"--project", out_dir_.File("p.vkp"), "--out", out};
+  const std::vector<std::string> release = {"--project", out_dir_.File("p.vkp"), "--out", out,
+                                            out_dir_.File("release/app.exe")};
+  for (const auto& [command, args] : {std::pair{"render", render}, std::pair{"release", release}}) {
+    SCOPED_TRACE(command);
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directory(out);
+    EXPECT_EQ(RunCommand(command, args), 2);
+    EXPECT_EQ(err_.str(), "varnock-cli " + std::string(command) +
+                              ": The suffix is empty: the NFO will be saved as \".nfo\". Use --force to write it "
+                              "so. Nothing written.\n");
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_TRUE(std::filesystem::is_empty(out));
+
+    std::vector<std::string> forced = args;
+    forced.insert(forced.begin(), "--force");
+    ASSERT_EQ(RunCommand(command, forced), 0) << err_.str();
+    EXPECT_TRUE(std::filesystem::exists(out + "/.nfo"));
+    EXPECT_TRUE(std::filesystem::exists(out + "/file_id.diz"));
+  }
+  EXPECT_TRUE(std::filesystem::exists(out + "/app_full-.zip"));
+}
+
+// A suffix or archive name holding a character Windows forbids in a file
+// name is refused by render and release with the window's own message;
+// nothing is written, --force or not.
+TEST_F(RenderCommand, NamesWindowsCannotStoreAreRefused) {
+  out_dir_.Write("release/app.exe", "exe");
+  const struct {
+    const char* entries;  // of [Release Information]
+    const char* shown;    // the name as refused
+    bool renderRefuses;   // render names no archive
+  } cases[] = {
+      {"Suffix=a?b\r\n", "a?b.nfo", true},
+      {"Suffix=c:\r\n", "c:.nfo", true},
+      {"Suffix=<x>\r\n", "<x>.nfo", true},
+      {"Suffix=x*|y\r\n", "x*|y.nfo", true},
+      {"Suffix=nl\r\nRelease filename=Test ? ? ?\r\nRelease filename type=full\r\n", "Test ? ? ?_full-nl.zip", false},
+      {"Suffix=nl\r\nRelease filename=a\"b\r\nRelease filename type=x\r\n", "a\"b_x-nl.zip", false},
+      {"Suffix=nl\r\nRelease filename=\xCF\xF0\xEE\xE3\r\nRelease filename type=C:\r\n",
+       "\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB3_C:-nl.zip", false},
+  };
+  const std::string out = out_dir_.File("out");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    out_dir_.Write("p.vkp", std::string("[Release Information]\r\n") + c.entries);
+    for (const char* command : {"render", "release"}) {
+      std::filesystem::remove_all(out);
+      std::filesystem::create_directory(out);
+      std::vector<std::string> args = {"--force", "--project", out_dir_.File("p.vkp"), "--out", out};
+      if (std::string(command) == "release") args.push_back(out_dir_.File("release/app.exe"));
+      const int code = RunCommand(command, args);
+      if (std::string(command) == "render" && !c.renderRefuses) {
+        EXPECT_EQ(code, 0) << err_.str();
+        continue;
+      }
+      EXPECT_EQ(code, 2);
+      EXPECT_EQ(err_.str(), "varnock-cli " + std::string(command) + ": Can't create file \"" + c.shown +
+                                "\": a file name may not hold \\ / : * ? \" < > | or a control character. "
+                                "Nothing written.\n");
+      EXPECT_TRUE(std::filesystem::is_empty(out)) << command;
+    }
+  }
+>>>>>>> wt-cli
 }
 
 // A picture past its bounds is refused before memory is taken; the text

@@ -9,9 +9,11 @@
 
 #include "OutputFixture.h"
 #include "output/ErrorReport.h"
+#include "output/NameCheck.h"
 #include "output/PackRelease.h"
 #include "platform/File.h"
 #include "platform/FileLayer.h"
+#include "release/ReleaseFileName.h"
 #include "support/FailingFileLayer.h"
 #include "support/ZipReadBack.h"
 
@@ -97,7 +99,10 @@ TEST_F(PackReleaseTest, ArchiveNameFromTheRecord) {
   EXPECT_EQ(NamesIn(Out()), 3u + std::size(cases));
 }
 
-TEST_F(PackReleaseTest, ArchiveNameThatLeavesTheFolderIsRefused) {
+// A name that leaves the folder, or that Windows could not store (a "?" left
+// by a character the code page lacks among them), is refused before the
+// chooser: the user changes the field, there is no going on.
+TEST_F(PackReleaseTest, ArchiveNameThatIsNoPlainFileNameIsRefused) {
   const struct {
     std::string TReleaseInfo::*field;
     const char* value;
@@ -107,6 +112,15 @@ TEST_F(PackReleaseTest, ArchiveNameThatLeavesTheFolderIsRefused) {
       {&TReleaseInfo::edFileNameType, "a/b", "_"},
       {&TReleaseInfo::cbSuffix, "x\\y", "_"},
       {&TReleaseInfo::cbSuffix, "xyz", "/"},
+      {&TReleaseInfo::edFileName, "test-?-?-?", "-"},
+      {&TReleaseInfo::edFileName, "C:My_App", "_"},
+      {&TReleaseInfo::edFileNameType, "*", "_"},
+      {&TReleaseInfo::edFileNameType, "\"Keygen\"", "_"},
+      {&TReleaseInfo::cbSuffix, "<nl>", "_"},
+      {&TReleaseInfo::cbSuffix, "a|b", "_"},
+      {&TReleaseInfo::cbSuffix, "", ":"},
+      {&TReleaseInfo::edFileName, "My\tApp", "_"},
+      {&TReleaseInfo::edFileName, "My_App\r\n", "_"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value + std::string(c.insteadSpace));
@@ -116,13 +130,38 @@ TEST_F(PackReleaseTest, ArchiveNameThatLeavesTheFolderIsRefused) {
     EXPECT_TRUE(RunHandler(dialogs_, [&] { PackRelease(dialogs_, archiver_, record, c.insteadSpace, Out()); }));
     ASSERT_EQ(dialogs_.Messages().size(), 1u);
     EXPECT_EQ(dialogs_.Messages()[0].caption, "Error");
-    EXPECT_EQ(dialogs_.Messages()[0].text.rfind("Can't create file \"", 0), 0u) << dialogs_.Messages()[0].text;
-    EXPECT_NE(dialogs_.Messages()[0].text.find("may not hold \"/\" or \"\\\""), std::string::npos);
+    EXPECT_EQ(dialogs_.Messages()[0].text, FileNameRefusal(ArchiveName(record, c.insteadSpace)));
+    EXPECT_NE(dialogs_.Messages()[0].text.find("may not hold \\ / : * ? \" < > | or a control character."),
+              std::string::npos);
     EXPECT_TRUE(dialogs_.FileRequests().empty()) << "refused before the chooser";
     EXPECT_TRUE(dialogs_.OpenedFolders().empty());
   }
   EXPECT_EQ(NamesIn(Out()), 3u);
   EXPECT_EQ(NamesIn(folder_.Path()), 1u);
+}
+
+// An empty suffix gives the archive a name ending in "-.zip": asked about
+// before the chooser; No ends Pack with nothing chosen or written.
+TEST_F(PackReleaseTest, EmptySuffixIsAskedAboutFirst) {
+  const std::string question =
+      "Warning|The suffix is empty: the archive will be saved as \"My_App_Keygen-.zip\". Continue?";
+  record_.cbSuffix = "";
+  dialogs_.SetNextAnswer(MessageAnswer::No);
+  dialogs_.SetNextFileNames(AllThree());
+  ASSERT_TRUE(Pack());
+  ASSERT_EQ(Boxes(), std::vector<std::string>{question});
+  EXPECT_EQ(dialogs_.Messages()[0].buttons, MessageButtons::YesNo);
+  EXPECT_EQ(dialogs_.Messages()[0].icon, MessageIcon::Warning);
+  EXPECT_TRUE(dialogs_.FileRequests().empty()) << "asked before the chooser";
+  EXPECT_TRUE(dialogs_.OpenedFolders().empty());
+  EXPECT_EQ(NamesIn(Out()), 3u);
+  EXPECT_EQ(CurrentFolder(), startFolder_);
+
+  dialogs_.ClearRecords();
+  dialogs_.SetNextAnswer(MessageAnswer::Yes);
+  ASSERT_TRUE(Pack());
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{question, "Information|Archive created successful"}));
+  ExpectArchiveHolds(Out() + "My_App_Keygen-.zip", {{"xyz.nfo", kNfo}, {"file_id.diz", kDiz}, {"app.exe", kExe}});
 }
 
 TEST_F(PackReleaseTest, CancelWritesNothingAndShowsNothing) {
@@ -141,7 +180,7 @@ TEST_F(PackReleaseTest, ExistingArchiveBesideTheFiles) {
   dialogs_.SetNextFileNames(AllThree());
   dialogs_.SetNextAnswer(MessageAnswer::No);
   ASSERT_TRUE(Pack());
-  EXPECT_EQ(Boxes(), std::vector<std::string>{question});
+  ASSERT_EQ(Boxes(), std::vector<std::string>{question});
   EXPECT_EQ(dialogs_.Messages()[0].buttons, MessageButtons::YesNo);
   EXPECT_EQ(dialogs_.Messages()[0].icon, MessageIcon::Warning);
   EXPECT_EQ(folder_.Read("out/My_App_Keygen-xyz.zip"), "old archive");

@@ -1,10 +1,12 @@
 // Save Project and Open Project without a window: what the dialogs offer,
 // cancelling, and a failed write that must not go unnoticed.
 #include <cerrno>
+#include <filesystem>
 
 #include "OutputFixture.h"
 #include "output/ErrorReport.h"
 #include "output/ProjectCommands.h"
+#include "platform/File.h"
 #include "platform/FileLayer.h"
 #include "release/ProjectFile.h"
 #include "support/FailingFileLayer.h"
@@ -197,6 +199,46 @@ TEST_F(ProjectCommandsTest, ALongDescriptionComesBackWhole) {
   EXPECT_EQ(opened->memGreets, record.memGreets + "\r\n");
   EXPECT_EQ(opened->memInstall, "run it\r\n") << "the entries after the long one";
   EXPECT_TRUE(dialogs_.Messages().empty());
+}
+
+// Fields that lost typed characters are named, in the order given, before
+// the file is chosen; No saves nothing, Yes saves the record as it is.
+TEST_F(ProjectCommandsTest, SaveAsksFirstWhenTypedCharactersWouldBecomeQuestionMarks) {
+  const struct {
+    std::vector<std::string> fields;
+    const char* question;  // nullptr: none asked
+  } cases[] = {
+      {{}, nullptr},
+      {{"Name {A}"}, "Characters that Windows-1251 lacks will be saved as \"?\" in: Name {A}. Save anyway?"},
+      {{"Name {A}", "Suffix", "Greetings {G}"},
+       "Characters that Windows-1251 lacks will be saved as \"?\" in: Name {A}, Suffix, Greetings {G}. Save anyway?"},
+  };
+  TReleaseInfo record = Sample();
+  record.edAppName = "Test ? ? ?";  // as the window's record holds "Test \u03A9 \u4E2D \u0151"
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fields.size());
+    const std::string path = folder_.File("p.vkp");
+    for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+      std::filesystem::remove(path);
+      ScriptedDialogs dialogs;
+      dialogs.SetNextAnswer(answer);
+      dialogs.SetNextFileName(path);
+      SaveProjectThroughDialog(dialogs, saveDlg_, record, c.fields);
+      const bool saves = c.question == nullptr || answer == MessageAnswer::Yes;
+      EXPECT_EQ(FileExists(path), saves);
+      EXPECT_EQ(dialogs.FileRequests().size(), saves ? 1u : 0u) << "No shows no file dialog";
+      if (c.question == nullptr) {
+        EXPECT_TRUE(dialogs.Messages().empty());
+        continue;
+      }
+      ASSERT_EQ(dialogs.Messages().size(), 1u);
+      EXPECT_EQ(dialogs.Messages()[0].text, c.question);
+      EXPECT_EQ(dialogs.Messages()[0].caption, "Warning");
+      EXPECT_EQ(dialogs.Messages()[0].buttons, MessageButtons::YesNo);
+      EXPECT_EQ(dialogs.Messages()[0].icon, MessageIcon::Warning);
+    }
+  }
+  EXPECT_EQ(LoadProject(folder_.File("p.vkp"), kToday).edAppName, "Test ? ? ?");
 }
 
 TEST_F(ProjectCommandsTest, SavedProjectsAlwaysEndInTheProjectExtension) {

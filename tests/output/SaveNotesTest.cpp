@@ -5,6 +5,7 @@
 
 #include "OutputFixture.h"
 #include "output/ErrorReport.h"
+#include "output/NameCheck.h"
 #include "output/SaveNotes.h"
 #include "platform/File.h"
 #include "platform/FileLayer.h"
@@ -146,27 +147,61 @@ TEST_F(SaveNotesTest, TrailingSeparatorAndTheRoot) {
   EXPECT_TRUE(dialogs_.OpenedFolders().empty());
 }
 
-TEST_F(SaveNotesTest, EmptySuffixGivesDotNfo) {
+// An empty suffix names the hidden file ".nfo": asked about before the
+// chooser, No ends Save with nothing chosen, written or changed.
+TEST_F(SaveNotesTest, EmptySuffixIsAskedAboutFirst) {
+  const std::string question = "Warning|The suffix is empty: the NFO will be saved as \".nfo\". Continue?";
   pages_.suffix = "";
-  for (int run = 0; run < 2; ++run) {
-    dialogs_.SetNextFolder(folder_.Path());
-    ASSERT_TRUE(Save(kPlain));
-  }
+  dialogs_.SetNextAnswer(MessageAnswer::No);
+  dialogs_.SetNextFolder(folder_.Path());
+  ASSERT_TRUE(Save(kNewStyle));
+  ASSERT_EQ(Boxes(), std::vector<std::string>{question});
+  EXPECT_EQ(dialogs_.Messages()[0].buttons, MessageButtons::YesNo);
+  EXPECT_EQ(dialogs_.Messages()[0].icon, MessageIcon::Warning);
+  EXPECT_TRUE(dialogs_.FolderRequests().empty()) << "asked before the chooser";
+  EXPECT_TRUE(dialogs_.OpenedFolders().empty());
+  EXPECT_EQ(folder_.EntryCount(), 0u);
+  EXPECT_EQ(outputFolder_, "/exe/Output/");
+  EXPECT_EQ(lastSaveFolder_, "/exe/Output/");
+
+  // Yes: ".nfo" it is; the next Save asks again, then about both files.
+  dialogs_.SetNextAnswer(MessageAnswer::Yes);
+  dialogs_.SetNextFolder(folder_.Path());
+  ASSERT_TRUE(Save(kPlain));
   EXPECT_EQ(folder_.Read(".nfo"), pages_.nfo);
-  ASSERT_FALSE(dialogs_.Messages().empty());
-  EXPECT_EQ(dialogs_.Messages()[0].text, "File .nfo already exist. Overwrite?");
+  EXPECT_EQ(folder_.Read("file_id.diz"), pages_.diz);
+  EXPECT_EQ(dialogs_.OpenedFolders().size(), 1u);
+  dialogs_.ClearRecords();
+  for (const MessageAnswer answer : {MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::No})
+    dialogs_.SetNextAnswer(answer);
+  dialogs_.SetNextFolder(folder_.Path());
+  ASSERT_TRUE(Save(kPlain));
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{question, "Warning|File .nfo already exist. Overwrite?",
+                                               "Warning|File file_id.diz already exist. Overwrite?"}));
+
+  // A suffix of blanks is not empty: not asked about.
+  dialogs_.ClearRecords();
+  pages_.suffix = " ";
+  dialogs_.SetNextAnswer(MessageAnswer::No);
+  dialogs_.SetNextFolder(folder_.Path());
+  ASSERT_TRUE(Save(kPlain));
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Warning|File file_id.diz already exist. Overwrite?"});
+  EXPECT_EQ(folder_.Read(" .nfo"), pages_.nfo);
 }
 
-TEST_F(SaveNotesTest, SuffixThatLeavesTheFolderIsRefused) {
+// A suffix that makes no file name Windows could store, or one that leaves
+// the folder, is refused before anything is asked: the user changes it.
+TEST_F(SaveNotesTest, SuffixThatIsNoPlainFileNameIsRefused) {
   folder_.Write("out/keep", "");
-  for (const char* suffix : {"../XYZ", "sub/XYZ", "..\\XYZ", "/"}) {
+  for (const std::string suffix :
+       {"../XYZ", "sub/XYZ", "..\\XYZ", "/", "X?Z", "C:", "a*", "\"q\"", "<x>", "x|y", "tab\t", "\x7F\x1B"}) {
     SCOPED_TRACE(suffix);
     dialogs_.ClearRecords();
     pages_.suffix = suffix;
     dialogs_.SetNextFolder(Dir());
     ASSERT_TRUE(Save(kNewStyle));
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"Error|Can't create file \"" + std::string(suffix) +
-                                                ".nfo\": a file name may not hold \"/\" or \"\\\"."});
+    ASSERT_EQ(Boxes(), std::vector<std::string>{"Error|" + FileNameRefusal(suffix + ".nfo")});
+    EXPECT_EQ(Boxes()[0].rfind("Error|Can't create file \"", 0), 0u);
     EXPECT_TRUE(dialogs_.FolderRequests().empty()) << "refused before the chooser";
     EXPECT_TRUE(dialogs_.OpenedFolders().empty());
   }

@@ -36,6 +36,22 @@ TEST(ReleaseFileName, ArchiveAndNfoNames) {
   for (const std::string& name : bad) EXPECT_FALSE(IsPlainFileName(name)) << name;
 }
 
+// Every character Windows forbids in a file name is refused wherever it
+// stands, the control characters included; the characters next to them in
+// the code page, and the letters beyond ASCII, are not.
+TEST(ReleaseFileName, WindowsForbiddenCharactersMakeNoPlainName) {
+  std::string forbidden = "\\/:*?\"<>|";
+  for (int c = 0x00; c < 0x20; ++c) forbidden += static_cast<char>(c);
+  for (const char c : forbidden) {
+    for (const std::string& name : {std::string(1, c) + "x.nfo", "x" + std::string(1, c) + ".nfo",
+                                    "x.nfo" + std::string(1, c), std::string(1, c)})
+      EXPECT_FALSE(IsPlainFileName(name)) << "byte " << static_cast<int>(static_cast<unsigned char>(c));
+  }
+  for (const char* ok : {" x.nfo", "x .zip", "a+b=c;d,e'f.zip", "[x]{y}(z)!#$%&@^`~_-.zip", "x\x7F.nfo",
+                         "\xCF\xF0\xEE\xE3.zip", "\x98\xA0\xFF.nfo", "x..zip"})
+    EXPECT_TRUE(IsPlainFileName(ok)) << ok;
+}
+
 TEST(Settings, StoredValuesAsRead) {
   const struct {
     std::string content;

@@ -1,0 +1,54 @@
+// The file-name check that Save, Pack it! and release share: what it
+// refuses, and the message that names the name and the characters.
+#include <gtest/gtest.h>
+
+#include "output/NameCheck.h"
+#include "support/ScriptedDialogs.h"
+
+namespace varnock::testing {
+namespace {
+
+constexpr const char* kHolds = "\": a file name may not hold \\ / : * ? \" < > | or a control character.";
+
+TEST(NameCheck, RefusalNamesTheNameAsTheFileSystemWouldSeeIt) {
+  const struct {
+    std::string recordBytes;
+    std::string shown;  // the name as the message shows it; empty: accepted
+  } cases[] = {
+      {"xyz.nfo", ""},
+      {"\xCF\xF0\xEE\xE3.zip", ""},
+      {"test-?-?-?-full-nl.zip", "test-?-?-?-full-nl.zip"},  // what a lost character leaves
+      {"a:b.nfo", "a:b.nfo"},
+      {"\"q\".nfo", "\"q\".nfo"},
+      {"<>|*.zip", "<>|*.zip"},
+      {"../up.nfo", "../up.nfo"},
+      {"a\\b.nfo", "a\\b.nfo"},
+      {"\xCF?.zip", "\xD0\x9F?.zip"},  // Windows-1251 in the record, UTF-8 on screen
+      {"tab\there.nfo", "tab\\x09here.nfo"},
+      {std::string("nul\0.nfo", 8), "nul\\x00.nfo"},
+      {"\x1F\x01\r\n.zip", "\\x1F\\x01\\x0D\\x0A.zip"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const std::string refusal = FileNameRefusal(c.recordBytes);
+    EXPECT_EQ(refusal, c.shown.empty() ? "" : "Can't create file \"" + c.shown + kHolds);
+
+    ScriptedDialogs dialogs;
+    EXPECT_EQ(AcceptFileName(dialogs, c.recordBytes), c.shown.empty());
+    if (c.shown.empty()) {
+      EXPECT_TRUE(dialogs.Messages().empty());
+      continue;
+    }
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages()[0].text, refusal);
+    EXPECT_EQ(dialogs.Messages()[0].caption, "Error");
+    EXPECT_EQ(dialogs.Messages()[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(dialogs.Messages()[0].icon, MessageIcon::Error);
+  }
+  for (const char* name : {"", ".", ".."})
+    EXPECT_EQ(FileNameRefusal(name),
+              "Can't create file \"" + std::string(name) + "\": a file name may not be empty, \".\" or \"..\".");
+}
+
+}  // namespace
+}  // namespace varnock::testing
