@@ -164,7 +164,6 @@ TEST_F(RenderCommand, NamesTheNfoAsSaveDoesAndRefusesWhatIsNoProject) {
   }
 }
 
-<<<<<<< HEAD
 // A project description of 100,000 characters comes into the NFO whole,
 // with the line breaks at and around the 2047th character of its value.
 TEST_F(RenderCommand, ALongProjectDescriptionRendersWhole) {
@@ -196,7 +195,8 @@ TEST_F(RenderCommand, ALongProjectDescriptionRendersWhole) {
   EXPECT_NE(expected.find(lines.back()), std::string::npos);
   EXPECT_EQ(nfo.size(), expected.size());
   EXPECT_TRUE(nfo == expected) << nfo.substr(0, 2200);
-=======
+}
+
 // Both commands refuse an empty suffix, which names the hidden ".nfo" (and
 // the archive "...-.zip"), unless --force; then they write what it names.
 TEST_F(RenderCommand, AnEmptySuffixNeedsForce) {
@@ -266,7 +266,6 @@ TEST_F(RenderCommand, NamesWindowsCannotStoreAreRefused) {
       EXPECT_TRUE(std::filesystem::is_empty(out)) << command;
     }
   }
->>>>>>> wt-cli
 }
 
 // A picture past its bounds is refused before memory is taken; the text
