@@ -99,7 +99,7 @@ TEST(PackCommand, NamesAreStoredInTheEncodingAsked) {
     EXPECT_EQ(archive.entries[0].name, c.stored);
     EXPECT_EQ(test::Le16(archive.entries[0].central.data() + 8), c.flags);
     EXPECT_EQ(archive.entries[0].extra.size(), c.extra);
-    test::ExpectReadersAccept(dir / "rel.zip", {{c.stored, "hello"}});
+    test::ExpectReadersAccept(dir / "rel.zip", {{c.stored, "hello"}}, c.flags);
   }
 }
 

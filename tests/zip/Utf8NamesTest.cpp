@@ -74,7 +74,7 @@ class Utf8NamesTest : public ::testing::Test {
       EXPECT_TRUE(test::InflateRawExact(e.data, data) && data == contents_[i]) << c.file;
       entries.emplace_back(c.stored, contents_[i]);
     }
-    test::ExpectReadersAccept(Current(), entries);
+    test::ExpectReadersAccept(Current(), entries, kUtf8Flag);
   }
 
   test::TempDir dir_;
@@ -200,7 +200,7 @@ TEST(Utf8NameCollisions, TheSameFileInTheOtherEncodingReplacesItsEntry) {
   EXPECT_EQ(zip.Entries()[0].storedName, "Привет.txt");
   EXPECT_EQ(zip.Entries()[0].header.flags, kUtf8Flag);
   zip.Close();
-  test::ExpectReadersAccept(dir / "rel.zip", {{"Привет.txt", "new"}});
+  test::ExpectReadersAccept(dir / "rel.zip", {{"Привет.txt", "new"}}, kUtf8Flag);
 }
 
 }  // namespace

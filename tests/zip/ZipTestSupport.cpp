@@ -201,14 +201,15 @@ bad = z.testzip()
 if bad is not None:
     sys.exit('testzip failed at ' + bad)
 infos = z.infolist()
-pairs = sys.argv[2:]
+flags = int(sys.argv[2])
+pairs = sys.argv[3:]
 if len(infos) != len(pairs):
     sys.exit('%d entries, expected %d' % (len(infos), len(pairs)))
 for info, pair in zip(infos, pairs):
     name, path = pair.split('=', 1)
     if stored_bytes(info).hex() != name:
         sys.exit('name ' + repr(info.orig_filename))
-    if info.flag_bits & ~UTF8_FLAG != 0 or not utf8_name_or_nothing(info):
+    if info.flag_bits != flags or not utf8_name_or_nothing(info):
         sys.exit('flags or extra field on ' + info.orig_filename)
     if z.read(info) != open(path, 'rb').read():
         sys.exit('bytes differ in ' + info.orig_filename)
@@ -216,13 +217,14 @@ for info, pair in zip(infos, pairs):
 
 }  // namespace
 
-void ExpectReadersAccept(const std::string& archive, const std::vector<std::pair<std::string, std::string>>& entries) {
+void ExpectReadersAccept(const std::string& archive, const std::vector<std::pair<std::string, std::string>>& entries,
+                         std::uint16_t flags) {
   TempDir work;
   const std::string quoted = "'" + archive + "'";
   std::string output;
 
   WriteBytes(work / "check.py", kPythonCheck);
-  std::string command = "python3 '" + (work / "check.py") + "' " + quoted;
+  std::string command = "python3 '" + (work / "check.py") + "' " + quoted + " " + std::to_string(flags);
   std::string all;
   for (size_t i = 0; i < entries.size(); ++i) {
     const std::string path = work / ("e" + std::to_string(i));
