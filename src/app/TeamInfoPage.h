@@ -1,5 +1,5 @@
-// The "Team Info & Options" page: team information, greetings and the
-// three options.
+// The "Team Info & Options" page: team information, greetings, the
+// release file name options, the charset and the names in the archive.
 #pragma once
 
 #include <QWidget>
