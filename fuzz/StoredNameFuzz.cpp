@@ -1,6 +1,6 @@
 // Names on the way into the archive: any path against any base folder in
 // every store mode must give a name that stays inside the folder it is
-// extracted to, also as the archive writes it (CP866); the path arithmetic
+// extracted to, also as the archive writes it (CP866 or UTF-8); the path arithmetic
 // under it must keep its form; the name, taken as a mask, must match itself.
 #include <cstdint>
 #include <string>
@@ -108,9 +108,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const size_t bound = path.size() + resolved.size() + 1;
   const std::string name = StoredName(path, base, mode);
   CheckInside(name, bound);
-  // What the archive writes: characters CP866 lacks become "_", which must
-  // not make a separator or a dot segment out of anything.
-  CheckInside(Utf8ToCodePage(CodePage::Cp866, name, '_'), bound);
+  // What the archive writes: characters CP866 lacks, or bytes that are no
+  // part of UTF-8, become "_", which must not make a separator or a dot
+  // segment out of anything.
+  CheckInside(EncodeStoredName(name, neCp866), bound);
+  const std::string utf8 = EncodeStoredName(name, neUtf8);
+  CheckInside(utf8, bound);
+  FUZZ_CHECK(IsUtf8(utf8), "a UTF-8 stored name that is not UTF-8");
+  FUZZ_CHECK(utf8.size() == name.size(), "a UTF-8 stored name of another length than the name");
+  FUZZ_CHECK(!IsUtf8(name) || utf8 == name, "a name in UTF-8 changed on its way into the archive");
 
   // Safe names keep their form: a plain relative path is stored as given,
   // or its last element, or at the end of the full path.

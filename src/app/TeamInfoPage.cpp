@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
+#include "app/ArchiveNamesGroup.h"
 #include "app/CharsetGroup.h"
 #include "app/Looks.h"
 #include "app/QtText.h"
@@ -43,14 +44,19 @@ TeamInfoPage::TeamInfoPage(QWidget* parent) : QWidget(parent) {
   connect(chkLowerCase_, &QCheckBox::clicked, this, [this] { emit lowerCaseClicked(); });
 
   rgrCharset_ = new CharsetGroup(this);
-  rgrCharset_->setGeometry(kPageInset, 396, 567, 44);
+  rgrCharset_->setGeometry(kPageInset, 396, 330, 44);
   SetFrameLook(*rgrCharset_);
+  rgrArchiveNames_ = new ArchiveNamesGroup(this);
+  rgrArchiveNames_->setGeometry(kPageInset + 334, 396, 233, 44);
+  SetFrameLook(*rgrArchiveNames_);
 
   setTabOrder(memTeamInfo_, memGreets_);
   setTabOrder(memGreets_, rgrCharset_->Item(0));
   setTabOrder(rgrCharset_->Item(0), rgrCharset_->Item(1));
   setTabOrder(rgrCharset_->Item(1), edInsteadSpace_);
   setTabOrder(edInsteadSpace_, chkLowerCase_);
+  setTabOrder(chkLowerCase_, rgrArchiveNames_->Item(0));
+  setTabOrder(rgrArchiveNames_->Item(0), rgrArchiveNames_->Item(1));
 }
 
 bool TeamInfoPage::eventFilter(QObject* watched, QEvent* event) {

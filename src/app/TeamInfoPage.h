@@ -1,5 +1,5 @@
-// The "Team Info & Options" page: team information, greetings and the
-// three options.
+// The "Team Info & Options" page: team information, greetings, the
+// release file name options, the charset and the names in the archive.
 #pragma once
 
 #include <QWidget>
@@ -13,6 +13,7 @@ class QPlainTextEdit;
 
 namespace varnock {
 
+class ArchiveNamesGroup;
 class CharsetGroup;
 
 class TeamInfoPage : public QWidget {
@@ -30,6 +31,7 @@ class TeamInfoPage : public QWidget {
   bool LowerCaseTicked() const;
   void SetLowerCaseTicked(bool ticked);
   CharsetGroup* Charset() const { return rgrCharset_; }
+  ArchiveNamesGroup* ArchiveNames() const { return rgrArchiveNames_; }
 
  signals:
   // The space-replacement box lost the input focus inside the window.
@@ -45,6 +47,7 @@ class TeamInfoPage : public QWidget {
   QLineEdit* edInsteadSpace_;
   QCheckBox* chkLowerCase_;
   CharsetGroup* rgrCharset_;
+  ArchiveNamesGroup* rgrArchiveNames_;
 };
 
 }  // namespace varnock

@@ -12,6 +12,7 @@
 #include <new>
 
 #include "app/AboutPage.h"
+#include "app/ArchiveNamesGroup.h"
 #include "app/CharsetGroup.h"
 #include "app/ImageList.h"
 #include "app/Looks.h"
@@ -222,6 +223,7 @@ void TfmMain::FormCreate() {
 
     const StoredSettings settings = ReadSettings(settingsPath_);
     teamPage_->Charset()->SelectItem(settings.charsetItem);
+    teamPage_->ArchiveNames()->ChooseUtf8(settings.utf8ArchiveNames);
     NfoPreview()->SetCodePage(PreviewCodePage());
     DizPreview()->SetCodePage(PreviewCodePage());
     move(pos().x(), settings.top);
@@ -290,6 +292,7 @@ void TfmMain::FormClose() {
   settings.insteadSpace = insteadSpace_;
   settings.releaseLowerCase = teamPage_->LowerCaseTicked();
   settings.charsetItem = teamPage_->Charset()->SelectedItem();
+  settings.utf8ArchiveNames = teamPage_->ArchiveNames()->Utf8Chosen();
   WriteSettings(settingsPath_, settings);
 }
 
@@ -359,6 +362,7 @@ void TfmMain::btSaveClick() {
 
 void TfmMain::btPackClick() {
   QtPackProgress progress(this, packProgressDelay_);
+  zipArchiver_->Options().NameEncoding = teamPage_->ArchiveNames()->Utf8Chosen() ? neUtf8 : neCp866;
   PackRelease(dialogs_, *zipArchiver_, Record(), insteadSpace_, outputFolder_, &progress);
 }
 

@@ -66,7 +66,8 @@ constexpr const char* kRenderHelp = R"(  varnock-cli render [--project FILE] [--
 )";
 
 constexpr const char* kPackHelp = R"(  varnock-cli pack --archive FILE [--base DIR] [--level 0-9]
-                   [--on-failure abort|ignore|retry-once] FILE...
+                   [--on-failure abort|ignore|retry-once]
+                   [--names cp866|utf8] FILE...
 
     --archive FILE  the archive to create, relative to the current folder;
                     it is written beside its name and replaces an archive of
@@ -79,6 +80,10 @@ constexpr const char* kPackHelp = R"(  varnock-cli pack --archive FILE [--base D
                     abort (default) stops packing, ignore goes on without
                     it, retry-once tries once more, then aborts; the
                     failure's text goes to stderr
+    --names         how names are stored: cp866 (default) in the DOS code
+                    page, with their UTF-8 form in an extra field; utf8 as
+                    UTF-8 with the entry's UTF-8 flag, which every current
+                    reader shows right
 
     All the files go in as one update, compressed across every core, or
     none of them do: packing that stops early (abort, an error, SIGINT,
@@ -98,7 +103,7 @@ constexpr const char* kPackHelp = R"(  varnock-cli pack --archive FILE [--base D
 constexpr const char* kReleaseHelp = R"(  varnock-cli release --project FILE [--nfo-template FILE] [--diz-template FILE]
                       [--charset cp866|cp1251] [--out DIR] [--force]
                       [--level 0-9] [--on-failure abort|ignore|retry-once]
-                      FILE...
+                      [--names cp866|utf8] FILE...
 
     Renders the NFO and file_id.diz from the project as render does (same
     templates, charset and defaults), writes them into --out (default: the
@@ -109,7 +114,9 @@ constexpr const char* kReleaseHelp = R"(  varnock-cli release --project FILE [--
     name, the InsteadSpace character, file-name type, "-", suffix, ".zip",
     with the release file name fields in small letters when "Use lower case
     in Release filename" is on; both options are read from the window's
-    settings file (varnock.ini) beside the program.
+    settings file (varnock.ini) beside the program. The names in the
+    archive follow the window's "Names in archive" there too, unless
+    --names (as in pack) is given.
 
     Every file is stored under its bare name. A release file whose name is
     that of a note or of another file (case, or characters the DOS code

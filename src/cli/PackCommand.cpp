@@ -13,7 +13,8 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: varnock-cli pack --archive FILE [--base DIR] [--level 0-9]\n"
-    "                        [--on-failure abort|ignore|retry-once] FILE...\n";
+    "                        [--on-failure abort|ignore|retry-once]\n"
+    "                        [--names cp866|utf8] FILE...\n";
 
 struct PackOptions {
   std::string archive;

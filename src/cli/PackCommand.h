@@ -9,7 +9,8 @@
 namespace varnock {
 
 // varnock-cli pack --archive FILE [--base DIR] [--level 0-9]
-//                  [--on-failure abort|ignore|retry-once] FILE...
+//                  [--on-failure abort|ignore|retry-once]
+//                  [--names cp866|utf8] FILE...
 // `args` exclude the word "pack". Exit 0 when every file was added and
 // every entry passed, 1 when a file or an entry failed, 2 for bad usage or
 // an error that ended the operation (its text on `err`). With

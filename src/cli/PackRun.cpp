@@ -7,6 +7,7 @@
 #include "cli/TerminalProgress.h"
 #include "platform/File.h"
 #include "platform/StopSignals.h"
+#include "release/Settings.h"
 #include "zip/ZipArchiver.h"
 
 namespace varnock {
@@ -52,6 +53,15 @@ bool TakePackAnswer(const std::string& option, const std::string& value, PackAns
       answers.level = value[0] - '0';
     return true;
   }
+  if (option == "--names") {
+    if (value == kCp866NamesValue)
+      answers.names = neCp866;
+    else if (value == kUtf8NamesValue)
+      answers.names = neUtf8;
+    else
+      problem = "--names takes cp866 or utf8";
+    return true;
+  }
   if (option == "--on-failure") {
     if (value != "abort" && value != "ignore" && value != "retry-once")
       problem = "--on-failure takes abort, ignore or retry-once";
@@ -93,6 +103,7 @@ PackRunResult RunPackJob(const std::string& command, PackJob job, const PackAnsw
   archiver.SetCompressionLevel(clMax);
   archiver.SetCompressionMode(answers.level);
   archiver.Options().StorePath = answers.storePath;
+  archiver.Options().NameEncoding = answers.names.value_or(neCp866);
   // The archive takes its name only at Close, after one flush to the disk;
   // flushing it after every file as well would buy nothing a crash could use.
   archiver.Options().FlushBuffers = false;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,11 @@ struct PackAnswers {
   int level = 9;                    // compression level, 0 (stored) to 9
   std::string onFailure = "abort";  // abort, ignore or retry-once
   TStorePath storePath = spRelativePath;
+  // --names; without it CP866 names.
+  std::optional<TNameEncoding> names;
 };
 
-// True when `option` is --level or --on-failure, and then takes `value`
+// True when `option` is --level, --on-failure or --names, and then takes `value`
 // into `answers`; `problem` says what is wrong with the value, and is left
 // alone when it is fine.
 bool TakePackAnswer(const std::string& option, const std::string& value, PackAnswers& answers, std::string& problem);

@@ -48,8 +48,7 @@ std::string Parse(const std::vector<std::string>& args, ReleaseArgs& options) {
 // The archive name Pack it! gives the record, with the window's options as
 // it keeps them in its settings file: the lower-case mode holds the release
 // file name fields in small letters, and InsteadSpace joins them.
-std::string WindowArchiveName(TReleaseInfo record, const std::string& exeFolder) {
-  const StoredSettings settings = ReadSettings(SettingsPathFor(exeFolder + "varnock"));
+std::string WindowArchiveName(TReleaseInfo record, const StoredSettings& settings) {
   if (settings.releaseLowerCase) {
     record.edFileName = LowerCaseFileName(record.edFileName);
     record.edFileNameType = LowerCaseFileName(record.edFileNameType);
@@ -73,7 +72,10 @@ int RunReleaseCommand(const std::vector<std::string>& args, const CliContext& co
     return 2;
   }
 
-  const std::string recordName = WindowArchiveName(notes.record, context.exeFolder);
+  const StoredSettings settings = ReadSettings(SettingsPathFor(context.exeFolder + "varnock"));
+  const std::string recordName = WindowArchiveName(notes.record, settings);
+  // The names as the window's Pack it! would store them, unless told.
+  if (!options.answers.names) options.answers.names = settings.utf8ArchiveNames ? neUtf8 : neCp866;
   if (const std::string refusal = FileNameRefusal(recordName); !refusal.empty()) {
     err << kPrefix << refusal << " Nothing written.\n";
     return 2;

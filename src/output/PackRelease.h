@@ -51,6 +51,9 @@ void SetUpWindowArchiver(TZipArchiver& archiver, Dialogs& dialogs);
 // business), with the archive still open in `archiver` holding the entries
 // complete so far; FileError when the chosen files' folder cannot be made
 // current.
+//
+// Names go into the archive in the encoding `archiver.Options()` holds; the
+// window sets it from its "Names in archive" choice before each Pack.
 void PackRelease(Dialogs& dialogs, TZipArchiver& archiver, const TReleaseInfo& record, const std::string& insteadSpace,
                  const std::string& outputFolder, PackProgress* progress = nullptr);
 

@@ -175,6 +175,21 @@ bool IsUtf8(std::string_view text) {
   return true;
 }
 
+std::string WellFormedUtf8(std::string_view text, char fallback) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t start = i;
+    char32_t cp = 0;
+    if (NextUtf8(text, i, cp))
+      out.append(text.substr(start, i - start));
+    else
+      out += fallback;
+  }
+  return out;
+}
+
 std::string CodePageToUtf8(CodePage page, std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() * 2);

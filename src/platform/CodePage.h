@@ -38,6 +38,10 @@ std::string Utf8ToCodePage(CodePage page, std::string_view utf8, char fallback);
 // forms, no surrogates); file names on POSIX need not be.
 bool IsUtf8(std::string_view text);
 
+// `text` with every byte that belongs to no well-formed UTF-8 sequence
+// replaced by `fallback`; well-formed sequences stay byte for byte.
+std::string WellFormedUtf8(std::string_view text, char fallback);
+
 // Code page bytes to UTF-8, for messages and file names shown to the user.
 std::string CodePageToUtf8(CodePage page, std::string_view bytes);
 

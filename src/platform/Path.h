@@ -48,6 +48,9 @@ struct PathFacts {
   bool ownerMayWrite = true;
   std::time_t modified = 0;
   std::uint64_t size = 0;
+  // The POSIX mode word (file type and permission bits) where the system
+  // keeps one; 0 where it does not.
+  std::uint32_t posixMode = 0;
 };
 std::optional<PathFacts> FactsOf(const std::string& path);
 

@@ -68,6 +68,7 @@ std::optional<PathFacts> FactsOf(const std::string& path) {
   facts.ownerMayWrite = (st.st_mode & S_IWUSR) != 0;
   facts.modified = st.st_mtime;
   facts.size = static_cast<std::uint64_t>(st.st_size);
+  facts.posixMode = static_cast<std::uint32_t>(st.st_mode);
   return facts;
 }
 

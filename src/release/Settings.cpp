@@ -2,6 +2,7 @@
 #include "release/Settings.h"
 
 #include "platform/IniFile.h"
+#include "platform/Text.h"
 #include "release/ReleaseInfo.h"
 
 namespace varnock {
@@ -14,6 +15,8 @@ StoredSettings ReadSettings(const std::string& iniPath) {
   s.left = ini.ReadInteger("Position", "Left", 0);
   s.insteadSpace = ini.ReadString("Options", "InsteadSpace", "_").substr(0, 1);
   s.releaseLowerCase = ini.ReadBool("Options", "ReleaseLowerCase", false);
+  const std::string names = ini.ReadString("Options", "ArchiveNames", kCp866NamesValue);
+  s.utf8ArchiveNames = EqualsNoCase(names, kUtf8NamesValue) || EqualsNoCase(names, "utf-8");
   return s;
 }
 
@@ -26,6 +29,7 @@ void WriteSettings(const std::string& iniPath, const StoredSettings& s) {
   const std::string first = s.insteadSpace.substr(0, 1);
   ini.WriteString("Options", "InsteadSpace", first == " " || first == "\t" ? "\"" + first + "\"" : first);
   ini.WriteBool("Options", "ReleaseLowerCase", s.releaseLowerCase);
+  ini.WriteString("Options", "ArchiveNames", s.utf8ArchiveNames ? kUtf8NamesValue : kCp866NamesValue);
   ini.WriteInteger("Additional", "Charset", s.charsetItem);
   ini.Commit();
 }

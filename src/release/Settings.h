@@ -12,18 +12,26 @@ struct StoredSettings {
   int left = 0;
   std::string insteadSpace = "_";  // cut to its first character; may be empty
   bool releaseLowerCase = false;
+  // "Names in archive": UTF-8 names instead of CP866 ones.
+  bool utf8ArchiveNames = false;
 };
 
+// The values of "Options"/"ArchiveNames" and of the command line's --names.
+inline constexpr const char* kCp866NamesValue = "cp866";
+inline constexpr const char* kUtf8NamesValue = "utf8";
+
 // Reads "Additional"/"Charset", "Position"/"Top", "Position"/"Left",
-// "Options"/"InsteadSpace", "Options"/"ReleaseLowerCase" in this order.
+// "Options"/"InsteadSpace", "Options"/"ReleaseLowerCase",
+// "Options"/"ArchiveNames" (utf8 or utf-8 in any case is UTF-8, anything
+// else CP866) in this order.
 // Missing file, keys or bad values give the defaults; never throws.
 // An empty stored InsteadSpace stays empty: the user emptied the box, and
 // every rule that uses the character treats an empty one as "none".
 StoredSettings ReadSettings(const std::string& iniPath);
 
 // Writes "Position"/"Top", "Position"/"Left", "Options"/"InsteadSpace" (its
-// first character), "Options"/"ReleaseLowerCase", "Additional"/"Charset" in
-// this order. Throws FileError "Unable to write to <path>"; the writes after
+// first character), "Options"/"ReleaseLowerCase", "Options"/"ArchiveNames"
+// (cp866 or utf8), "Additional"/"Charset" in this order. Throws FileError "Unable to write to <path>"; the writes after
 // a failing one are not made.
 void WriteSettings(const std::string& iniPath, const StoredSettings& settings);
 

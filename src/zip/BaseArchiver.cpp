@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "platform/CodePage.h"
 #include "platform/FileLayer.h"
 #include "platform/Path.h"
 #include "platform/Text.h"
@@ -32,6 +31,14 @@ bool TestMaskMatches(std::string name, const std::string& mask) {
 bool AttributesPass(std::uint32_t attributes, std::uint16_t searchAttr) {
   constexpr std::uint32_t kFiltered = kAttrHidden | kAttrSystem | kAttrVolume | kAttrFolder;
   return (attributes & kFiltered & ~static_cast<std::uint32_t>(searchAttr)) == 0;
+}
+
+// Whether an entry already holds the stored name `name` (in `flags`'s
+// encoding): the bytes compared when both are in one encoding, the names
+// as UTF-8 otherwise; case of A..Z aside either way.
+bool HoldsName(const TDirItem& item, const std::string& name, std::uint16_t flags) {
+  if ((item.header.flags & kFlagUtf8Name) == (flags & kFlagUtf8Name)) return EqualsNoCase(item.storedName, name);
+  return EqualsNoCase(ShownName(item.storedName, item.header.flags), ShownName(name, flags));
 }
 
 // An Abort answered while the files of one AddByMask are collected.
@@ -216,7 +223,8 @@ void TBaseArchiver::AddByMask(const std::string& fileMask, std::uint16_t searchA
 
 void TBaseArchiver::AddFile(const std::string& fullPath, const std::string& baseFolder) {
   const std::string utf8Name = StoredName(fullPath, baseFolder, options_.StorePath);
-  const std::string name = Utf8ToCodePage(CodePage::Cp866, utf8Name, '_');
+  const std::string name = EncodeStoredName(utf8Name, options_.NameEncoding);
+  const std::uint16_t flags = options_.NameEncoding == neUtf8 ? kFlagUtf8Name : 0;
   if (name.empty()) return;
   const auto facts = InspectSource(fullPath);
   if (!facts) return;  // gone since the search saw it
@@ -224,13 +232,13 @@ void TBaseArchiver::AddFile(const std::string& fullPath, const std::string& base
   TDirArray& working = dir_->working;
   TDirItem* item = nullptr;
   for (TDirItem& existing : working)
-    if (EqualsNoCase(existing.storedName, name)) item = &existing;
+    if (HoldsName(existing, name, flags)) item = &existing;
   // The same file added again replaces its entry; a different file that
   // only maps to the same stored name (case, or characters CP866 lacks)
   // must not silently take the place of one packed before.
   while (item != nullptr && !SameFile(item->sourcePath, fullPath)) {
     const EArchiverError error =
-        Error(kErrNameTaken, {fullPath, item->sourcePath, CodePageToUtf8(CodePage::Cp866, item->storedName)});
+        Error(kErrNameTaken, {fullPath, item->sourcePath, ShownName(item->storedName, item->header.flags)});
     const TFailureAction action = DecideOnFailure(fullPath, poAdd, error);
     if (action == fxaIgnore) return;
     if (action == fxaAbort) throw AddAborted();
@@ -240,13 +248,17 @@ void TBaseArchiver::AddFile(const std::string& fullPath, const std::string& base
 
   const DosDateTime dos = DosDateTimeOrNow(facts->modified);
   item->storedName = facts->isFolder ? name + "/" : name;
-  item->utf8Name = Utf8NameOf(item->storedName, facts->isFolder ? utf8Name + "/" : utf8Name);
+  // A UTF-8 name says it all itself; a CP866 one gets its UTF-8 form beside it.
+  item->utf8Name =
+      flags != 0 ? std::string() : Utf8NameOf(item->storedName, facts->isFolder ? utf8Name + "/" : utf8Name);
   item->comment.clear();
   item->toWrite = true;
   item->password.clear();
   item->sourcePath = fullPath;
   item->compressionMode = compressionMode_;
   item->header = CentralHeader{};
+  item->header.versionMadeBy = facts->versionMadeBy;
+  item->header.flags = flags;
   item->header.method = compressionMode_ > 0 ? kMethodDeflate : kMethodStored;
   item->header.dosTime = dos.time;
   item->header.dosDate = dos.date;
@@ -270,14 +282,17 @@ void TBaseArchiver::TestSelected(const std::string& fileMask, std::uint16_t sear
   std::string mask = fileMask;
   for (char& c : mask)
     if (c == '\\') c = '/';
-  mask = Utf8ToCodePage(CodePage::Cp866, mask, '_');
+  // Each entry is matched in the encoding of its own name.
+  const std::string cp866Mask = EncodeStoredName(mask, neCp866);
+  const std::string utf8Mask = EncodeStoredName(mask, neUtf8);
 
   TDirArray& working = dir_->working;
   passTotal_ = 0;
   passDone_ = 0;
   for (TDirItem& item : working) {
-    item.selected =
-        TestMaskMatches(item.storedName, mask) && AttributesPass(item.header.externalAttributes, searchAttr);
+    const bool utf8 = (item.header.flags & kFlagUtf8Name) != 0;
+    item.selected = TestMaskMatches(item.storedName, utf8 ? utf8Mask : cp866Mask) &&
+                    AttributesPass(item.header.externalAttributes, searchAttr);
     if (item.selected) passTotal_ += item.header.compressedSize;
   }
   std::vector<size_t> order;
@@ -289,7 +304,7 @@ void TBaseArchiver::TestSelected(const std::string& fileMask, std::uint16_t sear
   bool aborted = false;
   for (size_t i = 0; i < working.size() && !aborted && !cancel_; ++i) {
     if (!working[i].selected) continue;
-    const std::string shown = CodePageToUtf8(CodePage::Cp866, working[i].storedName);
+    const std::string shown = ShownName(working[i].storedName, working[i].header.flags);
     bool confirm = true;
     if (OnConfirmProcessFile) OnConfirmProcessFile(*this, shown, poTest, confirm);
     if (!confirm) continue;

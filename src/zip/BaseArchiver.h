@@ -34,6 +34,8 @@ inline constexpr std::uint16_t kOpenCreate = 0xFFFF;
 
 struct TArchiverOptions {
   TStorePath StorePath = spRelativePath;
+  // The encoding of the names of entries added from now on.
+  TNameEncoding NameEncoding = neCp866;
   bool Recurse = true;
   // Flush the archive's data to the disk after every written update.
   bool FlushBuffers = true;

@@ -18,6 +18,11 @@ inline constexpr size_t kLocalHeaderSize = 30;
 inline constexpr size_t kCentralHeaderSize = 46;
 inline constexpr size_t kEndRecordSize = 22;
 inline constexpr std::uint16_t kVersion20 = 20;
+// Version made by for entries whose external attributes carry a POSIX mode
+// word in their high 16 bits: system 3 (Unix) in the high byte, 2.0 in the low.
+inline constexpr std::uint16_t kMadeByUnix20 = 0x0314;
+// General purpose flag bit 11: the entry's name is UTF-8.
+inline constexpr std::uint16_t kFlagUtf8Name = 0x0800;
 inline constexpr std::uint16_t kMethodStored = 0;
 inline constexpr std::uint16_t kMethodDeflate = 8;
 // The extra field that carries an entry's name in UTF-8.

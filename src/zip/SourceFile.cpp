@@ -21,6 +21,10 @@ std::optional<SourceFacts> InspectSource(const std::string& path) {
   }
   const std::string name = LastElement(path);
   if (!name.empty() && name[0] == '.') facts.attributes |= kAttrHidden;
+  if (found->posixMode != 0) {
+    facts.attributes |= (found->posixMode & 0xFFFFu) << 16;
+    facts.versionMadeBy = kMadeByUnix20;
+  }
   return facts;
 }
 

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "zip/Records.h"
+
 namespace varnock {
 
 // Attribute bits of the archive's external attribute word.
@@ -22,7 +24,12 @@ struct SourceFacts {
   bool isFolder = false;
   // 0x20 for a file (+0x01 when its owner may not write it, +0x02 when its
   // name begins with "."); 0x10 for a folder.
+  // Where the system keeps a POSIX mode word, that word fills the high 16
+  // bits (st_mode << 16): extracted files keep their permissions.
   std::uint32_t attributes = kAttrArchive;
+  // kMadeByUnix20 when the attributes carry a mode word: readers take the
+  // high bits for one only then.
+  std::uint16_t versionMadeBy = kVersion20;
   std::time_t modified = 0;
   std::uint64_t size = 0;
 };

@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/Path.h"
+#include "zip/Records.h"
 
 namespace varnock {
 namespace {
@@ -72,6 +73,14 @@ std::string Utf8NameOf(const std::string& storedName, const std::string& utf8Nam
   for (const char c : name)
     if (static_cast<unsigned char>(c) >= 0x80) return name;
   return {};
+}
+
+std::string EncodeStoredName(const std::string& utf8Name, TNameEncoding encoding) {
+  return encoding == neUtf8 ? WellFormedUtf8(utf8Name, '_') : Utf8ToCodePage(CodePage::Cp866, utf8Name, '_');
+}
+
+std::string ShownName(const std::string& storedName, std::uint16_t flags) {
+  return (flags & kFlagUtf8Name) != 0 ? storedName : CodePageToUtf8(CodePage::Cp866, storedName);
 }
 
 }  // namespace varnock

@@ -2,6 +2,7 @@
 // a file is stored under.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/Path.h"
@@ -9,6 +10,10 @@
 namespace varnock {
 
 enum TStorePath { spNoPath, spRelativePath, spFullPath };
+
+// How a stored name is written: CP866 bytes (with the UTF-8 form in an
+// extra field where it says more), or UTF-8 with the entry's UTF-8 flag.
+enum TNameEncoding { neCp866, neUtf8 };
 
 // The base folder of stored names: the current folder when `baseDir` is
 // empty; an existing folder as the file system resolves it (links followed,
@@ -37,5 +42,14 @@ std::string StoredName(const std::string& path, const std::string& base, TStoreP
 // when it is valid UTF-8, otherwise `storedName` decoded from CP866. Empty
 // when that form is plain ASCII, since the stored bytes then say it all.
 std::string Utf8NameOf(const std::string& storedName, const std::string& utf8Name);
+
+// The bytes a name in the file system's encoding is stored as: CP866, or
+// UTF-8; a character CP866 lacks, or a byte that is no part of well-formed
+// UTF-8, becomes "_".
+std::string EncodeStoredName(const std::string& utf8Name, TNameEncoding encoding);
+
+// A stored name as UTF-8 text for messages and masks: as it stands when
+// `flags` has the UTF-8 bit, decoded from CP866 otherwise.
+std::string ShownName(const std::string& storedName, std::uint16_t flags);
 
 }  // namespace varnock

@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/CodePage.h"
 #include "platform/TempFile.h"
 #include "zip/BaseArchiver.h"
 #include "zip/EntryDeflater.h"
@@ -87,7 +86,7 @@ void TBaseArchiver::WriteUpdate() {
       bool written = false;
       if (item.toWrite && !KeepsData(item.operation)) {
         const std::string shown =
-            item.operation == poUpdate ? CodePageToUtf8(CodePage::Cp866, item.storedName) : item.sourcePath;
+            item.operation == poUpdate ? ShownName(item.storedName, item.header.flags) : item.sourcePath;
         const std::uint64_t entryStart = archive_.Position();
         for (;;) {
           try {

@@ -26,7 +26,6 @@ void TZipArchiver::WriteItem(TDirItem& item, const std::string& displayName, Ent
   if (size >= kZip64Limit) throw Error(kErrNeedsZip64Offset, {item.sourcePath});
 
   CentralHeader header = item.header;
-  header.versionMadeBy = kVersion20;
   header.versionNeeded = kVersion20;
   header.crc = 0xFFFFFFFFu;
   header.compressedSize = 0;

@@ -2,11 +2,13 @@
 // at close, and what a start or close that goes wrong leaves behind.
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
 #include "WindowFixture.h"
+#include "app/ArchiveNamesGroup.h"
 #include "app/CharsetGroup.h"
 #include "app/PreviewMemo.h"
 #include "platform/IniFile.h"
@@ -15,7 +17,7 @@
 namespace varnock::testing {
 namespace {
 
-TEST_F(WindowTest, FirstStartWithoutSettingsUsesDefaultsAndCloseWritesAllFiveKeys) {
+TEST_F(WindowTest, FirstStartWithoutSettingsUsesDefaultsAndCloseWritesEveryKey) {
   TfmMain& window = Open();
   EXPECT_TRUE(dialogs_.Messages().empty());
   EXPECT_EQ(window.pos(), QPoint(0, 0));
@@ -40,6 +42,7 @@ TEST_F(WindowTest, FirstStartWithoutSettingsUsesDefaultsAndCloseWritesAllFiveKey
   EXPECT_EQ(ini.ReadString("Position", "Left", "?"), "0");
   EXPECT_EQ(ini.ReadString("Options", "InsteadSpace", "?"), "_");
   EXPECT_EQ(ini.ReadString("Options", "ReleaseLowerCase", "?"), "0");
+  EXPECT_EQ(ini.ReadString("Options", "ArchiveNames", "?"), "cp866");
   EXPECT_EQ(ini.ReadString("Additional", "Charset", "?"), "1");
 }
 
@@ -95,6 +98,41 @@ const StoredCase kStoredCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Settings, StoredSettingsTest, ::testing::ValuesIn(kStoredCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// "Names in archive": read at start, written back at close as chosen then.
+TEST_F(WindowTest, NamesInArchiveChoiceIsReadAtStartAndWrittenAtClose) {
+  const struct {
+    const char* file;
+    bool utf8AtStart;
+    int clicked;  // the item clicked before closing; -1 none
+    const char* written;
+  } cases[] = {
+      {"", false, -1, "cp866"},
+      {"[Options]\nArchiveNames=utf8\n", true, -1, "utf8"},
+      {"[Options]\nArchiveNames=UTF-8\n", true, 0, "cp866"},
+      {"[Options]\nArchiveNames=latin1\n", false, 1, "utf8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::remove(SettingsPath().c_str());
+    if (*c.file) WriteSettingsFile(c.file);
+    Open();
+    auto* names = Find<ArchiveNamesGroup>("rgrArchiveNames");
+    EXPECT_EQ(names->title(), "Names in archive:");
+    EXPECT_EQ(names->Item(0)->text(), "cp866 (DOS)");
+    EXPECT_EQ(names->Item(1)->text(), "utf-8");
+    EXPECT_EQ(names->Utf8Chosen(), c.utf8AtStart);
+    EXPECT_EQ(names->Item(c.utf8AtStart ? 1 : 0)->isChecked(), true);
+    if (c.clicked >= 0) {
+      // On the round mark: the rest of a stretched item is no button.
+      QRadioButton* item = names->Item(c.clicked);
+      QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(6, item->height() / 2));
+    }
+    window_->close();
+    EXPECT_EQ(IniFile(SettingsPath()).ReadString("Options", "ArchiveNames", "?"), c.written);
+    window_.reset();
+  }
+}
 
 TEST_F(WindowTest, ExitButtonAndCloseCommandBothWriteTheWindowState) {
   for (const bool byExit : {true, false}) {

@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <sstream>
 
+#include "app/ArchiveNamesGroup.h"
 #include "app/QtText.h"
 #include "app/WindowFixture.h"
 #include "cli/Cli.h"
 #include "release/ProjectFile.h"
 #include "release/ReleaseFileName.h"
 #include "release/StartRecord.h"
+#include "zip/ZipTestSupport.h"
 
 namespace varnock::testing {
 namespace {
@@ -96,6 +98,69 @@ TEST_F(ReleaseArchiveName, IsTheWindowsNameForTheSameRecordAndOptions) {
         << err.str();
     EXPECT_EQ(ZipIn(folder_.File(run + "cli")), windowName);
     EXPECT_EQ(windowName, c.expected);
+  }
+}
+
+// The names inside the archive: the window's choice "Names in archive", kept
+// in its settings file, is what release follows too, unless --names says
+// otherwise.
+TEST_F(ReleaseArchiveName, NamesInsideFollowTheWindowsChoiceUnlessTold) {
+  CopyShippedData();
+  CopyShippedTemplates();
+  const std::string cyrillic = "Программа.exe";
+  const std::string cp866 = "\x8F\xE0\xAE\xA3\xE0\xA0\xAC\xAC\xA0.exe";
+  const struct {
+    const char* settings;  // the [Options] lines of varnock.ini
+    bool windowUtf8;       // the radio item chosen at start
+    std::vector<std::string> option;
+    const char* stored;  // by release
+  } cases[] = {
+      {"", false, {}, cp866.c_str()},
+      {"ArchiveNames=utf8\r\n", true, {}, cyrillic.c_str()},
+      {"ArchiveNames=utf8\r\n", true, {"--names", "cp866"}, cp866.c_str()},
+      {"ArchiveNames=cp866\r\n", false, {"--names", "utf8"}, cyrillic.c_str()},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.settings) + ::testing::PrintToString(c.option));
+    const std::string run = "names" + std::to_string(n++) + "/";
+    folder_.Write(run + "files/" + cyrillic, "exe");
+    std::filesystem::create_directory(folder_.File(run + "cli"));
+    std::filesystem::remove(SettingsPath());
+    if (*c.settings) WriteSettingsFile(std::string("[Options]\r\n") + c.settings);
+    TReleaseInfo record = InitialRecord(Today());
+    record.cbSuffix = "nl";
+    const std::string project = folder_.File(run + "p.vkp");
+    SaveProject(project, record);
+
+    Open();
+    EXPECT_EQ(Find<ArchiveNamesGroup>("rgrArchiveNames")->Utf8Chosen(), c.windowUtf8);
+    dialogs_.SetNextFileName(project);
+    Click("btOpenProject");
+    dialogs_.SetNextFileNames({folder_.File(run + "files/" + cyrillic)});
+    Click("btPack");
+    window_.reset();
+    const test::ParsedArchive byWindow =
+        test::ParseArchive(test::ReadBytes(folder_.File(run + "files/" + ZipIn(folder_.File(run + "files")))));
+    ASSERT_EQ(byWindow.entries.size(), 1u);
+    EXPECT_EQ(byWindow.entries[0].name, c.windowUtf8 ? cyrillic : cp866);
+    EXPECT_EQ(test::Le16(byWindow.entries[0].central.data() + 8), c.windowUtf8 ? 0x0800 : 0);
+
+    CliContext context;
+    context.exeFolder = folder_.Path();
+    context.today = Today();
+    std::ostringstream out, err;
+    std::vector<std::string> args = {"release", "--project", project, "--out", folder_.File(run + "cli")};
+    args.insert(args.end(), c.option.begin(), c.option.end());
+    args.push_back(folder_.File(run + "files/" + cyrillic));
+    ASSERT_EQ(RunCli(args, context, out, err), 0) << err.str();
+    const test::ParsedArchive byRelease =
+        test::ParseArchive(test::ReadBytes(folder_.File(run + "cli/" + ZipIn(folder_.File(run + "cli")))));
+    ASSERT_EQ(byRelease.entries.size(), 3u) << "the two notes and the program";
+    EXPECT_EQ(byRelease.entries[2].name, c.stored);
+    const bool utf8 = std::string(c.stored) == cyrillic;
+    for (const test::ParsedEntry& e : byRelease.entries)
+      EXPECT_EQ(test::Le16(e.central.data() + 8), utf8 ? 0x0800 : 0) << e.name;
   }
 }
 

@@ -1,6 +1,7 @@
 // Release file name, output names and the settings file.
 #include <gtest/gtest.h>
 
+#include "platform/IniFile.h"
 #include "release/ReleaseFileName.h"
 #include "release/Settings.h"
 #include "support/TempDir.h"
@@ -79,13 +80,40 @@ TEST(Settings, StoredValuesAsRead) {
   }
 }
 
+// The names in the archive: utf8 (or utf-8, in any case) picks UTF-8
+// names, anything else the CP866 default.
+TEST(Settings, ArchiveNamesAsRead) {
+  const struct {
+    const char* content;
+    bool utf8;
+  } cases[] = {
+      {"", false},
+      {"[Options]\r\nArchiveNames=utf8\r\n", true},
+      {"[options]\r\narchivenames = \"UTF-8\"\r\n", true},
+      {"[Options]\r\nArchiveNames=Utf8\r\n", true},
+      {"[Options]\r\nArchiveNames=cp866\r\n", false},
+      {"[Options]\r\nArchiveNames=utf16\r\n", false},
+      {"[Options]\r\nArchiveNames=\r\n", false},
+      {"[Additional]\r\nArchiveNames=utf8\r\n", false},
+  };
+  for (const auto& c : cases) {
+    testing::TempDir dir;
+    if (*c.content) dir.Write("varnock.ini", c.content);
+    EXPECT_EQ(ReadSettings(dir.File("varnock.ini")).utf8ArchiveNames, c.utf8) << c.content;
+  }
+}
+
 TEST(Settings, WrittenInOrderAndReadBack) {
   testing::TempDir dir;
   const std::string path = dir.File("varnock.ini");
-  WriteSettings(path, {-1, 32, 7, "-+", true});
+  WriteSettings(path, {-1, 32, 7, "-+", true, true});
   EXPECT_EQ(dir.Read("varnock.ini"),
-            "[Position]\r\nTop=32\r\nLeft=7\r\n\r\n[Options]\r\nInsteadSpace=-\r\nReleaseLowerCase=1\r\n\r\n"
-            "[Additional]\r\nCharset=-1\r\n");
+            "[Position]\r\nTop=32\r\nLeft=7\r\n\r\n[Options]\r\nInsteadSpace=-\r\nReleaseLowerCase=1\r\n"
+            "ArchiveNames=utf8\r\n\r\n[Additional]\r\nCharset=-1\r\n");
+  EXPECT_TRUE(ReadSettings(path).utf8ArchiveNames);
+  WriteSettings(path, {});
+  EXPECT_EQ(IniFile(path).ReadString("Options", "ArchiveNames", "?"), "cp866");
+  EXPECT_FALSE(ReadSettings(path).utf8ArchiveNames);
   for (const std::string& instead : {std::string(" "), std::string(), std::string("x")}) {
     WriteSettings(path, {1, 0, 0, instead, false});
     EXPECT_EQ(ReadSettings(path).insteadSpace, instead) << "'" << instead << "'";

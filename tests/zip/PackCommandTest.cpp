@@ -33,6 +33,8 @@ TEST(PackCommand, BadUsageIsExit2WithTheReason) {
       {"--archive", "x.zip", "--level", "10", "f"},
       {"--archive", "x.zip", "--level", "", "f"},
       {"--archive", "x.zip", "--on-failure", "maybe", "f"},
+      {"--archive", "x.zip", "--names", "utf-8", "f"},
+      {"--archive", "x.zip", "--names", "f"},
       {"--archive", "x.zip", "--verbose", "1", "f"},
   };
   for (const auto& args : cases) {
@@ -68,6 +70,37 @@ TEST(PackCommand, BaseAndLevelAreTaken) {
   ASSERT_EQ(archive.entries.size(), 1u);
   EXPECT_EQ(archive.entries[0].name, "sub/a.txt");
   EXPECT_EQ(archive.entries[0].method, 0);
+}
+
+// --names utf8 stores UTF-8 names under the UTF-8 flag; cp866, and no
+// option at all, the DOS code page with the UTF-8 form in an extra field.
+TEST(PackCommand, NamesAreStoredInTheEncodingAsked) {
+  const struct {
+    std::vector<std::string> option;
+    const char* stored;
+    std::uint16_t flags;
+    size_t extra;
+  } cases[] = {
+      {{}, "\x8F\xE0\xA8\xA2\xA5\xE2.txt", 0, 9 + 16},
+      {{"--names", "cp866"}, "\x8F\xE0\xA8\xA2\xA5\xE2.txt", 0, 9 + 16},
+      {{"--names", "utf8"}, "Привет.txt", 0x0800, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.option));
+    test::TempDir dir;
+    test::WriteBytes(dir / "Привет.txt", "hello");
+    std::vector<std::string> args = c.option;
+    for (const std::string& word : {std::string("--archive"), dir / "rel.zip", dir / "Привет.txt"})
+      args.push_back(word);
+    const Result r = Pack(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const test::ParsedArchive archive = test::ParseArchive(test::ReadBytes(dir / "rel.zip"));
+    ASSERT_EQ(archive.entries.size(), 1u);
+    EXPECT_EQ(archive.entries[0].name, c.stored);
+    EXPECT_EQ(test::Le16(archive.entries[0].central.data() + 8), c.flags);
+    EXPECT_EQ(archive.entries[0].extra.size(), c.extra);
+    test::ExpectReadersAccept(dir / "rel.zip", {{c.stored, "hello"}}, c.flags);
+  }
 }
 
 // A file that cannot be packed (missing, a folder, a pipe, a device) stops

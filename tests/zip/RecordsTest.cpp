@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 
 #include "ZipTestSupport.h"
+#include "support/ZipReadBack.h"
 #include "zip/ZipArchiver.h"
 
 namespace varnock {
@@ -50,6 +53,8 @@ class RecordsTest : public ::testing::Test {
   void SetUp() override {
     ::setenv("TZ", "UTC", 1);
     ::tzset();
+    // New files are 0644, whoever runs the tests.
+    oldUmask_ = ::umask(022);
     zip_.SetCompressionLevel(clMax);
     zip_.SetCompressionMode(9);
     zip_.SetFileName(dir_ / "rel.zip");
@@ -69,8 +74,11 @@ class RecordsTest : public ::testing::Test {
     return test::ParseArchive(test::ReadBytes(dir_ / "rel.zip"));
   }
 
+  void TearDown() override { ::umask(oldUmask_); }
+
   // 2021-03-04 05:06:08 UTC
   static constexpr std::time_t kWhen = 1614834368;
+  mode_t oldUmask_ = 0;
   test::TempDir dir_;
   TZipArchiver zip_;
 };
@@ -80,7 +88,7 @@ void ExpectHeadersAgree(const ParsedEntry& e) {
   const auto& c = e.central;
   EXPECT_EQ(test::Le32(l.data()), 0x04034b50u);
   EXPECT_EQ(test::Le16(l.data() + 4), 20);
-  EXPECT_EQ(test::Le16(c.data() + 4), 20) << "version made by";
+  EXPECT_EQ(test::Le16(c.data() + 4), 0x0314) << "version made by: Unix, 2.0";
   EXPECT_EQ(test::Le16(c.data() + 6), 20);
   // flags, method, time, date, CRC, sizes and name length: byte for byte.
   EXPECT_TRUE(std::equal(l.begin() + 6, l.begin() + 28, c.begin() + 8)) << e.name;
@@ -145,9 +153,11 @@ TEST_F(RecordsTest, EveryFieldOfEveryEntryFollowsTheLayout) {
 
   EXPECT_EQ(archive.entries[3].name, "\x92\xA5\xE1\xE2.txt") << "CP866 bytes";
   EXPECT_EQ(archive.entries[3].central[28], 8) << "length counts bytes";
-  EXPECT_EQ(archive.entries[0].externalAttributes, 0x20u);
-  EXPECT_EQ(archive.entries[4].externalAttributes, 0x22u) << "hidden";
-  EXPECT_EQ(archive.entries[5].externalAttributes, 0x21u) << "read-only";
+  // The file's mode word above the DOS bits: a regular file (0100000) with
+  // its permissions.
+  EXPECT_EQ(archive.entries[0].externalAttributes, (0100644u << 16) | 0x20u);
+  EXPECT_EQ(archive.entries[4].externalAttributes, (0100644u << 16) | 0x22u) << "hidden";
+  EXPECT_EQ(archive.entries[5].externalAttributes, (0100444u << 16) | 0x21u) << "read-only";
 
   test::ExpectReadersAccept(dir_ / "rel.zip", {{"empty.txt", ""},
                                                {"ten.txt", ten},
@@ -155,6 +165,84 @@ TEST_F(RecordsTest, EveryFieldOfEveryEntryFollowsTheLayout) {
                                                {"\x92\xA5\xE1\xE2.txt", "named"},
                                                {".hidden", "h"},
                                                {"locked.txt", "r"}});
+}
+
+// A file's permissions travel in the high bits of its external attributes
+// (made by Unix), so a script or a read-only file comes out as it went in.
+TEST_F(RecordsTest, PermissionsComeOutOfEveryExtractorAsPacked) {
+  const struct {
+    const char* name;
+    mode_t mode;
+  } files[] = {{"run.sh", 0755}, {"locked.txt", 0444}, {"plain.txt", 0644}, {"private.key", 0600}};
+  for (const auto& f : files) {
+    test::WriteBytes(dir_ / f.name, std::string("#!/bin/sh\necho ") + f.name + "\n");
+    ASSERT_EQ(::chmod((dir_ / f.name).c_str(), f.mode), 0);
+    zip_.AddByMask(dir_ / f.name, 47, "");
+  }
+  zip_.Close();
+  const std::string quoted = "'" + (dir_ / "rel.zip") + "'";
+  for (const char* tool : {"unzip", "7z", "bsdtar"}) {
+    const std::string into = dir_ / (std::string("out-") + tool);
+    ASSERT_EQ(::mkdir(into.c_str(), 0755), 0);
+    const std::string folder = "'" + into + "'";
+    const std::string command = tool == std::string("unzip") ? "unzip -q " + quoted + " -d " + folder
+                                : tool == std::string("7z")  ? "7z x -y -bd -o" + folder + " " + quoted
+                                                             : "bsdtar -xf " + quoted + " -C " + folder;
+    bool ok = false;
+    const std::string output = testing::CommandOutput(command, &ok);
+    ASSERT_TRUE(ok) << tool << ": " << output;
+    for (const auto& f : files) {
+      struct stat st {};
+      ASSERT_EQ(::stat((into + "/" + f.name).c_str(), &st), 0) << tool << " " << f.name;
+      EXPECT_EQ(st.st_mode & 07777, f.mode) << tool << " " << f.name;
+    }
+  }
+}
+
+// DOS dates hold the years 1980 to 2107; a file dated outside them gets the
+// nearest moment inside, never the time of packing, so packing the same
+// files again gives the same archive.
+TEST_F(RecordsTest, DatesOutsideTheDosYearsAreClampedToTheirEnds) {
+  constexpr std::uint16_t kFirstDate = 0 * 512 + 1 * 32 + 1;         // 1980-01-01
+  constexpr std::uint16_t kLastDate = 127 * 512 + 12 * 32 + 31;      // 2107-12-31
+  constexpr std::uint16_t kLastTime = 23 * 2048 + 59 * 32 + 58 / 2;  // 23:59:58
+  const struct {
+    const char* name;
+    std::time_t when;
+    std::uint16_t time, date;
+  } cases[] = {
+      {"epoch", 0, 0, kFirstDate},
+      {"before-epoch", -86400, 0, kFirstDate},
+      {"1979-12-31", 315532799, 0, kFirstDate},
+      {"1980-01-01", 315532800, 0, kFirstDate},
+      {"1980-01-01-plus-3s", 315532803, 1, kFirstDate},
+      {"2107-12-31", 4354819199, kLastTime, kLastDate},
+      {"2108-01-01", 4354819200, kLastTime, kLastDate},
+      {"2110-06-01", 4431067200, kLastTime, kLastDate},
+  };
+  const auto pack = [&](const std::string& name) {
+    TZipArchiver zip;
+    zip.SetFileName(dir_ / name);
+    zip.Open(kOpenCreate);
+    zip.SetBaseDir(dir_.Folder());
+    for (const auto& c : cases) zip.AddByMask(dir_ / c.name, 47, "");
+    zip.Close();
+    return test::ReadBytes(dir_ / name);
+  };
+  for (const auto& c : cases) {
+    test::WriteBytes(dir_ / c.name, c.name);
+    SetModified(dir_ / c.name, c.when);
+  }
+  const std::string first = pack("first.zip");
+  const ParsedArchive archive = test::ParseArchive(first);
+  ASSERT_EQ(archive.entries.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(archive.entries[i].dosDate, cases[i].date) << cases[i].name;
+    EXPECT_EQ(archive.entries[i].dosTime, cases[i].time) << cases[i].name;
+    EXPECT_EQ(test::Le16(archive.entries[i].local.data() + 12), cases[i].date) << cases[i].name << ": local header";
+  }
+  ::sleep(2);  // a later packing time would show in any entry that took it
+  EXPECT_TRUE(pack("second.zip") == first);
 }
 
 TEST_F(RecordsTest, ThreeCallsGiveThreeEntriesThreeCentralHeadersAndOneEndRecord) {

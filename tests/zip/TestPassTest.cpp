@@ -43,14 +43,9 @@ class TestPassTest : public ::testing::Test {
   // Flips one byte in the middle of the data of entry `index`.
   void Corrupt(size_t index) {
     const TDirItem& item = zip_.Entries()[index];
-    const off_t at = item.header.localHeaderOffset + 30 + item.header.nameLength + item.header.compressedSize / 2;
-    const int fd = ::open(Current().c_str(), O_RDWR);
-    ASSERT_GE(fd, 0);
-    unsigned char byte = 0;
-    ASSERT_EQ(::pread(fd, &byte, 1, at), 1);
-    byte ^= 0x55;
-    ASSERT_EQ(::pwrite(fd, &byte, 1, at), 1);
-    ::close(fd);
+    const std::uint64_t at =
+        item.header.localHeaderOffset + 30 + item.header.nameLength + item.header.compressedSize / 2;
+    test::FlipByte(Current(), at);
   }
 
   test::TempDir dir_;

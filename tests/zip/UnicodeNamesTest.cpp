@@ -116,39 +116,20 @@ TEST_F(UnicodeNamesTest, EntriesCopiedBehindAReplacedOneKeepTheirFields) {
 
 TEST_F(UnicodeNamesTest, EveryReaderListsTheUtf8Names) {
   zip_.Close();
-  const std::string utf8Locale = "LC_ALL=C.UTF-8 LANG=C.UTF-8 ";
-  const std::string quoted = "'" + archive_ + "'";
-  struct Listing {
-    const char* command;
-    const char* before;
-    const char* after;
-  };
-  const Listing listings[] = {
-      {"unzip -l", "   ", "\n"}, {"unzip -t", "testing: ", " "}, {"7z l -slt", "Path = ", "\n"}};
-  for (const Listing& l : listings) {
-    bool ok = false;
-    const std::string output = testing::CommandOutput(utf8Locale + l.command + " " + quoted, &ok);
-    EXPECT_TRUE(ok) << l.command << ": " << output;
-    for (const NameCase& c : kCases)
-      EXPECT_NE(output.find(l.before + Shown(c) + l.after), std::string::npos) << l.command << ": " << output;
-  }
-  std::string names;
-  for (const NameCase& c : kCases) names += Shown(c) + "\n";
-  EXPECT_EQ(testing::CommandOutput(utf8Locale + "bsdtar -tf " + quoted), names);
+  std::vector<std::string> shown;
+  for (const NameCase& c : kCases) shown.push_back(Shown(c));
+  test::ExpectReadersShow(archive_, shown);
 
   // zipfile takes the name from the field from Python 3.12 on; an older one
   // shows the stored bytes as they stand.
-  test::TempDir work;
-  test::WriteBytes(work / "names.py",
-                   "import sys, zipfile\n"
-                   "with zipfile.ZipFile(sys.argv[1]) as z:\n"
-                   "    print(sys.version_info >= (3, 12))\n"
-                   "    for i in z.infolist():\n"
-                   "        shown = i.filename.encode('utf-8').hex() if i.filename != i.orig_filename else '='\n"
-                   "        print(i.orig_filename.encode('cp437').hex(), shown)\n");
-  bool ok = false;
-  const std::string output = testing::CommandOutput("python3 '" + (work / "names.py") + "' " + quoted, &ok);
-  ASSERT_TRUE(ok) << output;
+  const std::string output = test::PythonOutput(
+      "import sys, zipfile\n"
+      "with zipfile.ZipFile(sys.argv[1]) as z:\n"
+      "    print(sys.version_info >= (3, 12))\n"
+      "    for i in z.infolist():\n"
+      "        shown = i.filename.encode('utf-8').hex() if i.filename != i.orig_filename else '='\n"
+      "        print(i.orig_filename.encode('cp437').hex(), shown)\n",
+      archive_);
   const bool honours = output.rfind("True\n", 0) == 0;
   std::string expected = honours ? "True\n" : "False\n";
   for (const NameCase& c : kCases)

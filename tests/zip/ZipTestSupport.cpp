@@ -168,15 +168,27 @@ int Run(const std::string& command, std::string& output) {
 constexpr const char* kPythonCheck = R"(import sys, zipfile, warnings, zlib
 warnings.simplefilter('error')
 
+UTF8_FLAG = 0x800
+
+# The name bytes as the archive holds them: UTF-8 under the flag, else
+# bytes that zipfile decoded as CP437.
+def stored_bytes(info):
+    if info.flag_bits & UTF8_FLAG:
+        return info.orig_filename.encode('utf-8')
+    return info.orig_filename.encode('cp437')
+
 # The only extra field an entry may have: version 1, the CRC-32 of the
-# stored name bytes, then that name in UTF-8.
+# stored name bytes, then that name in UTF-8; a name that is UTF-8 itself
+# has none.
 def utf8_name_or_nothing(info):
     x = info.extra
     if not x:
         return True
+    if info.flag_bits & UTF8_FLAG:
+        return False
     if len(x) < 9 or x[:2] != b'\x75\x70' or int.from_bytes(x[2:4], 'little') != len(x) - 4 or x[4] != 1:
         return False
-    if int.from_bytes(x[5:9], 'little') != zlib.crc32(info.orig_filename.encode('cp437')):
+    if int.from_bytes(x[5:9], 'little') != zlib.crc32(stored_bytes(info)):
         return False
     try:
         x[9:].decode('utf-8')
@@ -189,14 +201,15 @@ bad = z.testzip()
 if bad is not None:
     sys.exit('testzip failed at ' + bad)
 infos = z.infolist()
-pairs = sys.argv[2:]
+flags = int(sys.argv[2])
+pairs = sys.argv[3:]
 if len(infos) != len(pairs):
     sys.exit('%d entries, expected %d' % (len(infos), len(pairs)))
 for info, pair in zip(infos, pairs):
     name, path = pair.split('=', 1)
-    if info.orig_filename.encode('cp437').hex() != name:
+    if stored_bytes(info).hex() != name:
         sys.exit('name ' + repr(info.orig_filename))
-    if info.flag_bits != 0 or not utf8_name_or_nothing(info):
+    if info.flag_bits != flags or not utf8_name_or_nothing(info):
         sys.exit('flags or extra field on ' + info.orig_filename)
     if z.read(info) != open(path, 'rb').read():
         sys.exit('bytes differ in ' + info.orig_filename)
@@ -204,13 +217,14 @@ for info, pair in zip(infos, pairs):
 
 }  // namespace
 
-void ExpectReadersAccept(const std::string& archive, const std::vector<std::pair<std::string, std::string>>& entries) {
+void ExpectReadersAccept(const std::string& archive, const std::vector<std::pair<std::string, std::string>>& entries,
+                         std::uint16_t flags) {
   TempDir work;
   const std::string quoted = "'" + archive + "'";
   std::string output;
 
   WriteBytes(work / "check.py", kPythonCheck);
-  std::string command = "python3 '" + (work / "check.py") + "' " + quoted;
+  std::string command = "python3 '" + (work / "check.py") + "' " + quoted + " " + std::to_string(flags);
   std::string all;
   for (size_t i = 0; i < entries.size(); ++i) {
     const std::string path = work / ("e" + std::to_string(i));
@@ -241,6 +255,48 @@ void ExpectReadersAccept(const std::string& archive, const std::vector<std::pair
   EXPECT_EQ(Run("LC_ALL=C.UTF-8 bsdtar -xOf " + quoted + " 2>'" + errors + "'", output), 0) << ReadBytes(errors);
   EXPECT_EQ(ReadBytes(errors), "") << "bsdtar";
   EXPECT_TRUE(output == all) << "bsdtar -xOf gives other bytes (" << output.size() << " vs " << all.size() << ")";
+}
+
+void ExpectReadersShow(const std::string& archive, const std::vector<std::string>& shown) {
+  const std::string utf8Locale = "LC_ALL=C.UTF-8 LANG=C.UTF-8 ";
+  const std::string quoted = "'" + archive + "'";
+  struct Listing {
+    const char* command;
+    const char* before;
+    const char* after;
+  };
+  const Listing listings[] = {
+      {"unzip -l", "   ", "\n"}, {"unzip -t", "testing: ", " "}, {"7z l -slt", "Path = ", "\n"}};
+  for (const Listing& l : listings) {
+    std::string output;
+    EXPECT_EQ(Run(utf8Locale + l.command + " " + quoted + " 2>&1", output), 0) << l.command << ": " << output;
+    for (const std::string& name : shown)
+      EXPECT_NE(output.find(l.before + name + l.after), std::string::npos) << l.command << ": " << output;
+  }
+  std::string names;
+  for (const std::string& name : shown) names += name + "\n";
+  std::string output;
+  Run(utf8Locale + "bsdtar -tf " + quoted + " 2>&1", output);
+  EXPECT_EQ(output, names) << "bsdtar -tf";
+}
+
+std::string PythonOutput(const std::string& script, const std::string& archive) {
+  TempDir work;
+  WriteBytes(work / "script.py", script);
+  std::string output;
+  EXPECT_EQ(Run("python3 '" + (work / "script.py") + "' '" + archive + "' 2>&1", output), 0) << output;
+  return output;
+}
+
+void FlipByte(const std::string& path, std::uint64_t offset) {
+  const int fd = ::open(path.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0) << path;
+  unsigned char byte = 0;
+  const auto at = static_cast<off_t>(offset);
+  EXPECT_EQ(::pread(fd, &byte, 1, at), 1);
+  byte ^= 0x55;
+  EXPECT_EQ(::pwrite(fd, &byte, 1, at), 1);
+  ::close(fd);
 }
 
 }  // namespace varnock::test

@@ -61,9 +61,22 @@ bool InflateRawExact(const std::string& data, std::string& out);
 // Runs Python's zipfile (testzip, then every entry's bytes), unzip -t, 7z t
 // and bsdtar -xOf on the archive; each must accept it without a warning and
 // give exactly `entries` (stored name as the archive holds it -> bytes), in
-// order. An entry may carry no extra field but the one with its UTF-8 name,
-// and that one must belong to its stored name. Adds a test failure naming
-// the reader otherwise.
-void ExpectReadersAccept(const std::string& archive, const std::vector<std::pair<std::string, std::string>>& entries);
+// order. Every entry's flags must be `flags` (0, or the UTF-8 flag 0x0800);
+// one with the UTF-8 flag may carry no extra field, one without it none but
+// the one with its UTF-8 name, and that one must belong to its stored name.
+// Adds a test failure naming the reader otherwise.
+void ExpectReadersAccept(const std::string& archive, const std::vector<std::pair<std::string, std::string>>& entries,
+                         std::uint16_t flags = 0);
+
+// Lists `archive` with unzip -l, unzip -t, 7z l -slt and bsdtar -tf in a
+// UTF-8 locale; each must show exactly `shown` (UTF-8 names), bsdtar in order.
+void ExpectReadersShow(const std::string& archive, const std::vector<std::string>& shown);
+
+// What the Python `script` prints with the archive as its argument; a
+// test failure when it does not run through.
+std::string PythonOutput(const std::string& script, const std::string& archive);
+
+// Flips the byte at `offset` of the file `path` (XOR 0x55).
+void FlipByte(const std::string& path, std::uint64_t offset);
 
 }  // namespace varnock::test
