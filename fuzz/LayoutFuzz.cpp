@@ -20,15 +20,16 @@ std::string Expected(const LineList& lines, TemplateKind kind) {
   std::vector<size_t> wide;
   for (size_t i = 0; i < lines.size(); ++i)
     if (lines[i].size() > columns) wide.push_back(i + 1);
-  const std::string wideText = Lines(wide.size()) + " wider than " + std::to_string(columns) + " columns";
-  if (kind == TemplateKind::Nfo) {
-    if (wide.empty()) return {};
+  std::string wideText;
+  if (!wide.empty()) {
     std::string listed;
     for (size_t i = 0; i < wide.size() && i < kLayoutNoteListedLines; ++i)
       listed += (listed.empty() ? "" : ", ") + std::to_string(wide[i]);
     if (wide.size() > kLayoutNoteListedLines) listed += ", ...";
-    return "NFO: " + wideText + " (" + listed + ")";
+    wideText = Lines(wide.size()) + " wider than " + std::to_string(columns) + " columns (" +
+               (wide.size() == 1 ? "line " : "lines ") + listed + ")";
   }
+  if (kind == TemplateKind::Nfo) return wide.empty() ? std::string() : "NFO: " + wideText;
   std::vector<std::string> parts;
   if (lines.size() > kDizLayoutLines)
     parts.push_back(Lines(lines.size()) + " (" + std::to_string(kDizLayoutLines) + " expected)");

@@ -22,6 +22,18 @@ CharsetGroup::CharsetGroup(QWidget* parent)
     buttons_->addButton(button, index);
     layout->addWidget(button, 1);
   }
+  // Tab enters the group at its checked item, as a radio group does; the
+  // arrow keys move between the items.
+  connect(buttons_, &QButtonGroup::idToggled, this, [this] { FollowCheckedWithTab(); });
+  FollowCheckedWithTab();
+}
+
+void CharsetGroup::FollowCheckedWithTab() {
+  QAbstractButton* stop = buttons_->checkedButton();
+  if (stop == nullptr) stop = buttons_->button(0);
+  for (QAbstractButton* button : buttons_->buttons()) {
+    button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
+  }
 }
 
 void CharsetGroup::SelectItem(int item) {
@@ -33,6 +45,7 @@ void CharsetGroup::SelectItem(int item) {
       button->setChecked(false);
     }
     buttons_->setExclusive(true);
+    FollowCheckedWithTab();
     return;
   }
   buttons_->button(clamped)->setChecked(true);

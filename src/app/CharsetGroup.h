@@ -21,6 +21,9 @@ class CharsetGroup : public QGroupBox {
   QRadioButton* Item(int index) const;
 
  private:
+  // Only the checked item (the first when none is) is a Tab stop.
+  void FollowCheckedWithTab();
+
   QButtonGroup* buttons_;
 };
 

@@ -5,7 +5,9 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QTextBlock>
+#include <QTextDocument>
 
+#include "app/CellLineLayout.h"
 #include "app/Looks.h"
 #include "app/QtText.h"
 
@@ -13,7 +15,17 @@ namespace varnock {
 
 PreviewMemo::PreviewMemo(const QString& name, QWidget* parent) : QPlainTextEdit(parent) {
   setObjectName(name);
-  setFont(FixedFont());
+  auto* document = new QTextDocument(this);
+  lines_ = new CellLineLayout(document, devicePixelRatioF());
+  document->setDocumentLayout(lines_);
+  setDocument(document);
+  // Rows one character cell apart, and glyphs drawn unsmoothed: a smoothed
+  // full block leaves a partly inked pixel row at its top and bottom, a
+  // faint seam between rows; unsmoothed, block and line art joins as in
+  // the picture.
+  QFont font = FixedFont();
+  font.setStyleStrategy(QFont::NoAntialias);
+  setFont(font);
   SetSilverOnBlack(*this);
   setFrameShape(QFrame::NoFrame);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -75,6 +87,13 @@ std::unique_ptr<QMenu> PreviewMemo::MakeContextMenu(const QPoint& position) {
 }
 
 int PreviewMemo::TopLine() const { return firstVisibleBlock().blockNumber(); }
+
+bool PreviewMemo::event(QEvent* event) {
+  // The rows fill whole device pixels of the screen the box is on.
+  if (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal)
+    lines_->SetDevicePixelRatio(devicePixelRatioF());
+  return QPlainTextEdit::event(event);
+}
 
 void PreviewMemo::contextMenuEvent(QContextMenuEvent* event) {
   MakeContextMenu(event->pos())->exec(event->globalPos());

@@ -14,6 +14,8 @@
 
 namespace varnock {
 
+class CellLineLayout;
+
 class PreviewMemo : public QPlainTextEdit {
   Q_OBJECT
 
@@ -46,11 +48,14 @@ class PreviewMemo : public QPlainTextEdit {
   void pictureLookChosen(varnock::PictureLook look);
 
  protected:
+  bool event(QEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void ShowBytes(const std::string& bytes);
 
+  // Rows one character cell apart, so that block and line art joins.
+  CellLineLayout* lines_;
   CodePage page_ = CodePage::Cp866;
   PictureLook pictureLook_ = PictureLook::Vga;
 };

@@ -24,11 +24,14 @@ PreviewPage::PreviewPage(const QString& pageName, const QString& memoName, QWidg
   note_ = new QLabel(this);
   note_->setObjectName(QStringLiteral("lb") + stem + QStringLiteral("Note"));
   note_->setTextFormat(Qt::PlainText);
-  note_->setWordWrap(false);
   note_->setContentsMargins(4, 2, 4, 2);
-  // A long note is cut at the page's edge rather than widening the
-  // fixed-size window; the tooltip holds it whole.
-  note_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  // The note takes the width beside the toggle, never more (the window's
+  // size is fixed), and wraps onto as many lines as it needs there; the box
+  // above gives up the height.
+  QSizePolicy notePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  notePolicy.setHeightForWidth(true);
+  note_->setSizePolicy(notePolicy);
+  note_->setWordWrap(true);
   note_->hide();
   toggle_ = new QToolButton(this);
   toggle_->setObjectName(QStringLiteral("tb") + stem + QStringLiteral("Picture"));
@@ -43,8 +46,7 @@ PreviewPage::PreviewPage(const QString& pageName, const QString& memoName, QWidg
   bottom->setContentsMargins(0, 0, 0, 0);
   bottom->setSpacing(0);
   bottom->addWidget(note_, 1);
-  bottom->addStretch();
-  bottom->addWidget(toggle_);
+  bottom->addWidget(toggle_, 0, Qt::AlignRight | Qt::AlignTop);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -70,7 +72,6 @@ PreviewPage::PreviewPage(const QString& pageName, const QString& memoName, QWidg
 
 void PreviewPage::SetNote(const QString& note) {
   note_->setText(note);
-  note_->setToolTip(note);
   note_->setVisible(!note.isEmpty());
 }
 

@@ -1,5 +1,5 @@
 // A preview page: one byte-holding preview box filling the page, or in its
-// place the picture of its text; below them a one-line note that shows only
+// place the picture of its text; below them a note that shows only
 // while there is something to say about the text (a broken layout,
 // characters lost to the code page) and the toggle between text and picture.
 #pragma once

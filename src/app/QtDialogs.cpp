@@ -3,15 +3,21 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 #include <algorithm>
 
 #include "app/QtText.h"
+#include "platform/Path.h"
 
 namespace varnock {
 namespace {
@@ -59,6 +65,67 @@ void BrowseForFolderInit(QFileDialog& dialog, const std::string& folder) {
   }
   if (dir.exists()) dialog.setDirectory(dir.absolutePath());
 }
+
+// Qt's own save dialog greys its Save button, without a word, while the
+// typed name is longer than the file system takes. This one says why under
+// the name, and counts as the file system does: in bytes, with the default
+// suffix the dialog adds, so a name of fewer characters but more bytes than
+// fit is stopped here too rather than by an error after the dialog.
+class SaveFileDialog : public QFileDialog {
+ public:
+  explicit SaveFileDialog(QWidget* owner) : QFileDialog(owner) {}
+
+  // Call once the dialog is set up; a native dialog has no name box to watch.
+  void WatchNameLength() {
+    edit_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* grid = qobject_cast<QGridLayout*>(layout());
+    if (edit_ == nullptr || grid == nullptr) return;
+    note_ = new QLabel(this);
+    note_->setObjectName(QStringLiteral("lbNameTooLong"));
+    note_->setTextFormat(Qt::PlainText);
+    note_->setWordWrap(true);
+    note_->hide();
+    grid->addWidget(note_, grid->rowCount(), 0, 1, grid->columnCount());
+    // After Qt's own check of the name, so that Save stays grey here.
+    connect(edit_, &QLineEdit::textChanged, this, [this] { CheckName(); });
+    connect(this, &QFileDialog::directoryEntered, this, [this] { CheckName(); });
+    CheckName();
+  }
+
+  void accept() override {
+    if (CheckName()) QFileDialog::accept();
+  }
+
+ private:
+  // True when the typed name fits; otherwise shows why and greys Save.
+  bool CheckName() {
+    if (edit_ == nullptr) return true;
+    const std::vector<std::string> elements = PathSegments(ToUtf8(edit_->text()));
+    const QString suffix = defaultSuffix();
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      std::size_t size = elements[i].size();
+      if (i + 1 == elements.size() && !suffix.isEmpty() && QFileInfo(FromUtf8(elements[i])).suffix().isEmpty())
+        size += 1 + ToUtf8(suffix).size();
+      bytes = std::max(bytes, size);
+    }
+    const std::size_t limit = LongestNameBytes(ToUtf8(directory().absolutePath()));
+    const bool fits = bytes <= limit;
+    if (!fits) {
+      note_->setText(QStringLiteral("The file name is too long: it has %1 bytes, and the file system takes at most %2.")
+                         .arg(bytes)
+                         .arg(limit));
+      if (auto* buttons = findChild<QDialogButtonBox*>()) {
+        if (QPushButton* save = buttons->button(QDialogButtonBox::Save)) save->setEnabled(false);
+      }
+    }
+    note_->setVisible(!fits);
+    return fits;
+  }
+
+  QLineEdit* edit_ = nullptr;
+  QLabel* note_ = nullptr;
+};
 
 }  // namespace
 
@@ -131,11 +198,12 @@ std::vector<std::string> QtDialogs::ChooseOpenFiles(const FileDialogRequest& req
 }
 
 std::optional<std::string> QtDialogs::ChooseSaveFile(const FileDialogRequest& request) {
-  QFileDialog dialog(owner_);
+  SaveFileDialog dialog(owner_);
   Prepare(dialog, request);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  dialog.WatchNameLength();
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return std::nullopt;
   }

@@ -2,11 +2,20 @@
 #include "app/QtPackProgress.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QProgressDialog>
+#include <QThread>
+#include <QWindow>
 
 #include "app/QtText.h"
 
 namespace varnock {
+namespace {
+
+// Room the dialog's margins take from the label's width.
+constexpr int kLabelMargins = 40;
+
+}  // namespace
 
 QtPackProgress::QtPackProgress(QWidget* owner, int showAfterMilliseconds)
     : owner_(owner), showAfterMilliseconds_(showAfterMilliseconds) {}
@@ -18,8 +27,20 @@ void QtPackProgress::Begin() {
   clock_.start();
 }
 
+QString QtPackProgress::LabelText(Step step, const std::string& fileName, int filePercent) const {
+  const QString what = step == Step::Adding ? QStringLiteral("Packing") : QStringLiteral("Testing");
+  if (fileName.empty()) return what + QStringLiteral("...");
+  const QFontMetrics metrics(dialog_->font());
+  const QString name = metrics.elidedText(FromUtf8(fileName), Qt::ElideMiddle,
+                                          kDialogWidth - kLabelMargins - metrics.horizontalAdvance(what + u' '));
+  return what + u' ' + name + QStringLiteral("\n%1% of this file").arg(filePercent);
+}
+
 void QtPackProgress::Show() {
-  dialog_ = std::make_unique<QProgressDialog>(owner_);
+  QWidget* window = owner_ != nullptr ? owner_->window() : nullptr;
+  // A window of its own, with its title, kept above the main window.
+  dialog_ = std::make_unique<QProgressDialog>(
+      window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   dialog_->setObjectName(QStringLiteral("PackProgress"));
   dialog_->setWindowTitle(QStringLiteral("Packing"));
   dialog_->setWindowModality(Qt::ApplicationModal);
@@ -29,8 +50,31 @@ void QtPackProgress::Show() {
   dialog_->setMinimumDuration(0);
   dialog_->setAutoReset(false);
   dialog_->setAutoClose(false);
-  dialog_->setMinimumWidth(420);
+  // Cancel, the close button and Escape all signal here; the answer stays,
+  // whatever the dialog does with its own flag afterwards.
+  QObject::connect(dialog_.get(), &QProgressDialog::canceled, dialog_.get(), [this] { cancelled_ = true; });
+  // Sized once, for a label of two lines, so that no label moves it.
+  dialog_->setLabelText(LabelText(Step::Adding, "x", 100));
+  dialog_->setFixedSize(kDialogWidth, dialog_->sizeHint().height());
+  // Centred over the window, and created there before it is shown: a
+  // window left for the window system to place could be mapped at the
+  // screen's corner, without its frame, and stay there while Pack kept
+  // the program too busy to see it moved.
+  if (window != nullptr) {
+    dialog_->move(window->frameGeometry().center() - QPoint(dialog_->width() / 2, dialog_->height() / 2));
+  }
+  dialog_->winId();
   dialog_->show();
+  // Until the window system has put it on screen, nothing can be clicked
+  // in it; the Pack waits for that, a little, so that the Cancel button is
+  // where the user sees it from the first moment.
+  QElapsedTimer waited;
+  waited.start();
+  while (dialog_->windowHandle() != nullptr && !dialog_->windowHandle()->isExposed() &&
+         waited.elapsed() < kExposeWaitMilliseconds) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QThread::msleep(5);
+  }
 }
 
 bool QtPackProgress::Report(Step step, const std::string& fileName, int filePercent, int overallPercent) {
@@ -40,12 +84,11 @@ bool QtPackProgress::Report(Step step, const std::string& fileName, int filePerc
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return cancelled_;
   }
-  const QString what = step == Step::Adding ? QStringLiteral("Packing") : QStringLiteral("Testing");
-  const QString text = fileName.empty() ? what + QStringLiteral("...")
-                                        : what + QStringLiteral(" ") + FromUtf8(fileName) +
-                                              QStringLiteral("\n%1% of this file").arg(filePercent);
-  if (dialog_->labelText() != text) dialog_->setLabelText(text);
-  dialog_->setValue(overallPercent);
+  if (!cancelled_) {
+    const QString text = LabelText(step, fileName, filePercent);
+    if (dialog_->labelText() != text) dialog_->setLabelText(text);
+    dialog_->setValue(overallPercent);
+  }
   // The modal dialog blocks input to the window; only it is served here.
   QCoreApplication::processEvents();
   if (dialog_->wasCanceled()) cancelled_ = true;

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <cmath>
@@ -33,6 +34,35 @@ class WheelWithFocusOnly : public QObject {
       }
     }
     return false;
+  }
+};
+
+// A record memo with its border filled in as one-pixel bands inside its
+// edges. The style strokes the border as a line centred on the edge, half
+// of it outside the memo; at a fractional scale factor that outer half can
+// be all of the line a device pixel gets, and the memo's clip cuts it, so
+// the top, left or right border vanished, as the memo's place rounded.
+class RecordMemo : public QPlainTextEdit {
+ public:
+  explicit RecordMemo(QWidget* parent) : QPlainTextEdit(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setViewportMargins(1, 1, 1, 1);
+  }
+
+ protected:
+  bool event(QEvent* event) override {
+    const bool handled = QPlainTextEdit::event(event);
+    if (event->type() == QEvent::Paint) {
+      QPainter painter(this);
+      // The colour the style gives a text box's border.
+      const QColor border = palette().color(QPalette::Window).darker(140).lighter(108);
+      const qreal w = width(), h = height();
+      painter.fillRect(QRectF(0, 0, w, 1), border);
+      painter.fillRect(QRectF(0, h - 1, w, 1), border);
+      painter.fillRect(QRectF(0, 0, 1, h), border);
+      painter.fillRect(QRectF(w - 1, 0, 1, h), border);
+    }
+    return handled;
   }
 };
 
@@ -76,7 +106,7 @@ QComboBox* MakeCombo(const QString& name, int left, int top, int width, QWidget*
 }
 
 QPlainTextEdit* MakeMemo(const QString& name, bool wraps, int left, int top, int width, int height, QWidget* parent) {
-  auto* memo = new QPlainTextEdit(parent);
+  auto* memo = new RecordMemo(parent);
   memo->setObjectName(name);
   if (wraps) {
     // Qt's own line breaking cuts after "-" and "/" and lets spaces hang;

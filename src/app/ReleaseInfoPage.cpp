@@ -26,6 +26,29 @@ QGroupBox* MakeFrame(const QString& title, int left, int top, int width, int hei
   return frame;
 }
 
+// The release date: Tab stops at it once and then leaves it, as at every
+// other box; the arrow keys move between its day, month and year and
+// change them.
+class ReleaseDateEdit : public QDateEdit {
+ public:
+  using QDateEdit::QDateEdit;
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+      if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+        // The widget's own move to the next box, past the date box's sections.
+        QAbstractSpinBox::focusNextPrevChild(forward);
+        return true;
+      }
+    }
+    return QDateEdit::event(event);
+  }
+};
+
 // A labelled edit: the caption stands 3 pixels above the box.
 QLineEdit* MakeLabelledEdit(const QString& name, const QString& caption, int left, int top, QWidget* parent) {
   MakeCaption(caption, left, top - 3 - 13, parent);
@@ -65,7 +88,7 @@ ReleaseInfoPage::ReleaseInfoPage(QWidget* parent) : QWidget(parent) {
   cbProtection_ = MakeCombo(QStringLiteral("cbProtection"), 150, 36, 133, release);
   cbOS_ = MakeCombo(QStringLiteral("cbOS"), 288, 36, 133, release);
 
-  dtReleaseDate_ = new QDateEdit(release);
+  dtReleaseDate_ = new ReleaseDateEdit(release);
   dtReleaseDate_->setObjectName(QStringLiteral("dtReleaseDate"));
   dtReleaseDate_->setFont(FixedFont());
   dtReleaseDate_->setCalendarPopup(true);

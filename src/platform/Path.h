@@ -3,6 +3,7 @@
 // above the platform folder calls the system for these itself.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <optional>
@@ -40,6 +41,10 @@ std::string ResolvePath(const std::string& path);
 // The names in a folder, "." and ".." left out, in byte order; none when it
 // cannot be read.
 std::vector<std::string> ListFolder(const std::string& folder);
+// The longest name, in bytes, that the file system holding `folder` takes
+// for one element of a path: kUsualNameBytes when it does not say.
+inline constexpr std::size_t kUsualNameBytes = 255;
+std::size_t LongestNameBytes(const std::string& folder);
 
 // What the file system says about a path, links followed.
 struct PathFacts {

@@ -59,6 +59,11 @@ std::vector<std::string> ListFolder(const std::string& folder) {
   return names;
 }
 
+std::size_t LongestNameBytes(const std::string& folder) {
+  const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  return longest > 0 ? static_cast<std::size_t>(longest) : kUsualNameBytes;
+}
+
 std::optional<PathFacts> FactsOf(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;

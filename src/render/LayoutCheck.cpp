@@ -6,17 +6,16 @@
 namespace varnock {
 namespace {
 
-std::string WideLines(size_t count, size_t columns) {
-  return std::to_string(count) + (count == 1 ? " line" : " lines") + " wider than " + std::to_string(columns) +
-         " columns";
-}
-
-std::string NfoNote(const LineList& lines) {
+// "N lines wider than C columns (lines a, b, c)": the numbers in brackets
+// are 1-based line numbers, said as such, at most kLayoutNoteListedLines of
+// them. The NFO and the DIZ note word their wide lines alike.
+std::string WideLines(const LineList& lines, size_t columns) {
   std::vector<size_t> wide;
   for (size_t i = 0; i < lines.size(); ++i)
-    if (lines[i].size() > kNfoLayoutColumns) wide.push_back(i + 1);
+    if (lines[i].size() > columns) wide.push_back(i + 1);
   if (wide.empty()) return {};
-  std::string note = "NFO: " + WideLines(wide.size(), kNfoLayoutColumns) + " (";
+  std::string note = std::to_string(wide.size()) + (wide.size() == 1 ? " line" : " lines") + " wider than " +
+                     std::to_string(columns) + " columns (" + (wide.size() == 1 ? "line " : "lines ");
   for (size_t i = 0; i < wide.size() && i < kLayoutNoteListedLines; ++i)
     note += (i ? ", " : "") + std::to_string(wide[i]);
   // The note stays one line even when a template is wide throughout.
@@ -24,14 +23,17 @@ std::string NfoNote(const LineList& lines) {
   return note + ")";
 }
 
+std::string NfoNote(const LineList& lines) {
+  const std::string wide = WideLines(lines, kNfoLayoutColumns);
+  return wide.empty() ? wide : "NFO: " + wide;
+}
+
 std::string DizNote(const LineList& lines) {
-  size_t wide = 0;
-  for (const std::string& line : lines)
-    if (line.size() > kDizLayoutColumns) ++wide;
   std::string note;
   if (lines.size() > kDizLayoutLines)
     note = std::to_string(lines.size()) + " lines (" + std::to_string(kDizLayoutLines) + " expected)";
-  if (wide > 0) note += (note.empty() ? "" : "; ") + WideLines(wide, kDizLayoutColumns);
+  const std::string wide = WideLines(lines, kDizLayoutColumns);
+  if (!wide.empty()) note += (note.empty() ? "" : "; ") + wide;
   return note.empty() ? note : "DIZ: " + note;
 }
 

@@ -1,9 +1,13 @@
 // "5. Pack it!" with its progress dialog: modal, owned by the window, and
 // its Cancel button stops the Pack with a valid archive of the files added.
+#include <gmock/gmock.h>
 #include <unistd.h>
 
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
@@ -101,6 +105,86 @@ TEST_F(PackProgressWindowTest, CancelInTheDialogStopsPackWithTheEarlierFiles) {
   QTest::mouseClick(Find<QToolButton>("btPack"), Qt::LeftButton);
   EXPECT_EQ(Boxes().back(), "Information|Archive created successful");
   ExpectArchiveHolds(archive, {{"xyz.nfo", nfo}, {"file_id.diz", diz}, {"release.exe", exe}});
+}
+
+// Follows the progress dialog while it is up: where it stands against the
+// window on every update, and presses its Cancel button with the mouse,
+// through the event queue as a user's click comes, once the bar passes
+// `cancelAt`.
+class DialogWatch : public QObject {
+ public:
+  DialogWatch(QWidget& window, int cancelAt) : window_(window), cancelAt_(cancelAt) { qApp->installEventFilter(this); }
+  ~DialogWatch() override { qApp->removeEventFilter(this); }
+
+  QProgressDialog* seen = nullptr;
+  std::vector<std::string> problems;
+  QSet<QSize> sizes;
+  bool clicked = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* dialog = qobject_cast<QProgressDialog*>(watched);
+    if (dialog == nullptr || event->type() != QEvent::Show || seen != nullptr) return false;
+    seen = dialog;
+    if (!dialog->isWindow() || dialog->windowType() != Qt::Dialog) problems.push_back("not a dialog window");
+    if (!dialog->windowFlags().testFlag(Qt::WindowTitleHint)) problems.push_back("no title bar");
+    if (dialog->windowTitle() != "Packing") problems.push_back("title " + dialog->windowTitle().toStdString());
+    if (dialog->parentWidget() != &window_) problems.push_back("not owned by the window");
+    if (dialog->windowModality() != Qt::ApplicationModal) problems.push_back("not modal");
+    QObject::connect(dialog->findChild<QProgressBar*>(), &QProgressBar::valueChanged, dialog, [this, dialog](int v) {
+      sizes.insert(dialog->size());
+      const QPoint off = dialog->geometry().center() - window_.geometry().center();
+      if (off.manhattanLength() > 2)
+        problems.push_back("at " + std::to_string(v) + "%: " + std::to_string(off.x()) + "," + std::to_string(off.y()) +
+                           " off the window's centre");
+      if (!clicked && v >= cancelAt_) {
+        clicked = true;
+        auto* cancel = dialog->findChild<QPushButton*>();
+        const QPointF at = QRectF(cancel->rect()).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+          QCoreApplication::postEvent(
+              cancel,
+              new QMouseEvent(type, at, cancel->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+      }
+    });
+    return false;
+  }
+
+ private:
+  QWidget& window_;
+  int cancelAt_;
+};
+
+// The dialog is a titled dialog window of the main window, centred over it
+// wherever the window stands, and stays there at one size while file names
+// of any length pass through it; a click on its Cancel button stops the Pack.
+TEST_F(PackProgressWindowTest, TheDialogIsCentredOverTheWindowAndItsCancelButtonStops) {
+  CopyShippedData();
+  // A folder name far wider than the dialog.
+  const std::string folder = "release_" + std::string(150, 'n');
+  const std::string exe = NoiseBytes(3u << 20);
+  folder_.Write(folder + "/release.exe", exe);
+  folder_.Write(folder + "/readme.txt", "read me\r\n");
+  Open();
+  window_->move(137, 91);
+  window_->SetPackProgressDelay(0);
+  const std::string release = folder_.File(folder);
+  for (const int cancelAt : {101, 10}) {
+    SCOPED_TRACE(cancelAt);
+    dialogs_.ClearRecords();
+    dialogs_.SetNextAnswer(MessageAnswer::Yes);  // an archive of the first round is there
+    dialogs_.SetNextFileNames({release + "/release.exe", release + "/readme.txt"});
+    DialogWatch watch(*window_, cancelAt);
+    QTest::mouseClick(Find<QToolButton>("btPack"), Qt::LeftButton);
+    ASSERT_NE(watch.seen, nullptr) << "no progress dialog";
+    EXPECT_EQ(watch.problems, std::vector<std::string>());
+    EXPECT_EQ(watch.sizes.size(), 1) << "the dialog changed its size";
+    // The second round keeps the first round's archive as it was.
+    EXPECT_THAT(Boxes().back(), ::testing::StartsWith(cancelAt > 100 ? "Information|Archive created successful"
+                                                                     : "Information|Packing cancelled"));
+    EXPECT_EQ(window_->findChild<QProgressDialog*>(), nullptr) << "the dialog is gone";
+  }
 }
 
 }  // namespace

@@ -56,8 +56,8 @@ TEST_F(PreviewNotesTest, NotesShowExactlyWhenTheLayoutBreaksOrCharactersAreLost)
   Find<QComboBox>("cbTeamName")->setEditText(QStringLiteral("ABCDEFGH"));
   Find<QComboBox>("cbOS")->setEditText(QStringLiteral("Win"));
   Preview();
-  EXPECT_EQ(Note("lbNFOPreviewNote"), "NFO: 2 lines wider than 80 columns (2, 3)");
-  EXPECT_EQ(Note("lbDIZPreviewNote"), "DIZ: 12 lines (10 expected); 2 lines wider than 45 columns");
+  EXPECT_EQ(Note("lbNFOPreviewNote"), "NFO: 2 lines wider than 80 columns (lines 2, 3)");
+  EXPECT_EQ(Note("lbDIZPreviewNote"), "DIZ: 12 lines (10 expected); 2 lines wider than 45 columns (lines 1, 2)");
   // The notes leave the text exactly as rendered.
   const LineList nfo = RenderTemplate(window_->NfoTemplate(), TemplateKind::Nfo, window_->Record(), Charset::Cp866);
   EXPECT_EQ(window_->NfoPreview()->Bytes(), JoinLinesCrLf(nfo));
@@ -69,10 +69,11 @@ TEST_F(PreviewNotesTest, NotesShowExactlyWhenTheLayoutBreaksOrCharactersAreLost)
   Find<QPlainTextEdit>("memGreets")->setPlainText(QString::fromUtf8("Привет?\nall \u65E5\u672C"));
   Find<QPlainTextEdit>("memDesc")->setPlainText(QString::fromUtf8("Описание?\n\u20AC \u2116 line two"));
   Preview();
-  EXPECT_EQ(Note("lbNFOPreviewNote"),
-            "NFO: 2 lines wider than 80 columns (2, 3). Typed characters that Windows-1251 lacks became \"?\" in: "
-            "Name {A}, Greetings {G}. Characters that CP866 lacks became \"\u2302\" (byte 0x7F) in: Release iNFO {N}");
-  EXPECT_EQ(Note("lbDIZPreviewNote"), "DIZ: 12 lines (10 expected); 2 lines wider than 45 columns");
+  EXPECT_EQ(
+      Note("lbNFOPreviewNote"),
+      "NFO: 2 lines wider than 80 columns (lines 2, 3). Typed characters that Windows-1251 lacks became \"?\" in: "
+      "Name {A}, Greetings {G}. Characters that CP866 lacks became \"\u2302\" (byte 0x7F) in: Release iNFO {N}");
+  EXPECT_EQ(Note("lbDIZPreviewNote"), "DIZ: 12 lines (10 expected); 2 lines wider than 45 columns (lines 1, 2)");
   EXPECT_NE(window_->DizPreview()->Bytes().find("Proga ? 2"), std::string::npos);
 
   // Fitting templates: the NFO note is about the lost characters alone; a

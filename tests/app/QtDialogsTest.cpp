@@ -1,8 +1,12 @@
 // Qt's own dialogs as the window opens them: where the choosers start and
 // how wide the boxes are, checked on the live dialog before it is closed.
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <functional>
 
@@ -60,6 +64,56 @@ TEST_F(WindowTest, MessageBoxesAreWideEnoughForTheirCaption) {
                              const int captionWidth = box.fontMetrics().horizontalAdvance(QString::fromLatin1(caption));
                              // Room for the caption beside the frame's icon and buttons.
                              EXPECT_GE(box.width(), captionWidth + 150) << caption;
+                           });
+  }
+}
+
+// A name longer than the file system takes greys Save and says why, in
+// bytes with the suffix the dialog adds, also where Qt's own count of
+// characters would let it pass; a shorter name clears both.
+TEST_F(WindowTest, ASaveNameTooLongForTheFileSystemIsExplained) {
+  QWidget owner;
+  QtDialogs dialogs(&owner);
+  FileDialogRequest request;
+  request.title = "Save project";
+  request.folder = folder_.Path();
+  request.filter = "Varnock Project (*.vkp);;All files (*)";
+  request.defaultSuffix = "vkp";
+  std::string cyrillic;
+  for (int i = 0; i < 128; ++i) cyrillic += "\xD1\x8F";  // 128 characters, 256 bytes
+  const struct {
+    std::string name;
+    size_t bytes;  // 0: fits
+  } cases[] = {
+      {"Release", 0},
+      {std::string(251, 'a'), 0},  // 255 with ".vkp"
+      {std::string(252, 'a'), 256},
+      {std::string(300, 'a') + ".vkp", 304},
+      {cyrillic + ".vkp", 260},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name.size());
+    request.fileName = c.name;
+    WhileOpen<QFileDialog>([&] { dialogs.ChooseSaveFile(request); },
+                           [&](QFileDialog& d) {
+                             QApplication::processEvents();
+                             QPushButton* save = d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save);
+                             auto* note = d.findChild<QLabel*>("lbNameTooLong");
+                             ASSERT_NE(note, nullptr) << "nothing says why Save is grey";
+                             EXPECT_EQ(save->isEnabled(), c.bytes == 0);
+                             EXPECT_EQ(note->isVisible(), c.bytes != 0);
+                             if (c.bytes != 0) {
+                               EXPECT_EQ(note->text().toStdString(),
+                                         "The file name is too long: it has " + std::to_string(c.bytes) +
+                                             " bytes, and the file system takes at most 255.");
+                               // As Enter in the name box would.
+                               QMetaObject::invokeMethod(&d, "accept");
+                               EXPECT_TRUE(d.isVisible()) << "a name too long was taken";
+                             }
+                             // Typing a shorter name clears it.
+                             d.findChild<QLineEdit*>("fileNameEdit")->setText(QStringLiteral("Short"));
+                             EXPECT_TRUE(save->isEnabled());
+                             EXPECT_FALSE(note->isVisible());
                            });
   }
 }
