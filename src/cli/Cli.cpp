@@ -90,7 +90,9 @@ constexpr const char* kPackHelp = R"(  varnock-cli pack --archive FILE [--base D
     SIGTERM, SIGHUP) keeps an archive of that name as it was, and with none
     there writes none. Two different files that would be stored
     under one name (case, or characters the DOS code page lacks) are a
-    failed file, never a silent replacement.
+    failed file, never a silent replacement; so is a file written to while
+    it is packed. An archive that is also one of the files (by name or
+    through a link) is refused before anything is written.
 
     On a terminal, a line on stderr shows the file being packed or tested
     and how far packing is; it is erased when packing ends.
@@ -125,7 +127,8 @@ constexpr const char* kReleaseHelp = R"(  varnock-cli release --project FILE [--
     Nothing is written when a template fails to render, when the NFO or
     archive name holds a character that Windows forbids in a file name
     (\ / : * ? " < > | or a control character), when the suffix is empty
-    or a note or the archive exists without --force, or (unless --on-failure
+    or a note or the archive exists without --force, when the archive is
+    also one of the files (--force or not), or (unless --on-failure
     ignore) when a given file is not a file. Packing that stops early
     leaves the notes written and no archive (or the previous one as it
     was). One line "Wrote <path>" on stdout per file written; progress on

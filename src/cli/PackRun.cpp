@@ -123,14 +123,11 @@ PackRunResult RunPackJob(const std::string& command, PackJob job, const PackAnsw
     }
   };
   const StopSignals signals;
-  const std::string self = FullPathOf(job.archive);
   // All the files in one update: the component knows every file before it
   // writes the first, compresses across them on every core and writes one
   // central directory. An update that stops early is dropped whole.
   job.oneUpdate = true;
   job.admit = [&](const std::string& path) {
-    // The archive among its own inputs is never packed, there or not yet.
-    if (SameFile(path, self)) return false;
     // A mask that finds nothing adds nothing without a word; a missing
     // file, a folder, a pipe or a device is still a file that was not
     // packed, and stops the packing unless failures are ignored.

@@ -47,10 +47,10 @@ struct PackRunResult {
 };
 
 // Packs `job.files` (full paths) into `job.archive` as one update, tests
-// every entry and closes it; `job.admit` and `job.stop` are its own. The
-// archive itself is never packed; a file that is missing or no regular file
-// is a failed file. Messages go to `err` prefixed "varnock-cli <command>: ";
-// with `progressLine` a terminal line on `err` shows the progress.
+// every entry and closes it; `job.admit` and `job.stop` are its own. An
+// archive that is one of the files is refused (status 2) before anything is
+// written; a file that is missing or no regular file is a failed file. Messages go to `err` prefixed "varnock-cli
+// <command>: "; with `progressLine` a terminal line on `err` shows the progress.
 PackRunResult RunPackJob(const std::string& command, PackJob job, const PackAnswers& answers, std::ostream& err,
                          bool progressLine);
 

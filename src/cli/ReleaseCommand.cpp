@@ -94,6 +94,12 @@ int RunReleaseCommand(const std::vector<std::string>& args, const CliContext& co
   }
   for (const std::string& file : options.files) job.files.push_back(FullPathOf(file));
   outputs.push_back(archive);
+  // Checked before the notes are written, so that a refused release leaves
+  // no half of itself behind; --force replaces outputs, never an input.
+  if (const std::string refusal = ArchiveAmongFiles(job); !refusal.empty()) {
+    err << kPrefix << refusal << ". Nothing written.\n";
+    return 2;
+  }
   if (!options.notes.force && !RefuseExisting(outputs, kCommand, err)) return 2;
   // A release file that is not there would stop the packing after the notes
   // were written; said before anything is.

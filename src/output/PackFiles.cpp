@@ -1,7 +1,10 @@
 // Open, add, test, close, in one place for every caller.
 #include "output/PackFiles.h"
 
+#include <stdexcept>
+
 #include "output/PackProgressFeed.h"
+#include "platform/File.h"
 #include "platform/FileLayer.h"
 #include "platform/Path.h"
 
@@ -19,8 +22,22 @@ bool CloseArchive(TZipArchiver& archiver, const PackJob& job) {
 
 }  // namespace
 
+std::string ArchiveAmongFiles(const PackJob& job) {
+  const std::string self = FullPathOf(job.archive);
+  const std::string base = !job.baseFolder.empty() && FolderExists(job.baseFolder) ? job.baseFolder : CurrentFolder();
+  for (const std::string& file : job.files) {
+    const std::string path = FullPathOf(!file.empty() && file[0] == '/' ? file : JoinPath(base, file));
+    if (SameFile(path, self)) return "The archive \"" + job.archive + "\" is also one of the files to pack";
+  }
+  return {};
+}
+
 PackOutcome PackFiles(TZipArchiver& archiver, const PackJob& job, PackProgress* progress) {
   PackOutcome outcome;
+  if (const std::string refusal = ArchiveAmongFiles(job); !refusal.empty()) {
+    outcome.error = std::make_exception_ptr(std::runtime_error(refusal));
+    return outcome;
+  }
   try {
     archiver.SetFileName(job.archive);
     archiver.Open(kOpenCreate);

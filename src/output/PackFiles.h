@@ -48,7 +48,17 @@ struct PackOutcome {
   bool removedEmpty = false;
 };
 
-// Never throws for what packing meets: the outcome says it. With
+// "The archive "<job.archive>" is also one of the files to pack" when one of
+// `job.files` is the archive itself: the same file through any symbolic or
+// hard link, or the same name when neither exists yet. Packing would write
+// over that input, and it would be lost. A relative file is taken against
+// the base folder, as the component takes it, and the archive against the
+// current folder. Empty when no file is the archive.
+std::string ArchiveAmongFiles(const PackJob& job);
+
+// Never throws for what packing meets: the outcome says it. An archive that
+// is one of its own files (ArchiveAmongFiles) is refused before anything is
+// opened or written: the refusal is the outcome's error. With
 // `progress`, adding and testing are reported to it from the moment the
 // archive is open, and it ends before this returns.
 PackOutcome PackFiles(TZipArchiver& archiver, const PackJob& job, PackProgress* progress);

@@ -80,16 +80,22 @@ void PackRelease(Dialogs& dialogs, TZipArchiver& archiver, const TReleaseInfo& r
   if (files.empty()) return;
   EnterFolderOf(files.front());
 
+  PackJob job;
+  job.archive = archiveName;
+  job.baseFolder = outputFolder;
+  job.files = files;
+  // Said before the question about replacing it: no answer could make
+  // packing an archive into itself keep that file.
+  if (const std::string refusal = ArchiveAmongFiles(job); !refusal.empty()) {
+    dialogs.ShowMessage(refusal, "Error", MessageButtons::Ok, MessageIcon::Error);
+    return;
+  }
   if (FileExists(archiveName)) {
     const MessageAnswer answer = dialogs.ShowMessage("File " + shortName + " already exist. Overwrite?", "Warning",
                                                      MessageButtons::YesNo, MessageIcon::Warning);
     if (answer != MessageAnswer::Yes) return;
   }
 
-  PackJob job;
-  job.archive = archiveName;
-  job.baseFolder = outputFolder;
-  job.files = files;
   job.admit = [&](const std::string& path) { return StillThere(dialogs, archiver, path); };
   const PackOutcome outcome = PackFiles(archiver, job, progress);
   if (outcome.error) {

@@ -34,6 +34,8 @@ void SetUpWindowArchiver(TZipArchiver& archiver, Dialogs& dialogs);
 // files, starting in `outputFolder`; cancelling ends Pack silently. The
 // first chosen file's folder becomes the process's current folder and stays
 // so; the archive is made there, after a Yes when one of that name exists.
+// An archive that is one of the chosen files is refused first, in an "Error"
+// box (ArchiveAmongFiles), and nothing is packed.
 // Each file is added with `outputFolder` as the base of the stored names; a
 // chosen file that is gone by then is asked about like any failed file. The
 // archive is tested ("Error occured in the archive file" for an error that

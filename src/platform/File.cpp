@@ -132,6 +132,13 @@ std::uint64_t File::Size() {
   return static_cast<std::uint64_t>(st.st_size);
 }
 
+FileStamp File::Stamp() {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) throw IoError("Cannot read the size of file", path_, errno);
+  return {static_cast<std::uint64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+          static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
 void File::Close() {
   if (fd_ < 0) return;
   const int fd = fd_;

@@ -29,6 +29,15 @@ FileError CannotCreateError(const std::string& path, int systemError);
 // The system's reason for an errno value, as the messages above append it.
 std::string SystemReason(int systemError);
 
+// What shows that a file changed under its reader: its size and the time it
+// was last written, to the nanosecond where the file system keeps that.
+struct FileStamp {
+  std::uint64_t size = 0;
+  std::int64_t modifiedSeconds = 0;
+  std::int64_t modifiedNanoseconds = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 // An open file descriptor; closed when the object goes.
 class File {
  public:
@@ -61,6 +70,9 @@ class File {
   void Truncate(std::uint64_t length);
   void Sync();
   std::uint64_t Size();
+  // The open file's size and modification time, whatever its name now
+  // leads to.
+  FileStamp Stamp();
   // Closes now and reports a failed close (a late write error) as an error.
   void Close();
 

@@ -22,6 +22,7 @@ constexpr const char* kMessages[] = {
     "Cannot compress file '%s'. Zip64 mode is not enabled",
     "Write to stream error",
     "File \"%s\" would replace \"%s\", packed before under the same name \"%s\"",
+    "File \"%s\" changed while it was packed",
 };
 
 struct CodeRow {
@@ -35,7 +36,7 @@ constexpr CodeRow kCodes[] = {
     {kErrInvalidCompressionMode, 1}, {kErrBadSizeOrCrc, 2},       {kErrBlankFileName, 3},    {kErrArchiveNotOpen, 4},
     {kErrIndexOutOfBounds, 5},       {kErrCannotCreateOutput, 6}, {kErrUpdateNotEnded, 7},   {kErrReadOnly, 8},
     {kErrCannotOpenFile, 9},         {kErrReadCountMismatch, 10}, {kErrNeedsZip64Sizes, 11}, {kErrNeedsZip64Offset, 11},
-    {kErrStreamWrite, 12},           {kErrNameTaken, 13},
+    {kErrStreamWrite, 12},           {kErrNameTaken, 13},         {kErrSourceChanged, 14},
 };
 
 std::string BuildText(int nativeError, const std::vector<std::string>& args, const std::string& componentName) {

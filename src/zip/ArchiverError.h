@@ -25,6 +25,8 @@ enum NativeCode : int {
   kErrStreamWrite = 46,
   // Two different files of one packing would be stored under one name.
   kErrNameTaken = 60,
+  // A file was written to while it was read for its entry.
+  kErrSourceChanged = 61,
 };
 
 // The component's error. Its text is the table message for the native code

@@ -77,6 +77,7 @@ DeflateOutcome EntryDeflater::Write(File& archive, const ChunkProgress& progress
     if (progress && progress(outcome.bytesRead)) throw EntryCancelled();
   }
   if (sources_[current_].readError) std::rethrow_exception(sources_[current_].readError);
+  outcome.sourceChanged = sources_[current_].changed;
   return outcome;
 }
 
@@ -136,7 +137,8 @@ void EntryDeflater::OpenNext() {
   readDone_ = 0;
   window_.clear();
   try {
-    source.size = readFile_.Size();
+    readStamp_ = readFile_.Stamp();
+    source.size = readStamp_.size;
   } catch (const FileError&) {
     source.readError = std::current_exception();
     source.size = 0;
@@ -151,6 +153,17 @@ void EntryDeflater::OpenNext() {
 }
 
 void EntryDeflater::FinishReading() {
+  // Reading stops at the size the file had when it was opened, so a file
+  // that grew since would go in cut short without a word; its open file
+  // still tells.
+  Source& source = sources_[reading_];
+  if (readFile_.IsOpen() && !source.readError) {
+    try {
+      source.changed = readFile_.Stamp() != readStamp_;
+    } catch (const FileError&) {
+      source.readError = std::current_exception();
+    }
+  }
   readFile_ = File();
   readOpen_ = false;
   ++reading_;

@@ -26,6 +26,11 @@ struct DeflateOutcome {
   std::uint32_t crc = 0;             // CRC-32 of the bytes read
   std::uint64_t compressedSize = 0;  // bytes written to the archive
   std::uint64_t bytesRead = 0;       // source bytes consumed
+  // The source's size or modification time, taken from the open file after
+  // its last read, differ from what they were when it was opened: it was
+  // written to meanwhile, and what was read may be neither its old content
+  // nor its new one.
+  bool sourceChanged = false;
 };
 
 // Called on the caller's thread after each chunk has reached the archive,
@@ -64,7 +69,9 @@ class EntryDeflater {
   std::uint64_t Take(size_t index);
 
   // Writes the taken entry's data to `archive` at its position: up to the
-  // size Take returned (fewer bytes when the source ends early). Mode 0, or
+  // size Take returned (fewer bytes when the source ends early; a source
+  // that grew is read to the size it had when opened, and either way the
+  // outcome says that it changed). Mode 0, or
   // an empty source, copies; modes 1..9 deflate each chunk at that level.
   // Throws ECompressionError when zlib refuses, FileError from reads and
   // writes, EntryCancelled.
@@ -80,6 +87,7 @@ class EntryDeflater {
     int mode = 0;  // the given mode; 0 for an empty source
     std::exception_ptr openError;
     std::exception_ptr readError;
+    bool changed = false;
   };
 
   void ReadAhead();
@@ -100,6 +108,7 @@ class EntryDeflater {
   size_t reading_ = 0;
   File readFile_;
   std::uint64_t readDone_ = 0;
+  FileStamp readStamp_;  // the source being read, as it was when opened
   bool readOpen_ = false;
   std::vector<unsigned char> window_;
 };

@@ -52,6 +52,7 @@ void TZipArchiver::WriteItem(TDirItem& item, const std::string& displayName, Ent
 
   if (outcome.bytesRead != size)
     throw Error(kErrReadCountMismatch, {std::to_string(size), std::to_string(outcome.bytesRead)});
+  if (outcome.sourceChanged) throw Error(kErrSourceChanged, {item.sourcePath});
   // The central directory starts where this entry ends; its offset must fit
   // the end record as much as the entry's own fields must.
   if (outcome.compressedSize >= kZip64Limit || size >= kZip64Limit || archive_.Position() >= kZip64Limit)

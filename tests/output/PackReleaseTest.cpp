@@ -186,10 +186,9 @@ TEST_F(PackReleaseTest, ExistingArchiveBesideTheFiles) {
   EXPECT_EQ(folder_.Read("out/My_App_Keygen-xyz.zip"), "old archive");
   EXPECT_TRUE(dialogs_.OpenedFolders().empty());
 
-  // Yes: made anew from the files chosen now; the archive itself, chosen
-  // among them, is not packed into itself.
+  // Yes: made anew from the files chosen now.
   dialogs_.ClearRecords();
-  dialogs_.SetNextFileNames({Out() + kArchive, Out() + "xyz.nfo"});
+  dialogs_.SetNextFileNames({Out() + "xyz.nfo"});
   dialogs_.SetNextAnswer(MessageAnswer::Yes);
   ASSERT_TRUE(Pack());
   EXPECT_EQ(Boxes(), (std::vector<std::string>{question, "Information|Archive created successful"}));
@@ -207,6 +206,28 @@ TEST_F(PackReleaseTest, ExistingArchiveBesideTheFiles) {
   EXPECT_EQ(folder_.Read("out/My_App_Keygen-xyz.zip"), before);
   ExpectArchiveHolds(Out() + "sub/" + kArchive, {{"sub/app.exe", kExe}, {"file_id.diz", kDiz}});
   EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{Out()});
+}
+
+// The archive chosen among its own files would be written over before it
+// was read: refused in an error box before the question about replacing it,
+// by its name, through a link or a hard link, and nothing is packed.
+TEST_F(PackReleaseTest, TheArchiveAmongTheChosenFilesIsRefused) {
+  folder_.Write("out/My_App_Keygen-xyz.zip", "old archive");
+  ASSERT_EQ(::symlink((Out() + kArchive).c_str(), (Out() + "link.zip").c_str()), 0);
+  ASSERT_EQ(::link((Out() + kArchive).c_str(), (Out() + "hard.zip").c_str()), 0);
+  for (const std::string& chosen : {Out() + kArchive, Out() + "link.zip", Out() + "hard.zip"}) {
+    SCOPED_TRACE(chosen);
+    dialogs_.ClearRecords();
+    dialogs_.SetNextFileNames({Out() + "xyz.nfo", chosen, Out() + "app.exe"});
+    dialogs_.SetNextAnswer(MessageAnswer::Yes);
+    ASSERT_TRUE(Pack());
+    EXPECT_EQ(Boxes(),
+              std::vector<std::string>{"Error|The archive \"My_App_Keygen-xyz.zip\" is also one of the files to pack"});
+    EXPECT_EQ(dialogs_.Messages()[0].icon, MessageIcon::Error);
+    EXPECT_EQ(folder_.Read("out/My_App_Keygen-xyz.zip"), "old archive");
+    EXPECT_EQ(NamesIn(Out()), 6u) << "nothing written beside it";
+    EXPECT_TRUE(dialogs_.OpenedFolders().empty());
+  }
 }
 
 TEST_F(PackReleaseTest, FailedFilesAreAskedAboutAndPackingGoesOn) {

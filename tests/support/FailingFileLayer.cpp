@@ -2,6 +2,7 @@
 #include "support/FailingFileLayer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +27,23 @@ std::string PathOfDescriptor(int fd) {
   const std::string link = "/proc/self/fd/" + std::to_string(fd);
   const ssize_t n = ::readlink(link.c_str(), buffer, sizeof buffer);
   return n > 0 ? TargetOfSibling(std::string(buffer, static_cast<size_t>(n))) : std::string();
+}
+
+// Another writer at work on `path` while it is being read.
+void ChangeBehindReader(const std::string& path, const std::string& append) {
+  if (!append.empty()) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+    if (fd >= 0) {
+      const ssize_t written = ::write(fd, append.data(), append.size());
+      (void)written;
+      ::close(fd);
+    }
+    return;
+  }
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return;
+  const timespec times[2] = {st.st_atim, {st.st_mtim.tv_sec + 1, st.st_mtim.tv_nsec}};
+  ::utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
 }  // namespace
@@ -62,7 +80,16 @@ ssize_t FailingFileLayer::Read(int fd, void* buffer, size_t count) {
     if (n > 0) done += static_cast<std::uint64_t>(n);
     return n;
   }
-  return FileLayer::Read(fd, buffer, count);
+  const ssize_t n = FileLayer::Read(fd, buffer, count);
+  if (n > 0 && it != paths_.end() && !changePath.empty() && it->second == changePath && changes != 0) {
+    std::uint64_t& done = readSoFar_[fd];
+    done += static_cast<std::uint64_t>(n);
+    if (done > changeAfter) {
+      if (changes > 0) --changes;
+      ChangeBehindReader(changePath, changeAppend);
+    }
+  }
+  return n;
 }
 
 ssize_t FailingFileLayer::Write(int fd, const void* buffer, size_t count) {

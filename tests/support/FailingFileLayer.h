@@ -1,6 +1,6 @@
 // The one file layer that fails on purpose: after N bytes written, on open
 // (of one path, or of every new file), on rename, on flush, short or failing
-// reads of one path, a small disk under one path, temporary files refused. Shows what
+// reads of one path, a file changed while it is read, a small disk under one path, temporary files refused. Shows what
 // a full disk or a refusing folder does to every reader and writer that goes
 // through the file seam.
 #pragma once
@@ -43,6 +43,15 @@ class FailingFileLayer : public FileLayer {
   // Reading this path ends (as if at its end) after this many bytes.
   std::string shortReadPath;
   size_t shortReadAfter = 0;
+  // Once reads of this path have returned more than `changeAfter` bytes, the
+  // file is changed behind its reader at the end of the read, `changes`
+  // times (-1: at every read from then on): `changeAppend` is appended to
+  // it, or, when that is empty, its bytes stay and its modification time
+  // moves on by one second.
+  std::string changePath;
+  std::uint64_t changeAfter = 0;
+  std::string changeAppend;
+  int changes = 1;
   // Writes to this path fail with ENOSPC once the file would pass this size.
   // An archive written under a temporary name beside its own counts as the
   // archive.

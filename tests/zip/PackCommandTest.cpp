@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <map>
 #include <sstream>
 
 #include "ZipTestSupport.h"
 #include "cli/PackCommand.h"
 #include "platform/File.h"
 #include "platform/FileLayer.h"
+#include "platform/Path.h"
 
 namespace varnock {
 namespace {
@@ -51,8 +53,7 @@ TEST(PackCommand, PacksAndTestsWithNamesRelativeToTheFirstFilesFolder) {
   test::WriteBytes(dir / "app.nfo", "nfo");
   test::WriteBytes(dir / "sub/file_id.diz", "diz");
   test::WriteBytes(other / "x.exe", test::TextLike(2000000));
-  const Result r =
-      Pack({"--archive", dir / "rel.zip", dir / "app.nfo", dir / "sub/file_id.diz", other / "x.exe", dir / "rel.zip"});
+  const Result r = Pack({"--archive", dir / "rel.zip", dir / "app.nfo", dir / "sub/file_id.diz", other / "x.exe"});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.err, "");
   test::ExpectReadersAccept(
@@ -188,6 +189,89 @@ TEST(PackCommand, FailureAnswersComeFromTheOption) {
       EXPECT_FALSE(FileExists(dir / "r.zip"));
     else
       test::ExpectReadersAccept(dir / "r.zip", {{"a.txt", "a"}, {"z.txt", "z"}});
+  }
+}
+
+// Every file in a folder, name -> bytes, links read through.
+std::map<std::string, std::string> FolderBytes(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const std::string& name : test::FolderNames(folder)) files[name] = test::ReadBytes(folder + "/" + name);
+  return files;
+}
+
+// An archive that is also one of its own files would be written over before
+// it was read: refused before anything is written, however the two names
+// reach the one file, and whether or not it is there yet.
+TEST(PackCommand, AnArchiveThatIsOneOfItsFilesIsRefusedBeforeAnythingIsWritten) {
+  const struct {
+    const char* what;
+    const char* archive;  // in the folder, or as given when `relative`
+    const char* file;
+    bool relative;
+  } cases[] = {
+      {"the same name", "data.txt", "data.txt", false},
+      {"the same name, relative to the current folder", "data.txt", "data.txt", true},
+      {"the same file under another spelling", "data.txt", "sub/../data.txt", false},
+      {"an archive that is a link to the file", "link.zip", "data.txt", false},
+      {"a file that is a link to the archive", "data.txt", "link.zip", false},
+      {"a hard link", "hard.zip", "data.txt", false},
+      {"an archive packed before", "old.zip", "old.zip", false},
+      {"a name that is not there yet", "new.zip", "new.zip", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    ::mkdir((dir / "sub").c_str(), 0755);
+    std::string numbers;
+    for (int i = 1; i <= 1000; ++i) numbers += std::to_string(i) + "\n";
+    test::WriteBytes(dir / "data.txt", numbers);
+    test::WriteBytes(dir / "a.txt", "a");
+    ASSERT_EQ(Pack({"--archive", dir / "old.zip", dir / "a.txt"}).code, 0);
+    ASSERT_EQ(::symlink("data.txt", (dir / "link.zip").c_str()), 0);
+    ASSERT_EQ(::link((dir / "data.txt").c_str(), (dir / "hard.zip").c_str()), 0);
+    const auto before = FolderBytes(dir.Folder());
+    const std::string startFolder = CurrentFolder();
+    if (c.relative) ChangeFolder(dir.Folder());
+    const std::string archive = c.relative ? c.archive : dir / c.archive;
+    const Result r = Pack({"--archive", archive, dir / "a.txt", c.relative ? c.file : dir / c.file});
+    ChangeFolder(startFolder);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "varnock-cli pack: The archive \"" + archive + "\" is also one of the files to pack\n");
+    EXPECT_EQ(FolderBytes(dir.Folder()), before);
+  }
+}
+
+// In one update the files are read ahead of the entry being written; a file
+// written to meanwhile would go in cut at the size it had when it was opened.
+// It is a failed file at its own turn, whatever the answer.
+TEST(PackCommand, AFileThatGrowsWhileItIsPackedIsAFailedFile) {
+  for (const std::string answer : {"ignore", "abort", "retry-once"}) {
+    SCOPED_TRACE(answer);
+    test::TempDir dir;
+    test::WriteBytes(dir / "a.txt", "a");
+    test::WriteBytes(dir / "grows.bin", test::NoiseBytes(4000000));
+    test::WriteBytes(dir / "z.txt", "z");
+    testing::FailingFileLayer layer;
+    layer.changePath = dir / "grows.bin";
+    layer.changeAppend = "written while it was packed";
+    layer.changes = -1;
+    Result r;
+    {
+      ScopedFileLayer scoped(layer);
+      r = Pack({"--on-failure", answer, "--archive", dir / "r.zip", dir / "a.txt", dir / "grows.bin", dir / "z.txt"});
+    }
+    EXPECT_EQ(r.code, 1);
+    const std::string message = "ZipArchiver: File \"" + (dir / "grows.bin") +
+                                "\" changed while it was packed - Native error: 00061. File processing error, "
+                                "possibly disk is full\n";
+    if (answer == "ignore") {
+      EXPECT_EQ(r.err, message);
+      test::ExpectReadersAccept(dir / "r.zip", {{"a.txt", "a"}, {"z.txt", "z"}});
+    } else {
+      EXPECT_EQ(r.err, (answer == "abort" ? message : message + message) +
+                           "varnock-cli pack: packing stopped; no archive was written\n");
+      EXPECT_FALSE(FileExists(dir / "r.zip"));
+    }
   }
 }
 

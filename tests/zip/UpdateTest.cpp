@@ -300,6 +300,50 @@ TEST_F(UpdateTest, ShortReadIsError34AndLaterEntriesStillFollow) {
   test::ExpectReadersAccept(Current(), {{"a.txt", "a"}, {"c.txt", "c"}});
 }
 
+// A file written to while it is read would go in cut at the size it had when
+// it was opened, or half old and half new: it is a failed file, as a file
+// that shrinks is, whether it grew or kept its size, and Retry reads it again
+// as it stands now.
+TEST_F(UpdateTest, AFileChangedWhileItIsReadIsAFailedFile) {
+  const std::string original = test::TextLike(3000000);  // two chunks
+  const struct {
+    const char* name;
+    const char* append;  // nothing: rewritten in place, its size kept
+    TFailureAction answer;
+  } cases[] = {
+      {"grows-ignored.txt", "appended meanwhile", fxaIgnore},
+      {"rewritten-ignored.txt", "", fxaIgnore},
+      {"grows-aborted.txt", "appended meanwhile", fxaAbort},
+      {"grows-retried.txt", "appended meanwhile", fxaRetry},
+      {"rewritten-retried.txt", "", fxaRetry},
+  };
+  zip_.AddByMask(Make("a.txt", "a"), 47, "");
+  Entries expected = {{"a.txt", "a"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Make(c.name, original);
+    failures_.clear();
+    Answer({c.answer});
+    testing::FailingFileLayer layer;
+    layer.changePath = path;
+    layer.changeAfter = 1000000;
+    layer.changeAppend = c.append;
+    {
+      ScopedFileLayer scoped(layer);
+      zip_.AddByMask(path, 47, "");
+    }
+    ASSERT_EQ(failures_.size(), 1u);
+    EXPECT_EQ(failures_[0].first, path);
+    EXPECT_EQ(failures_[0].second,
+              "ZipArchiver: File \"" + path + "\" changed while it was packed - Native error: 00061");
+    if (c.answer == fxaRetry) expected.emplace_back(c.name, original + c.append);
+    std::vector<std::string> names;
+    for (const auto& entry : expected) names.push_back(entry.first);
+    EXPECT_EQ(Names(), names);
+  }
+  test::ExpectReadersAccept(Current(), expected);
+}
+
 TEST_F(UpdateTest, FileOf4GiBIsRefusedWith43BeforeAnythingIsWritten) {
   zip_.AddByMask(Make("a.txt", "a"), 47, "");
   const std::string huge = dir_ / "huge.bin";
