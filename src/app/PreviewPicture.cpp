@@ -3,6 +3,7 @@
 
 #include "app/PreviewMemo.h"
 #include "platform/File.h"
+#include "platform/Text.h"
 #include "png/TextPicture.h"
 
 namespace varnock {
@@ -19,8 +20,8 @@ void SavePreviewPicture(Dialogs& dialogs, const PreviewMemo& memo, const std::st
   if (!path) return;
   if (FileExists(*path)) {
     const std::string shortName = path->substr(path->find_last_of('/') + 1);
-    if (dialogs.ShowMessage("File " + shortName + " already exist. Overwrite?", "Warning", MessageButtons::YesNo,
-                            MessageIcon::Warning) != MessageAnswer::Yes)
+    if (dialogs.ShowMessage("File " + EscapeControlCharacters(shortName) + " already exist. Overwrite?", "Warning",
+                            MessageButtons::YesNo, MessageIcon::Warning) != MessageAnswer::Yes)
       return;
   }
   // Made in full before the file is touched, so a failure leaves it intact.

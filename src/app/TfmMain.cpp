@@ -334,10 +334,13 @@ void TfmMain::RenderPass(const LineList& templateLines, TemplateKind kind, const
     QString note = QString::fromStdString(LayoutNote(lines, kind));
     if (!extraNote.isEmpty()) note += (note.isEmpty() ? QString() : QStringLiteral(". ")) + extraNote;
     page.SetNote(note);
-  } catch (const RenderError&) {
-    dialogs_.ShowMessage(failureText, "Error", MessageButtons::Ok, MessageIcon::Error);
+  } catch (const RenderError& e) {
+    // The sentence the user knows, and on its own line the reason that
+    // varnock-cli gives, so that the template can be mended.
+    dialogs_.ShowMessage(std::string(failureText) + "\n" + e.what(), "Error", MessageButtons::Ok, MessageIcon::Error);
   } catch (const std::bad_alloc&) {
-    dialogs_.ShowMessage(failureText, "Error", MessageButtons::Ok, MessageIcon::Error);
+    dialogs_.ShowMessage(std::string(failureText) + "\nnot enough memory", "Error", MessageButtons::Ok,
+                         MessageIcon::Error);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "cli/PackCommand.h"
 #include "cli/ReleaseCommand.h"
+#include "platform/Text.h"
 
 namespace varnock {
 namespace {
@@ -33,7 +34,7 @@ constexpr const char* kRenderHelp = R"(  varnock-cli render [--project FILE] [--
     --charset    cp866 (default) converts values to the DOS code page;
                  cp1251 writes them as typed
     --out DIR    folder for "<suffix>.nfo" and "file_id.diz" (default: the
-                 current folder)
+                 current folder; made when missing)
     --force      replace output files that exist, and write the NFO of an
                  empty suffix as ".nfo"
     --png        also write each text as a picture beside it,
@@ -88,7 +89,8 @@ constexpr const char* kPackHelp = R"(  varnock-cli pack --archive FILE [--base D
     All the files go in as one update, compressed across every core, or
     none of them do: packing that stops early (abort, an error, SIGINT,
     SIGTERM, SIGHUP) keeps an archive of that name as it was, and with none
-    there writes none. Two different files that would be stored
+    there writes none. A signal ignored when pack starts (nohup, a
+    background job) stays ignored. Two different files that would be stored
     under one name (case, or characters the DOS code page lacks) are a
     failed file, never a silent replacement; so is a file written to while
     it is packed. An archive that is also one of the files (by name or
@@ -195,7 +197,7 @@ int RunCli(const std::vector<std::string>& args, const CliContext& context, std:
   if (command == "render") return RunRenderCommand(rest, context, out, err);
   if (command == "pack") return RunPackCommand(rest, out, err, context.stderrIsTerminal);
   if (command == "release") return RunReleaseCommand(rest, context, out, err);
-  err << "varnock-cli: unknown command '" << command << "'. Try 'varnock-cli --help'.\n";
+  err << "varnock-cli: unknown command '" << EscapeControlCharacters(command) << "'. Try 'varnock-cli --help'.\n";
   return 2;
 }
 

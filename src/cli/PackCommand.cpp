@@ -7,6 +7,7 @@
 
 #include "cli/PackRun.h"
 #include "platform/Path.h"
+#include "platform/Text.h"
 
 namespace varnock {
 namespace {
@@ -54,7 +55,7 @@ std::string Parse(const std::vector<std::string>& args, PackOptions& options) {
 int RunPackCommand(const std::vector<std::string>& args, std::ostream&, std::ostream& err, bool progressLine) {
   PackOptions options;
   if (const std::string problem = Parse(args, options); !problem.empty()) {
-    err << "varnock-cli pack: " << problem << ".\n" << kUsage;
+    err << "varnock-cli pack: " << EscapeControlCharacters(problem) << ".\n" << kUsage;
     return 2;
   }
   PackJob job;

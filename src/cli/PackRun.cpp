@@ -7,6 +7,7 @@
 #include "cli/TerminalProgress.h"
 #include "platform/File.h"
 #include "platform/StopSignals.h"
+#include "platform/Text.h"
 #include "release/Settings.h"
 #include "zip/ZipArchiver.h"
 
@@ -37,8 +38,9 @@ class SignalProgress : public PackProgress {
 std::string StoppedNote(const PackOutcome& outcome, const std::string& archive) {
   if (outcome.removedEmpty) return "; no archive was written";
   switch (outcome.closed) {
-    case crKeptPrevious: return "; the previous archive \"" + archive + "\" was kept as it was";
-    case crPartial: return "; \"" + archive + "\" holds the files packed before";
+    case crKeptPrevious:
+      return "; the previous archive \"" + EscapeControlCharacters(archive) + "\" was kept as it was";
+    case crPartial: return "; \"" + EscapeControlCharacters(archive) + "\" holds the files packed before";
     default: return {};
   }
 }
@@ -111,7 +113,7 @@ PackRunResult RunPackJob(const std::string& command, PackJob job, const PackAnsw
                                       const std::string& message, TFailureAction& action) {
     failed = true;
     line.Clear();
-    err << FailedFileQuestion(message) << "\n";
+    err << EscapeControlCharacters(FailedFileQuestion(message)) << "\n";
     if (answers.onFailure == "ignore") {
       action = fxaIgnore;
     } else if (answers.onFailure == "retry-once" && retriedFor != fileName) {
@@ -133,7 +135,7 @@ PackRunResult RunPackJob(const std::string& command, PackJob job, const PackAnsw
     // packed, and stops the packing unless failures are ignored.
     if (RegularFileExists(path)) return true;
     line.Clear();
-    err << prefix << "\"" << path << "\" is not a file.\n";
+    err << prefix << "\"" << EscapeControlCharacters(path) << "\" is not a file.\n";
     failed = true;
     if (answers.onFailure != "ignore") aborted = true;
     return false;
@@ -152,11 +154,11 @@ PackRunResult RunPackJob(const std::string& command, PackJob job, const PackAnsw
       text = e.what();
     }
     if (!note.empty() && !text.empty() && text.back() == '.') text.pop_back();
-    err << prefix << text << note << "\n";
+    err << prefix << EscapeControlCharacters(text) << note << "\n";
     return {2, written};
   }
   if (outcome.closed == crFailed) {
-    err << prefix << "cannot give the archive its name \"" << job.archive << "\"\n";
+    err << prefix << "cannot give the archive its name \"" << EscapeControlCharacters(job.archive) << "\"\n";
     return {2, false};
   }
   if (const int signal = StopSignals::Received()) {

@@ -11,6 +11,7 @@
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "platform/StopSignals.h"
+#include "platform/Text.h"
 #include "release/ReleaseFileName.h"
 #include "release/Settings.h"
 
@@ -62,7 +63,7 @@ int RunReleaseCommand(const std::vector<std::string>& args, const CliContext& co
                       std::ostream& err) {
   ReleaseArgs options;
   if (const std::string problem = Parse(args, options); !problem.empty()) {
-    err << kPrefix << problem << ". Try 'varnock-cli release --help'.\n";
+    err << kPrefix << EscapeControlCharacters(problem) << ". Try 'varnock-cli release --help'.\n";
     return 2;
   }
   const RenderedNotes notes = RenderNotes(options.notes, context, kCommand, err);
@@ -106,7 +107,7 @@ int RunReleaseCommand(const std::vector<std::string>& args, const CliContext& co
   if (options.answers.onFailure != "ignore") {
     for (size_t i = notes.files.size(); i < job.files.size(); ++i) {
       if (!RegularFileExists(job.files[i])) {
-        err << kPrefix << "\"" << job.files[i] << "\" is not a file. Nothing written.\n";
+        err << kPrefix << "\"" << EscapeControlCharacters(job.files[i]) << "\" is not a file. Nothing written.\n";
         return 1;
       }
     }
@@ -120,7 +121,7 @@ int RunReleaseCommand(const std::vector<std::string>& args, const CliContext& co
     try {
       MakeFolders(outFolder);
     } catch (const FileError& error) {
-      err << kPrefix << error.what() << "\n";
+      err << kPrefix << EscapeControlCharacters(error.what()) << "\n";
       return 2;
     }
   }
@@ -136,7 +137,7 @@ int RunReleaseCommand(const std::vector<std::string>& args, const CliContext& co
   // file, never a silent replacement.
   options.answers.storePath = spNoPath;
   const PackRunResult packed = RunPackJob(kCommand, std::move(job), options.answers, err, context.stderrIsTerminal);
-  if (packed.written) out << "Wrote " << archive << "\n";
+  if (packed.written) out << "Wrote " << EscapeControlCharacters(archive) << "\n";
   return packed.status;
 }
 

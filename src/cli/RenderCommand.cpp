@@ -5,6 +5,9 @@
 
 #include "cli/Cli.h"
 #include "cli/RenderNotes.h"
+#include "platform/File.h"
+#include "platform/Path.h"
+#include "platform/Text.h"
 #include "png/PictureFont.h"
 #include "png/TextPicture.h"
 #include "png/TextPictureSession.h"
@@ -46,7 +49,7 @@ int RunRenderCommand(const std::vector<std::string>& args, const CliContext& con
                      std::ostream& err) {
   RenderOptions options;
   if (const std::string problem = ParseOptions(args, options); !problem.empty()) {
-    err << "varnock-cli render: " << problem << ". Try 'varnock-cli render --help'.\n";
+    err << "varnock-cli render: " << EscapeControlCharacters(problem) << ". Try 'varnock-cli render --help'.\n";
     return 2;
   }
   RenderedNotes notes = RenderNotes(options.notes, context, "render", err);
@@ -62,14 +65,15 @@ int RunRenderCommand(const std::vector<std::string>& args, const CliContext& con
     pictureSession.emplace();
     std::string fontNote;
     const PictureFont font = ChoosePictureFont(options.pngLook, context.screenFontPath, fontNote);
-    if (!fontNote.empty()) err << "varnock-cli render: " << fontNote << ".\n";
+    if (!fontNote.empty()) err << "varnock-cli render: " << EscapeControlCharacters(fontNote) << ".\n";
     const size_t texts = outputs.size();
     for (size_t i = 0; i < texts; ++i) {
       try {
         outputs.push_back({outputs[i].path + ".png", TextPicturePng(outputs[i].lines, pictureCodePage, font), {}, {}});
       } catch (const TextPictureError& e) {
         // The text is what the release needs; its picture is left out.
-        err << "varnock-cli render: " << e.what() << "; " << outputs[i].path << ".png not written.\n";
+        err << "varnock-cli render: " << EscapeControlCharacters(e.what()) << "; "
+            << EscapeControlCharacters(outputs[i].path) << ".png not written.\n";
         status = 1;
       }
     }
@@ -78,6 +82,16 @@ int RunRenderCommand(const std::vector<std::string>& args, const CliContext& con
   std::vector<std::string> paths;
   for (const NoteFile& o : outputs) paths.push_back(o.path);
   if (!options.notes.force && !RefuseExisting(paths, "render", err)) return 2;
+  // Scripts name a fresh folder per build: it is made, as release makes it,
+  // when there is something to write into it.
+  if (!outputs.empty() && !options.notes.outFolder.empty()) {
+    try {
+      MakeFolders(options.notes.outFolder);
+    } catch (const FileError& error) {
+      err << "varnock-cli render: " << EscapeControlCharacters(error.what()) << "\n";
+      return 2;
+    }
+  }
   if (!WriteNoteFiles(outputs, "render", out, err)) return 2;
   // Notes only: the files are written as rendered and the status stays.
   for (const NoteFile& o : outputs)

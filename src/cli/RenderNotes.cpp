@@ -8,6 +8,7 @@
 #include "output/NameCheck.h"
 #include "output/SaveNotes.h"
 #include "platform/File.h"
+#include "platform/Text.h"
 #include "release/ProjectFile.h"
 #include "release/ReleaseFileName.h"
 #include "release/StartRecord.h"
@@ -67,7 +68,7 @@ RenderedNotes RenderNotes(const NotesOptions& options, const CliContext& context
     nfoTemplate = LoadTemplateFile(options.nfoTemplate.value_or(paths.defaultNfo));
     dizTemplate = LoadTemplateFile(options.dizTemplate.value_or(paths.defaultDiz));
   } catch (const FileError& e) {
-    err << prefix << e.what() << "\n";
+    err << prefix << EscapeControlCharacters(e.what()) << "\n";
     notes.status = 2;
     return notes;
   }
@@ -96,7 +97,7 @@ RenderedNotes RenderNotes(const NotesOptions& options, const CliContext& context
       std::string note = LayoutNote(lines, kind);
       notes.files.push_back({folder + name, std::move(bytes), std::move(lines), std::move(note)});
     } catch (const RenderError& e) {
-      err << failure << " (" << e.what() << ")\n";
+      err << failure << " (" << EscapeControlCharacters(e.what()) << ")\n";
       notes.status = 1;
     }
   };
@@ -108,7 +109,8 @@ RenderedNotes RenderNotes(const NotesOptions& options, const CliContext& context
 bool RefuseExisting(const std::vector<std::string>& paths, const std::string& command, std::ostream& err) {
   for (const std::string& path : paths) {
     if (FileExists(path) || FolderExists(path)) {
-      err << "varnock-cli " << command << ": " << path << " exists; use --force to replace it. Nothing written.\n";
+      err << "varnock-cli " << command << ": " << EscapeControlCharacters(path)
+          << " exists; use --force to replace it. Nothing written.\n";
       return false;
     }
   }
@@ -120,9 +122,9 @@ bool WriteNoteFiles(const std::vector<NoteFile>& files, const std::string& comma
   for (const NoteFile& file : files) {
     try {
       WriteFileAtomically(file.path, file.bytes);
-      out << "Wrote " << file.path << "\n";
+      out << "Wrote " << EscapeControlCharacters(file.path) << "\n";
     } catch (const FileError& e) {
-      err << "varnock-cli " << command << ": " << e.what() << "\n";
+      err << "varnock-cli " << command << ": " << EscapeControlCharacters(e.what()) << "\n";
       return false;
     }
   }

@@ -3,6 +3,8 @@
 
 #include <ostream>
 
+#include "platform/Text.h"
+
 namespace varnock {
 namespace {
 
@@ -15,7 +17,9 @@ constexpr size_t kNameColumns = 48;
 }  // namespace
 
 bool TerminalProgress::Report(Step step, const std::string& fileName, int filePercent, int overallPercent) {
-  std::string name = fileName;
+  // A name is shown, never obeyed: its control characters would move the
+  // cursor or recolour the terminal.
+  std::string name = EscapeControlCharacters(fileName);
   if (name.size() > kNameColumns) {
     size_t from = name.size() - (kNameColumns - 3);
     // Whole UTF-8 characters only.

@@ -4,13 +4,17 @@
 #include <exception>
 #include <new>
 
+#include "platform/Text.h"
+
 namespace varnock {
 
 std::string ErrorReportText(const std::string& message) {
+  // Any error reaches this box, a name in it with whatever it holds.
+  const std::string shown = EscapeControlCharacters(message);
   if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.')) {
-    return message + ".";
+    return shown + ".";
   }
-  return message;
+  return shown;
 }
 
 void ShowErrorReport(Dialogs& dialogs, const std::string& message) {

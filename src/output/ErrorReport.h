@@ -12,7 +12,8 @@ namespace varnock {
 inline constexpr const char* kApplicationTitle = "Varnock";
 
 // The report's text: the error's text with "." appended when its last
-// byte sorts after "." (unsigned); empty text stays empty.
+// byte sorts after "." (unsigned); empty text stays empty. Its control
+// characters are written \xNN (EscapeControlCharacters).
 std::string ErrorReportText(const std::string& message);
 
 // Shows the report: the text above, caption "Varnock", error icon, OK.

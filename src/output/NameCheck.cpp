@@ -2,35 +2,17 @@
 #include "output/NameCheck.h"
 
 #include "platform/CodePage.h"
+#include "platform/Text.h"
 #include "release/ReleaseFileName.h"
 
 namespace varnock {
-namespace {
-
-// A control character in a box or on a terminal would be invisible or worse.
-std::string Printable(const std::string& name) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string shown;
-  for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20) {
-      shown += "\\x";
-      shown += kHex[byte >> 4];
-      shown += kHex[byte & 0x0F];
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
-
-}  // namespace
 
 std::string FileSystemName(const std::string& recordBytes) { return CodePageToUtf8(CodePage::Cp1251, recordBytes); }
 
 std::string FileNameRefusal(const std::string& recordBytes) {
   if (IsPlainFileName(recordBytes)) return {};
-  const std::string start = "Can't create file \"" + Printable(FileSystemName(recordBytes)) + "\": a file name may ";
+  const std::string start =
+      "Can't create file \"" + EscapeControlCharacters(FileSystemName(recordBytes)) + "\": a file name may ";
   if (recordBytes.empty() || recordBytes == "." || recordBytes == "..") return start + "not be empty, \".\" or \"..\".";
   std::string forbidden;
   for (const char c : kForbiddenFileNameCharacters) (forbidden += c) += ' ';

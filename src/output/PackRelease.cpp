@@ -9,6 +9,7 @@
 #include "output/PackFiles.h"
 #include "platform/File.h"
 #include "platform/Path.h"
+#include "platform/Text.h"
 #include "release/ReleaseFileName.h"
 #include "zip/ArchiverError.h"
 #include "zip/StoredName.h"
@@ -111,8 +112,8 @@ void PackRelease(Dialogs& dialogs, TZipArchiver& archiver, const TReleaseInfo& r
 
   const std::string kept = outcome.closed == crKeptPrevious ? KeptPreviousNote(shortName) : std::string();
   if (outcome.closed == crFailed)
-    dialogs.ShowMessage("Cannot create file \"" + FullPathOf(archiveName) + "\"." + kept, "Error", MessageButtons::Ok,
-                        MessageIcon::Error);
+    dialogs.ShowMessage("Cannot create file \"" + EscapeControlCharacters(FullPathOf(archiveName)) + "\"." + kept,
+                        "Error", MessageButtons::Ok, MessageIcon::Error);
   else if (outcome.cancelled)
     dialogs.ShowMessage("Packing cancelled" + kept, "Information", MessageButtons::Ok, MessageIcon::Information);
   else if (!kept.empty())

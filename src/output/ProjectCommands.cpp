@@ -44,9 +44,10 @@ std::optional<TReleaseInfo> OpenProjectThroughDialog(Dialogs& dialogs, FileDialo
   if (!path) return std::nullopt;
   openDlg.fileName = *path;
   if (!IsProjectFile(*path)) {
+    const std::string shown = EscapeControlCharacters(*path);
     const std::string text = FileExists(*path)
-                                 ? "File \"" + *path + "\" is not a project: it has no [Release Information] section."
-                                 : "File \"" + *path + "\" does not exist.";
+                                 ? "File \"" + shown + "\" is not a project: it has no [Release Information] section."
+                                 : "File \"" + shown + "\" does not exist.";
     dialogs.ShowMessage(text + " Nothing was changed.", "Error", MessageButtons::Ok, MessageIcon::Error);
     return std::nullopt;
   }

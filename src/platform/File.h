@@ -10,12 +10,17 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Text.h"
+
 namespace varnock {
 
-// Any failure of the file layer. The text is the whole message.
+// Any failure of the file layer. The text is the whole message, with the
+// control characters of the names it holds written \xNN
+// (EscapeControlCharacters): it goes to a terminal or a box as it stands.
 class FileError : public std::runtime_error {
  public:
-  FileError(const std::string& message, int systemError) : std::runtime_error(message), systemError_(systemError) {}
+  FileError(const std::string& message, int systemError)
+      : std::runtime_error(EscapeControlCharacters(message)), systemError_(systemError) {}
   int SystemError() const { return systemError_; }
 
  private:

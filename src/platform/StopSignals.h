@@ -10,8 +10,9 @@ namespace varnock {
 // While one lives, SIGINT, SIGTERM and SIGHUP only record themselves, so that
 // the work can stop at its next step and clean up (the previous archive
 // kept, no temporary file left); SIGXFSZ is ignored, so that a file size
-// limit is an ordinary write error. They nest: an inner one keeps a signal
-// the outer one has already received.
+// limit is an ordinary write error. A stop signal that is ignored when one
+// begins (nohup, a background job) stays ignored. They nest: an inner one
+// keeps a signal the outer one has already received.
 class StopSignals {
  public:
   StopSignals();

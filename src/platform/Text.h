@@ -34,4 +34,11 @@ std::string_view TrimBlanks(std::string_view text);
 // not searched again. An empty search text leaves the text unchanged.
 std::string ReplaceAllText(std::string_view text, std::string_view search, std::string_view replacement);
 
+// The text with every control character written as "\xNN" (upper-case hex),
+// so that a name on a terminal or in a box shows what it holds and never
+// moves the cursor, changes colours or breaks the line: the bytes 0x00 to
+// 0x1F and 0x7F, and the two bytes of each C1 control (U+0080 to U+009F) in
+// UTF-8. Other bytes, and a backslash, stay as they are.
+std::string EscapeControlCharacters(std::string_view text);
+
 }  // namespace varnock

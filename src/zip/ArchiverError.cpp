@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "platform/Text.h"
+
 namespace varnock {
 namespace {
 
@@ -76,7 +78,8 @@ std::string FormatMessage(const std::string& pattern, const std::vector<std::str
 }
 
 EArchiverError::EArchiverError(int nativeError, const std::vector<std::string>& args, const std::string& componentName)
-    : std::runtime_error(BuildText(nativeError, args, componentName)),
+    // The names it holds go to a terminal or a box as they stand.
+    : std::runtime_error(EscapeControlCharacters(BuildText(nativeError, args, componentName))),
       nativeError_(nativeError),
       errorCode_(MessageIndexFor(nativeError)) {}
 

@@ -114,25 +114,48 @@ TEST_F(PreviewTest, BothPagesHoldExactlyWhatTheCoreRendersForEitherCharset) {
   EXPECT_TRUE(dialogs_.Messages().empty());
 }
 
-TEST_F(PreviewTest, ABlockOnTheLastLineFailsTheNfoPassOnlyAndKeepsItsPage) {
-  Open();
-  folder_.Write("last.asc", "Intro {A}\r\n{N}");
-  dialogs_.SetNextFileName(folder_.File("last.asc"));
-  QTest::mouseClick(Find<QToolButton>("btLoadNFO"), Qt::LeftButton);
-  window_->NfoPreview()->setPlainText("typed before");
-  window_->findChild<QTabWidget*>("PageControl")->setCurrentIndex(3);
-  Preview();
+struct FailedPassCase {
+  const char* button;
+  std::string templateText;
+  const char* box;
+  bool nfo;
+};
 
-  ASSERT_EQ(dialogs_.Messages().size(), 1u);
-  const ScriptedDialogs::Message& box = dialogs_.Messages()[0];
-  EXPECT_EQ(box.text, "Can't create NFO preview!");
-  EXPECT_EQ(box.caption, "Error");
-  EXPECT_EQ(box.icon, MessageIcon::Error);
-  EXPECT_EQ(box.buttons, MessageButtons::Ok);
-  EXPECT_EQ(window_->NfoPreview()->toPlainText(), "typed before");
-  const LineList diz = RenderTemplate(window_->DizTemplate(), TemplateKind::Diz, window_->Record(), Charset::Cp866);
-  EXPECT_EQ(window_->DizPreview()->Bytes(), JoinLinesCrLf(diz));
-  EXPECT_EQ(CurrentPage(*window_), "pageNFOPreview");
+// A pass that fails says the preview's sentence and, on its own line, why;
+// its page keeps what it held and the other pass still renders.
+TEST_F(PreviewTest, AFailedPassSaysWhyAndFailsThatPassOnly) {
+  std::string longTemplate;
+  for (int i = 0; i <= 100000; ++i) longTemplate += "line\r\n";
+  const FailedPassCase cases[] = {
+      {"btLoadNFO", "Intro {A}\r\n{N}", "Can't create NFO preview!\nblock placeholder {N} on the last line", true},
+      {"btLoadNFO", longTemplate, "Can't create NFO preview!\nthe template has more than 100000 lines", true},
+      {"btLoadDIZ", longTemplate, "Can't create DIZ preview!\nthe template has more than 100000 lines", false},
+  };
+  for (const FailedPassCase& c : cases) {
+    SCOPED_TRACE(c.box);
+    Open();
+    folder_.Write("failing.asc", c.templateText);
+    dialogs_.SetNextFileName(folder_.File("failing.asc"));
+    QTest::mouseClick(Find<QToolButton>(c.button), Qt::LeftButton);
+    PreviewMemo* failing = c.nfo ? window_->NfoPreview() : window_->DizPreview();
+    failing->setPlainText("typed before");
+    window_->findChild<QTabWidget*>("PageControl")->setCurrentIndex(3);
+    const size_t boxesBefore = dialogs_.Messages().size();
+    Preview();
+
+    ASSERT_EQ(dialogs_.Messages().size(), boxesBefore + 1);
+    const ScriptedDialogs::Message& box = dialogs_.Messages().back();
+    EXPECT_EQ(box.text, c.box);
+    EXPECT_EQ(box.caption, "Error");
+    EXPECT_EQ(box.icon, MessageIcon::Error);
+    EXPECT_EQ(box.buttons, MessageButtons::Ok);
+    EXPECT_EQ(failing->toPlainText(), "typed before");
+    const LineList other =
+        RenderTemplate(c.nfo ? window_->DizTemplate() : window_->NfoTemplate(),
+                       c.nfo ? TemplateKind::Diz : TemplateKind::Nfo, window_->Record(), Charset::Cp866);
+    EXPECT_EQ((c.nfo ? window_->DizPreview() : window_->NfoPreview())->Bytes(), JoinLinesCrLf(other));
+    EXPECT_EQ(CurrentPage(*window_), "pageNFOPreview");
+  }
 }
 
 TEST_F(WindowTest, PreviewMemoKeepsEveryByteAndItsBytesAcrossCodePages) {

@@ -19,6 +19,12 @@ TEST(ErrorReportTest, ADotIsAddedOnlyAfterCharactersThatSortAfterIt) {
       {"Path /a/", "Path /a/."},  // '/' sorts after '.'
       {"", ""},
       {"\xD0\xAF", "\xD0\xAF."},  // any byte above 0x7F
+      // A name's control characters are shown, never obeyed; the dot goes
+      // by the text as it was.
+      {"Cannot open file a\x1B[31m\x07"
+       "b",
+       "Cannot open file a\\x1B[31m\\x07b."},
+      {"Cannot open file a\n", "Cannot open file a\\x0A"},
   };
   for (const auto& [message, shown] : cases) {
     EXPECT_EQ(ErrorReportText(message), shown) << message;

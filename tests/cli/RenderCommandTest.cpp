@@ -60,6 +60,40 @@ TEST_F(RenderCommand, AFailingPassStillWritesTheOther) {
   EXPECT_TRUE(std::filesystem::exists(out_dir_.File("file_id.diz")));
 }
 
+// --out names a folder of the command line's, made when missing (and every
+// folder above it) as release makes it; relative to the current folder,
+// never to the program's.
+TEST_F(RenderCommand, MakesTheOutputFolderItIsGiven) {
+  ASSERT_EQ(Run({"--out", out_dir_.File("build/42")}), 0) << err_.str();
+  EXPECT_EQ(out_.str(),
+            "Wrote " + out_dir_.File("build/42/nl.nfo") + "\nWrote " + out_dir_.File("build/42/file_id.diz") + "\n");
+  EXPECT_FALSE(out_dir_.Read("build/42/nl.nfo").empty());
+
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(out_dir_.Path());
+  const int relative = Run({"--out", "made/here"});
+  std::filesystem::current_path(before);
+  EXPECT_EQ(relative, 0) << err_.str();
+  EXPECT_EQ(out_.str(), "Wrote made/here/nl.nfo\nWrote made/here/file_id.diz\n");
+  EXPECT_TRUE(std::filesystem::exists(out_dir_.File("made/here/file_id.diz")));
+  EXPECT_FALSE(std::filesystem::exists(exe_.File("made")));
+
+  out_dir_.Write("plain", "a file, not a folder");
+  EXPECT_EQ(Run({"--out", out_dir_.File("plain/sub")}), 2);
+  EXPECT_EQ(err_.str(),
+            "varnock-cli render: Cannot create folder \"" + out_dir_.File("plain/sub") + "\". Not a directory.\n");
+  EXPECT_EQ(out_dir_.Read("plain"), "a file, not a folder");
+
+  // Nothing rendered, nothing to hold: no folder either.
+  std::string tooLong;
+  for (int i = 0; i <= 100000; ++i) tooLong += "x\r\n";
+  out_dir_.Write("too-long.asc", tooLong);
+  EXPECT_EQ(Run({"--nfo-template", out_dir_.File("too-long.asc"), "--diz-template", out_dir_.File("too-long.asc"),
+                 "--out", out_dir_.File("unused")}),
+            1);
+  EXPECT_FALSE(std::filesystem::exists(out_dir_.File("unused")));
+}
+
 TEST_F(RenderCommand, RefusesBadInputAndWritesNothing) {
   out_dir_.Write("evil.vkp", "[Release Information]\r\nSuffix=../escaped\r\n");
   const struct {
@@ -244,6 +278,10 @@ TEST_F(RenderCommand, NamesWindowsCannotStoreAreRefused) {
       {"Suffix=nl\r\nRelease filename=a\"b\r\nRelease filename type=x\r\n", "a\"b_x-nl.zip", false},
       {"Suffix=nl\r\nRelease filename=\xCF\xF0\xEE\xE3\r\nRelease filename type=C:\r\n",
        "\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB3_C:-nl.zip", false},
+      // Control characters: refused, and shown, not obeyed.
+      {"Suffix=n\x1B[31ml\r\n", "n\\x1B[31ml.nfo", true},
+      {"Suffix=nl\r\nRelease filename=o\x01\x1B[31mred\r\nRelease filename type=Full\r\n",
+       "o\\x01\\x1B[31mred_Full-nl.zip", false},
   };
   const std::string out = out_dir_.File("out");
   for (const auto& c : cases) {

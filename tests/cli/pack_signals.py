@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""varnock-cli pack stopped by a signal over an archive packed before, and
-two packs racing into one archive name, through the real command line.
+"""varnock-cli pack stopped by a signal over an archive packed before, a
+signal ignored at the start (nohup, a background job) that stays ignored,
+and two packs racing into one archive name, through the real command line.
 
 usage: pack_signals.py VARNOCK_CLI
 """
@@ -67,6 +68,34 @@ def interrupted(work, env, temp, signo, code, previous):
         check("no archive was written" in err, "%s: says no archive was written: %r" % (name, err))
 
 
+def ignored_at_start(work, env, temp, signo):
+    """Started with `signo` ignored, as nohup starts it for SIGHUP and a shell
+    starts a background job for SIGINT: the signal, sent again and again
+    while it packs, stops nothing."""
+    archive = os.path.join(work, "ignored.zip")
+    name = signal.Signals(signo).name
+    run = subprocess.Popen([CLI, "pack", "--archive", archive, os.path.join(work, "small.txt"),
+                            os.path.join(work, "big.bin")], cwd=work, env=env, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, preexec_fn=lambda: signal.signal(signo, signal.SIG_IGN))
+    sent = 0
+    while run.poll() is None:
+        run.send_signal(signo)
+        sent += 1
+        time.sleep(0.05)
+    _, err = run.communicate(timeout=60)
+    err = err.decode("utf-8", "replace")
+    check(sent > 1, "%s ignored: the signal was sent while it packed" % name)
+    check(run.returncode == 0 and err == "", "%s ignored: exit 0, got %d (%r)" % (name, run.returncode, err))
+    if os.path.exists(archive):
+        with zipfile.ZipFile(archive) as z:
+            check(z.testzip() is None and z.namelist() == ["small.txt", "big.bin"],
+                  "%s ignored: the archive holds both files" % name)
+        os.remove(archive)
+    else:
+        check(False, "%s ignored: the archive is written" % name)
+    check(not leftovers(work, temp), "%s ignored: no temporary file left" % name)
+
+
 def racing(work, env, temp):
     archive = os.path.join(work, "race.zip")
     runs = [pack(work, archive, [os.path.join(work, "small.txt"), os.path.join(work, "mid.bin")], env)
@@ -91,6 +120,8 @@ def main():
         for signo, code in ((signal.SIGINT, 130), (signal.SIGTERM, 143), (signal.SIGHUP, 129)):
             interrupted(work, env, temp, signo, code, previous=True)
         interrupted(work, env, temp, signal.SIGINT, 130, previous=False)
+        for signo in (signal.SIGHUP, signal.SIGINT):
+            ignored_at_start(work, env, temp, signo)
         racing(work, env, temp)
     if FAILURES:
         print("%d failure(s)" % len(FAILURES))

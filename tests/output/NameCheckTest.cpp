@@ -27,6 +27,8 @@ TEST(NameCheck, RefusalNamesTheNameAsTheFileSystemWouldSeeIt) {
       {"tab\there.nfo", "tab\\x09here.nfo"},
       {std::string("nul\0.nfo", 8), "nul\\x00.nfo"},
       {"\x1F\x01\r\n.zip", "\\x1F\\x01\\x0D\\x0A.zip"},
+      // DEL, and 0x98 that Windows-1251 leaves to the C1 control U+0098.
+      {"\x1B[31m\x98\x7F:.zip", "\\x1B[31m\\xC2\\x98\\x7F:.zip"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown);

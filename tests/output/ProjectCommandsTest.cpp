@@ -169,6 +169,20 @@ TEST_F(ProjectCommandsTest, OpenRefusesWhatIsNotAProject) {
   }
 }
 
+// A name is shown, never obeyed: its control characters are written \xNN.
+TEST_F(ProjectCommandsTest, OpenShowsANamesControlCharactersEscaped) {
+  folder_.Write("t\x1B[31m\x7F.asc", "no project\r\n");
+  dialogs_.SetNextFileName(folder_.File("t\x1B[31m\x7F.asc"));
+  EXPECT_FALSE(OpenProjectThroughDialog(dialogs_, openDlg_, kToday));
+  dialogs_.SetNextFileName(folder_.File("gone\n\x07.vkp"));
+  EXPECT_FALSE(OpenProjectThroughDialog(dialogs_, openDlg_, kToday));
+  EXPECT_EQ(Boxes(),
+            (std::vector<std::string>{
+                "Error|File \"" + folder_.File("t\\x1B[31m\\x7F.asc") +
+                    "\" is not a project: it has no [Release Information] section. Nothing was changed.",
+                "Error|File \"" + folder_.File("gone\\x0A\\x07.vkp") + "\" does not exist. Nothing was changed."}));
+}
+
 // A description of 100,000 characters, with line breaks (stored as "{#}")
 // at and around the 2047th character of the value, comes back whole.
 TEST_F(ProjectCommandsTest, ALongDescriptionComesBackWhole) {

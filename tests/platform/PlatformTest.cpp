@@ -34,6 +34,30 @@ TEST(SplitLines, LineEndsNulAndFinalBreak) {
   EXPECT_EQ(NormalizeLineEnds("a\rb\nc\r\nd\r"), "a\r\nb\r\nc\r\nd\r\n");
 }
 
+TEST(EscapeControlCharacters, EveryControlAndNothingElse) {
+  const struct {
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"", ""},
+      {"plain name.zip", "plain name.zip"},
+      {"a\\b \"c\" ~", "a\\b \"c\" ~"},  // a backslash is no control character
+      {std::string("\0\x01\t\n\r\x1B\x1F", 7), "\\x00\\x01\\x09\\x0A\\x0D\\x1B\\x1F"},
+      {"o/a\x01\x1B[31mred_Full-nl.zip", "o/a\\x01\\x1B[31mred_Full-nl.zip"},
+      {"del\x7F", "del\\x7F"},
+      // C1 controls in UTF-8: U+0080, U+0098, U+009B (a one-byte CSI), U+009F.
+      {"\xC2\x80\xC2\x98\xC2\x9B\xC2\x9F", "\\xC2\\x80\\xC2\\x98\\xC2\\x9B\\xC2\\x9F"},
+      // The letters around them stay: U+00A0, U+00E9, Cyrillic, a lone C2 at the end.
+      {"\xC2\xA0\xC3\xA9\xD0\x9F\xD1\x80\xC2", "\xC2\xA0\xC3\xA9\xD0\x9F\xD1\x80\xC2"},
+      {"\x9B lone", "\x9B lone"},  // no UTF-8 sequence: left to the name's own encoding
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EscapeControlCharacters(c.text), c.shown) << c.shown;
+    // Shown once, shown for good: a second pass changes nothing.
+    EXPECT_EQ(EscapeControlCharacters(c.shown), c.shown);
+  }
+}
+
 TEST(CodePage, EveryByteSurvivesBothWays) {
   for (CodePage page : {CodePage::Cp1251, CodePage::Cp866}) {
     std::string all;
