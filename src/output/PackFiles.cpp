@@ -7,6 +7,7 @@
 #include "platform/File.h"
 #include "platform/FileLayer.h"
 #include "platform/Path.h"
+#include "platform/Text.h"
 
 namespace varnock {
 namespace {
@@ -27,7 +28,8 @@ std::string ArchiveAmongFiles(const PackJob& job) {
   const std::string base = !job.baseFolder.empty() && FolderExists(job.baseFolder) ? job.baseFolder : CurrentFolder();
   for (const std::string& file : job.files) {
     const std::string path = FullPathOf(!file.empty() && file[0] == '/' ? file : JoinPath(base, file));
-    if (SameFile(path, self)) return "The archive \"" + job.archive + "\" is also one of the files to pack";
+    if (SameFile(path, self))
+      return "The archive \"" + EscapeControlCharacters(job.archive) + "\" is also one of the files to pack";
   }
   return {};
 }

@@ -252,6 +252,12 @@ TEST_F(ReleaseCommand, NamesAreShownWithTheirControlCharactersEscaped) {
        2,
        "",
        "Cannot create folder \"" + files_.File("f\\x1B]0;x\\x07/prog.exe") + "/sub\\x1B\". Not a directory."},
+      {"an archive that is one of its files",
+       "pack",
+       {"--archive", program, program},
+       2,
+       "",
+       "The archive \"" + files_.File("f\\x1B]0;x\\x07/prog.exe") + "\" is also one of the files to pack"},
       {"an unknown option", "pack", {"--\x1B[2J", "x"}, 2, "", "unknown option --\\x1B[2J"},
       {"an unknown command", "\x1B[2Jrender", {}, 2, "", "unknown command '\\x1B[2Jrender'"},
   };
