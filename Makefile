@@ -1,5 +1,5 @@
 # Entry points: make run, make test, make bench, make format, make format-check,
-# make test-asan, make fuzz (FUZZ_SECONDS per target, default 60).
+# make test-asan, make test-large, make fuzz (FUZZ_SECONDS per target, default 60).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench format format-check test-asan fuzz clean
+.PHONY: all deps configure build run test bench format format-check test-asan test-large fuzz clean
 
 all: build
 
@@ -25,6 +25,11 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+# Archives past 4 GiB and 65,535 entries with real files, read back by
+# unzip, 7z, bsdtar and Python; needs about 10 GiB free in $$TMPDIR or /tmp.
+test-large: build
+	@tests/large/run.sh $(BUILD)
 
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVARNOCK_SANITIZE=ON -DVARNOCK_BENCH=OFF $(CMAKE_FLAGS) >/dev/null

@@ -82,6 +82,33 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+// `text` rebuilt sequence by sequence: `step` gets the output, whether the
+// bytes are a well-formed UTF-8 sequence, its character and its bytes (one
+// byte when they are not).
+template <typename Step>
+std::string RewriteUtf8(std::string_view text, Step step) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t start = i;
+    char32_t cp = 0;
+    const bool valid = NextUtf8(text, i, cp);
+    step(out, valid, cp, text.substr(start, i - start));
+  }
+  return out;
+}
+
+// The small letter of a letter FoldLetterCase folds; any other character itself.
+char32_t SmallLetter(char32_t c) {
+  if (c >= U'A' && c <= U'Z') return c + 0x20;
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
+  if (c >= 0x400 && c <= 0x40F) return c + 0x50;
+  if (c >= 0x410 && c <= 0x42F) return c + 0x20;
+  if (c == 0x490) return 0x491;
+  return c;
+}
+
 }  // namespace
 
 char16_t ByteToUnicode(CodePage page, unsigned char byte) { return Table(page)[byte]; }
@@ -176,18 +203,12 @@ bool IsUtf8(std::string_view text) {
 }
 
 std::string WellFormedUtf8(std::string_view text, char fallback) {
-  std::string out;
-  out.reserve(text.size());
-  size_t i = 0;
-  while (i < text.size()) {
-    const size_t start = i;
-    char32_t cp = 0;
-    if (NextUtf8(text, i, cp))
-      out.append(text.substr(start, i - start));
+  return RewriteUtf8(text, [fallback](std::string& out, bool valid, char32_t, std::string_view bytes) {
+    if (valid)
+      out.append(bytes);
     else
       out += fallback;
-  }
-  return out;
+  });
 }
 
 std::string CodePageToUtf8(CodePage page, std::string_view bytes) {
@@ -196,6 +217,16 @@ std::string CodePageToUtf8(CodePage page, std::string_view bytes) {
   const char16_t* table = Table(page);
   for (unsigned char b : bytes) AppendUtf8(out, table[b]);
   return out;
+}
+
+std::string FoldLetterCase(std::string_view utf8) {
+  return RewriteUtf8(utf8, [](std::string& out, bool valid, char32_t cp, std::string_view bytes) {
+    const char32_t small = valid ? SmallLetter(cp) : cp;
+    if (small != cp)
+      AppendUtf8(out, small);
+    else
+      out.append(bytes);
+  });
 }
 
 }  // namespace varnock

@@ -45,4 +45,12 @@ std::string WellFormedUtf8(std::string_view text, char fallback);
 // Code page bytes to UTF-8, for messages and file names shown to the user.
 std::string CodePageToUtf8(CodePage page, std::string_view bytes);
 
+// UTF-8 text with the letters that Windows folds in file names turned to
+// small ones, as far as the pages here and Latin-1 hold them: A..Z, the
+// letters of Latin-1 (not the sign ×), and the Cyrillic letters of both
+// pages (Ё, Є, Ї, Ў, І, Ґ and the others). Two names that would be one
+// file to Windows fold to the same text. Every other character, and every
+// byte that belongs to no well-formed UTF-8 sequence, stays as it is.
+std::string FoldLetterCase(std::string_view utf8);
+
 }  // namespace varnock

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/CodePage.h"
 #include "platform/FileLayer.h"
 #include "platform/Path.h"
 #include "platform/Text.h"
@@ -33,12 +34,11 @@ bool AttributesPass(std::uint32_t attributes, std::uint16_t searchAttr) {
   return (attributes & kFiltered & ~static_cast<std::uint32_t>(searchAttr)) == 0;
 }
 
-// Whether an entry already holds the stored name `name` (in `flags`'s
-// encoding): the bytes compared when both are in one encoding, the names
-// as UTF-8 otherwise; case of A..Z aside either way.
-bool HoldsName(const TDirItem& item, const std::string& name, std::uint16_t flags) {
-  if ((item.header.flags & kFlagUtf8Name) == (flags & kFlagUtf8Name)) return EqualsNoCase(item.storedName, name);
-  return EqualsNoCase(ShownName(item.storedName, item.header.flags), ShownName(name, flags));
+// What a stored name (in `flags`'s encoding) is compared by: two entries
+// whose keys are equal would be one file to a Windows extractor, whatever
+// the encodings of their names.
+std::string NameKey(const std::string& storedName, std::uint16_t flags) {
+  return FoldLetterCase(ShownName(storedName, flags));
 }
 
 // An Abort answered while the files of one AddByMask are collected.
@@ -127,6 +127,10 @@ void TBaseArchiver::BeginUpdate() {
     if ((openMode_ & 3) == 0) throw Error(kErrReadOnly);
     for (TDirItem& item : dir_->working) item.toWrite = false;
     dir_->committed = dir_->working;
+    // Inside the bracket entries are only appended, so the index stays true.
+    dir_->nameIndex.clear();
+    for (size_t i = 0; i < dir_->working.size(); ++i)
+      dir_->nameIndex[NameKey(dir_->working[i].storedName, dir_->working[i].header.flags)] = i;
   }
   ++updateDepth_;
 }
@@ -231,8 +235,8 @@ void TBaseArchiver::AddFile(const std::string& fullPath, const std::string& base
 
   TDirArray& working = dir_->working;
   TDirItem* item = nullptr;
-  for (TDirItem& existing : working)
-    if (HoldsName(existing, name, flags)) item = &existing;
+  const std::string key = NameKey(facts->isFolder ? name + "/" : name, flags);
+  if (const auto found = dir_->nameIndex.find(key); found != dir_->nameIndex.end()) item = &working[found->second];
   // The same file added again replaces its entry; a different file that
   // only maps to the same stored name (case, or characters CP866 lacks)
   // must not silently take the place of one packed before.
@@ -244,7 +248,10 @@ void TBaseArchiver::AddFile(const std::string& fullPath, const std::string& base
     if (action == fxaAbort) throw AddAborted();
   }
   const bool replacing = item != nullptr;
-  if (!replacing) item = &working.emplace_back();
+  if (!replacing) {
+    dir_->nameIndex[key] = working.size();
+    item = &working.emplace_back();
+  }
 
   const DosDateTime dos = DosDateTimeOrNow(facts->modified);
   item->storedName = facts->isFolder ? name + "/" : name;

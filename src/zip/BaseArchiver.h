@@ -157,7 +157,7 @@ class TBaseArchiver {
  protected:
   // Writes one entry's local header and data at the archive's position and
   // completes its central header; its data are entry `entry` of `data`.
-  // Failures of the file (open, size, count, Zip64 limits) are
+  // Failures of the file (open, size, count) are
   // EArchiverErrors; progress may throw EntryCancelled.
   virtual void WriteItem(TDirItem& item, const std::string& displayName, EntryDeflater& data, size_t entry) = 0;
   // Copies an unchanged entry from `tail` (which holds the archive's bytes

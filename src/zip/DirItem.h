@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "zip/Records.h"
@@ -54,6 +55,10 @@ struct TDirManager {
   EndRecord endRecord;
   std::string archiveComment;
   std::uint64_t firstEntryOffset = 0;
+  // Working entries by their names with the letters folded as Windows folds
+  // them (FoldLetterCase of the UTF-8 name), while an update
+  // bracket is open.
+  std::unordered_map<std::string, size_t> nameIndex;
 };
 
 }  // namespace varnock

@@ -1,6 +1,7 @@
-// The three ZIP records this writer produces (local header, central header,
-// end record), built from and parsed into plain fields, and the extra field
-// that gives an entry's name in UTF-8.
+// The ZIP records this writer produces (local header, central header, end
+// record, and the Zip64 records where a field would overflow), built from
+// and parsed into plain fields, and the extra field that gives an entry's
+// name in UTF-8.
 #pragma once
 
 #include <array>
@@ -14,10 +15,16 @@ namespace varnock {
 inline constexpr std::uint32_t kLocalSignature = 0x04034b50;
 inline constexpr std::uint32_t kCentralSignature = 0x02014b50;
 inline constexpr std::uint32_t kEndSignature = 0x06054b50;
+inline constexpr std::uint32_t kZip64EndSignature = 0x06064b50;
+inline constexpr std::uint32_t kZip64LocatorSignature = 0x07064b50;
 inline constexpr size_t kLocalHeaderSize = 30;
 inline constexpr size_t kCentralHeaderSize = 46;
 inline constexpr size_t kEndRecordSize = 22;
+inline constexpr size_t kZip64EndSize = 56;
+inline constexpr size_t kZip64LocatorSize = 20;
 inline constexpr std::uint16_t kVersion20 = 20;
+// Version needed by an entry with Zip64 fields, and of the Zip64 end record.
+inline constexpr std::uint16_t kVersion45 = 45;
 // Version made by for entries whose external attributes carry a POSIX mode
 // word in their high 16 bits: system 3 (Unix) in the high byte, 2.0 in the low.
 inline constexpr std::uint16_t kMadeByUnix20 = 0x0314;
@@ -28,11 +35,18 @@ inline constexpr std::uint16_t kMethodDeflate = 8;
 // The extra field that carries an entry's name in UTF-8.
 inline constexpr std::uint16_t kUnicodePathId = 0x7075;
 inline constexpr std::uint8_t kUnicodePathVersion = 1;
-// Largest value a 32-bit size or offset field holds without Zip64.
+// A 32-bit size or offset field holds values below this; this value in the
+// field says "see the Zip64 extra field".
 inline constexpr std::uint64_t kZip64Limit = 0xFFFFFFFFu;
+// The same for the 16-bit entry counts of the end record.
+inline constexpr std::uint64_t kZip64CountLimit = 0xFFFFu;
+// The Zip64 extended information extra field.
+inline constexpr std::uint16_t kZip64ExtraId = 0x0001;
 
 // The fields of an entry's central directory header; the local header
-// repeats the shared ones.
+// repeats the shared ones. Sizes and offset hold their whole values; the
+// encoders put 0xFFFFFFFF in a field too small for its value, and the
+// Zip64 fields carry it.
 struct CentralHeader {
   std::uint16_t versionMadeBy = kVersion20;
   std::uint16_t versionNeeded = kVersion20;
@@ -41,16 +55,19 @@ struct CentralHeader {
   std::uint16_t dosTime = 0;
   std::uint16_t dosDate = 0;
   std::uint32_t crc = 0xFFFFFFFFu;
-  std::uint32_t compressedSize = 0;
-  std::uint32_t uncompressedSize = 0;
+  std::uint64_t compressedSize = 0;
+  std::uint64_t uncompressedSize = 0;
   std::uint16_t nameLength = 0;
   std::uint16_t extraLength = 0;
   std::uint16_t commentLength = 0;
   std::uint16_t diskNumberStart = 0;
   std::uint16_t internalAttributes = 0;
   std::uint32_t externalAttributes = 0x20;
-  std::uint32_t localHeaderOffset = 0;
+  std::uint64_t localHeaderOffset = 0;
 };
+
+// Whether a size or the offset of `header` is too large for its 32-bit field.
+bool NeedsZip64(const CentralHeader& header);
 
 using CentralImage = std::array<std::uint8_t, kCentralHeaderSize>;
 using LocalImage = std::array<std::uint8_t, kLocalHeaderSize>;
@@ -58,7 +75,15 @@ using EndImage = std::array<std::uint8_t, kEndRecordSize>;
 
 CentralImage EncodeCentral(const CentralHeader& header);
 // The local header of an entry: its shared fields and the extra length.
-LocalImage EncodeLocal(const CentralHeader& header);
+// With `zip64` both size fields hold 0xFFFFFFFF, for the local Zip64 field.
+LocalImage EncodeLocal(const CentralHeader& header, bool zip64 = false);
+
+// The Zip64 extra field of a central header: the uncompressed size, the
+// compressed size and the local header offset, each only when its own field
+// overflows, in that order. Empty when none does.
+std::string Zip64CentralField(const CentralHeader& header);
+// The Zip64 extra field of a local header: both sizes, always.
+std::string Zip64LocalField(std::uint64_t uncompressedSize, std::uint64_t compressedSize);
 
 // The extra field both headers of an entry carry so that readers show its
 // UTF-8 name: id, data length, version, CRC-32 of `storedName` (the name
@@ -76,11 +101,22 @@ struct LocalLengths {
 LocalLengths DecodeLocalLengths(const LocalImage& image);
 
 struct EndRecord {
-  std::uint16_t entryCount = 0;  // already capped at 0xFFFF
-  std::uint32_t centralSize = 0;
-  std::uint32_t centralOffset = 0;
+  std::uint64_t entryCount = 0;
+  std::uint64_t centralSize = 0;
+  std::uint64_t centralOffset = 0;
 };
 
+// Whether the end record alone cannot hold `record`: 65,535 entries or
+// more, or a size or offset of 0xFFFFFFFF or more.
+bool NeedsZip64(const EndRecord& record);
+
+// The end record, a field too small for its value holding 0xFFFF or
+// 0xFFFFFFFF.
 EndImage EncodeEnd(const EndRecord& record);
+
+// What follows the central directory: the end record alone, or, when
+// NeedsZip64(record), the Zip64 end record and its locator in front of it.
+// The Zip64 end record starts where the central directory ends.
+std::string EncodeEndRecords(const EndRecord& record);
 
 }  // namespace varnock

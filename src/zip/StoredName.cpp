@@ -28,6 +28,18 @@ std::string InsideName(std::string name) {
   return inside;
 }
 
+bool StartsWithDrive(const std::string& name) {
+  return name.size() >= 2 && name[1] == ':' &&
+         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+}
+
+// A Windows extractor takes "C:" at the front of a name for a drive and
+// leaves its folder for it; elsewhere ":" is an ordinary byte of a POSIX name.
+std::string WithoutDrive(std::string name) {
+  while (StartsWithDrive(name)) name = InsideName(name.substr(2));
+  return name;
+}
+
 }  // namespace
 
 std::string ResolveBaseFolder(const std::string& baseDir) {
@@ -63,7 +75,7 @@ std::string StoredName(const std::string& path, const std::string& base, TStoreP
   } else {
     name = full;
   }
-  return InsideName(std::move(name));
+  return WithoutDrive(InsideName(std::move(name)));
 }
 
 std::string Utf8NameOf(const std::string& storedName, const std::string& utf8Name) {

@@ -33,6 +33,8 @@ std::string ResolveBaseFolder(const std::string& baseDir);
 // and in their order. So the name never starts or ends with "/", never
 // holds "//", a "." or a ".." segment, and is never longer than the
 // expanded path; "my..app.nfo" or "..." are ordinary segments and stay.
+// A drive ("C:" at the very start) is dropped as well, with the "/" behind
+// it, as often as one is there; a ":" anywhere else stays.
 // When nothing else is left the name is empty, and the archiver skips the
 // file.
 std::string StoredName(const std::string& path, const std::string& base, TStorePath mode);

@@ -9,6 +9,31 @@
 #include "zip/EntryDeflater.h"
 
 namespace varnock {
+namespace {
+
+// Whether an entry's compressed data could reach 4 GiB: its local header,
+// written before the data, then needs the Zip64 field for both sizes. Stored
+// data are as long as the source; deflate adds far less than this margin
+// (a few bytes per 64 KiB block and per chunk, 4 for the trailer).
+bool MayNeedZip64Sizes(std::uint64_t sourceSize) {
+  return sourceSize >= kZip64Limit - sourceSize / 1024 - (std::uint64_t{1} << 20);
+}
+
+// Entries with Zip64 fields need a reader of version 4.5; readers take the
+// low byte of "version made by" for the version of the writer.
+void MarkZip64(CentralHeader& header) {
+  header.versionNeeded = std::max(header.versionNeeded, kVersion45);
+  header.versionMadeBy = static_cast<std::uint16_t>((header.versionMadeBy & 0xFF00) | kVersion45);
+}
+
+// An entry's extra field: the Zip64 field, and the Unicode path when both
+// fit the 16-bit length (only a name of nearly 64 KiB does not).
+std::string ExtraField(std::string zip64, const std::string& unicodePath) {
+  if (zip64.size() + unicodePath.size() <= 0xFFFF) zip64 += unicodePath;
+  return zip64;
+}
+
+}  // namespace
 
 TZipArchiver::TZipArchiver(std::string name) : TBaseArchiver(std::move(name)) {}
 
@@ -22,18 +47,23 @@ void TZipArchiver::WriteItem(TDirItem& item, const std::string& displayName, Ent
     throw Error(kErrCannotOpenFile, {item.sourcePath});
   }
   const std::uint64_t offset = archive_.Position();
-  if (offset >= kZip64Limit) throw Error(kErrNeedsZip64Offset, {item.sourcePath});
-  if (size >= kZip64Limit) throw Error(kErrNeedsZip64Offset, {item.sourcePath});
+  const bool localZip64 = MayNeedZip64Sizes(size);
 
   CentralHeader header = item.header;
   header.versionNeeded = kVersion20;
   header.crc = 0xFFFFFFFFu;
   header.compressedSize = 0;
-  header.uncompressedSize = static_cast<std::uint32_t>(size);
+  header.uncompressedSize = size;
+  header.localHeaderOffset = offset;
+  if (localZip64 || NeedsZip64(header)) MarkZip64(header);
   header.nameLength = static_cast<std::uint16_t>(item.storedName.size());
-  const std::string extra = UnicodePathField(item.storedName, item.utf8Name);
+  const std::string unicodePath = UnicodePathField(item.storedName, item.utf8Name);
+  const auto extraFor = [&](std::uint64_t compressedSize) {
+    return ExtraField(localZip64 ? Zip64LocalField(size, compressedSize) : std::string(), unicodePath);
+  };
+  const std::string extra = extraFor(0);
   header.extraLength = static_cast<std::uint16_t>(extra.size());
-  const LocalImage placeholder = EncodeLocal(header);
+  const LocalImage placeholder = EncodeLocal(header, localZip64);
   archive_.WriteAll(placeholder.data(), placeholder.size());
   archive_.WriteAll(item.storedName);
   archive_.WriteAll(extra);
@@ -53,18 +83,19 @@ void TZipArchiver::WriteItem(TDirItem& item, const std::string& displayName, Ent
   if (outcome.bytesRead != size)
     throw Error(kErrReadCountMismatch, {std::to_string(size), std::to_string(outcome.bytesRead)});
   if (outcome.sourceChanged) throw Error(kErrSourceChanged, {item.sourcePath});
-  // The central directory starts where this entry ends; its offset must fit
-  // the end record as much as the entry's own fields must.
-  if (outcome.compressedSize >= kZip64Limit || size >= kZip64Limit || archive_.Position() >= kZip64Limit)
-    throw Error(kErrNeedsZip64Sizes, {item.sourcePath});
+  // A local header without the Zip64 field has no room for a size of 4 GiB.
+  if (!localZip64 && outcome.compressedSize >= kZip64Limit) throw Error(kErrNeedsZip64Sizes, {item.sourcePath});
 
   header.crc = outcome.crc;
-  header.compressedSize = static_cast<std::uint32_t>(outcome.compressedSize);
+  header.compressedSize = outcome.compressedSize;
   if (size == 0) header.method = kMethodStored;
-  header.localHeaderOffset = static_cast<std::uint32_t>(offset);
-  const LocalImage final = EncodeLocal(header);
+  const LocalImage final = EncodeLocal(header, localZip64);
   archive_.Seek(offset);
   archive_.WriteAll(final.data(), final.size());
+  if (localZip64) {
+    archive_.Seek(offset + kLocalHeaderSize + item.storedName.size());
+    archive_.WriteAll(extraFor(outcome.compressedSize));
+  }
   archive_.SeekEnd();
   item.header = header;
   FileProgress(displayName, 100, poAdd, ppEnd);
@@ -79,7 +110,6 @@ void TZipArchiver::CopyItem(TDirItem& item, File& tail, std::uint64_t tailStart)
   const LocalLengths lengths = DecodeLocalLengths(local);
   std::uint64_t left = kLocalHeaderSize + lengths.nameLength + lengths.extraLength + item.header.compressedSize;
   const std::uint64_t to = archive_.Position();
-  if (to >= kZip64Limit) throw Error(kErrNeedsZip64Offset, {item.sourcePath});
   tail.Seek(from);
   std::vector<unsigned char> buffer(static_cast<size_t>(std::min<std::uint64_t>(left, 1 << 20)));
   while (left > 0) {
@@ -89,15 +119,18 @@ void TZipArchiver::CopyItem(TDirItem& item, File& tail, std::uint64_t tailStart)
     archive_.WriteAll(buffer.data(), want);
     left -= want;
   }
-  item.header.localHeaderOffset = static_cast<std::uint32_t>(to);
+  item.header.localHeaderOffset = to;
 }
 
 void TZipArchiver::WriteCentralDirectory(std::uint64_t offset) {
   TDirArray& working = dir_->working;
   std::string directory;
   for (TDirItem& item : working) {
-    // The same field as in the local header: both are built from the entry's names.
-    const std::string extra = UnicodePathField(item.storedName, item.utf8Name);
+    // The Unicode path is the same field as in the local header: both are
+    // built from the entry's names.
+    if (NeedsZip64(item.header)) MarkZip64(item.header);
+    const std::string extra =
+        ExtraField(Zip64CentralField(item.header), UnicodePathField(item.storedName, item.utf8Name));
     item.header.extraLength = static_cast<std::uint16_t>(extra.size());
     item.header.nameLength = static_cast<std::uint16_t>(item.storedName.size());
     item.header.commentLength = static_cast<std::uint16_t>(item.comment.size());
@@ -107,7 +140,6 @@ void TZipArchiver::WriteCentralDirectory(std::uint64_t offset) {
     directory += extra;
     directory += item.comment;
   }
-  if (offset >= kZip64Limit || directory.size() >= kZip64Limit) throw Error(kErrNeedsZip64Sizes, {FileName()});
   archive_.Truncate(offset);
   archive_.Seek(offset);
   try {
@@ -116,11 +148,10 @@ void TZipArchiver::WriteCentralDirectory(std::uint64_t offset) {
     throw Error(kErrStreamWrite);
   }
   EndRecord record;
-  record.entryCount = static_cast<std::uint16_t>(std::min<size_t>(working.size(), 0xFFFF));
-  record.centralSize = static_cast<std::uint32_t>(directory.size());
-  record.centralOffset = static_cast<std::uint32_t>(offset);
-  const EndImage end = EncodeEnd(record);
-  archive_.WriteAll(end.data(), end.size());
+  record.entryCount = working.size();
+  record.centralSize = directory.size();
+  record.centralOffset = offset;
+  archive_.WriteAll(EncodeEndRecords(record));
   archive_.WriteAll(dir_->archiveComment);
   dir_->endRecord = record;
 }

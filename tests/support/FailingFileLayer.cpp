@@ -162,6 +162,16 @@ int FailingFileLayer::Rename(const std::string& from, const std::string& to) {
   return FileLayer::Rename(from, to);
 }
 
+off_t FailingFileLayer::Seek(int fd, off_t offset, int whence) {
+  if (paths_.find(fd) == paths_.end()) paths_[fd] = PathOfDescriptor(fd);
+  if (whence == SEEK_SET && seekSkipBy != 0 && paths_[fd] == seekSkipPath && offset >= 0 &&
+      static_cast<std::uint64_t>(offset) == seekSkipAt) {
+    offset += static_cast<off_t>(seekSkipBy);
+    seekSkipBy = 0;
+  }
+  return FileLayer::Seek(fd, offset, whence);
+}
+
 int FailingFileLayer::Sync(int fd) {
   if (failSync) {
     errno = EIO;

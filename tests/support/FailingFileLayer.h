@@ -1,8 +1,9 @@
 // The one file layer that fails on purpose: after N bytes written, on open
 // (of one path, or of every new file), on rename, on flush, short or failing
-// reads of one path, a file changed while it is read, a small disk under one path, temporary files refused. Shows what
-// a full disk or a refusing folder does to every reader and writer that goes
-// through the file seam.
+// reads of one path, a file changed while it is read, a small disk under one
+// path, temporary files refused, a seek that skips ahead. Shows what a full
+// disk or a refusing folder does to every reader and writer that goes through
+// the file seam.
 #pragma once
 
 #include <sys/types.h>
@@ -24,6 +25,7 @@ class FailingFileLayer : public FileLayer {
   int MakeTemp(std::string& pathTemplate) override;
   int Rename(const std::string& from, const std::string& to) override;
   int Sync(int fd) override;
+  off_t Seek(int fd, off_t offset, int whence) override;
 
   // Bytes that may still be written, to any file; -1 = no limit.
   long writeBudget = -1;
@@ -65,6 +67,13 @@ class FailingFileLayer : public FileLayer {
   bool failTemp = false;
   // Writes to temporary files fail with ENOSPC.
   bool failTempWrites = false;
+  // The first seek of this path to exactly `seekSkipAt` from the start lands
+  // `seekSkipBy` bytes further; an archive written under a temporary name
+  // beside its own counts as the archive. The file gets a hole there, and
+  // what is written next sits at offsets past 4 GiB without 4 GiB written.
+  std::string seekSkipPath;
+  std::uint64_t seekSkipAt = 0;
+  std::uint64_t seekSkipBy = 0;
 
  private:
   std::map<int, std::string> paths_;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ZipTestSupport.h"
+#include "platform/CodePage.h"
 #include "platform/ExeFolder.h"
 #include "platform/Path.h"
 #include "zip/ArchiverError.h"
@@ -42,7 +43,8 @@ constexpr NameCase kNameCases[] = {
     {"/R/Output/sub/x.diz", "/R/Output/", spNoPath, "x.diz"},
     {"/R/Output/sub/x.diz", "/R/Output/", spFullPath, "R/Output/sub/x.diz"},
     {"/R/Output/a\\b.txt", "/R/Output/", spRelativePath, "a/b.txt"},
-    {"/R/Output/c:d.txt", "/R/Output/", spRelativePath, "c:d.txt"},
+    {"/R/Output/c:d.txt", "/R/Output/", spRelativePath, "d.txt"},
+    {"/R/Output/sub/c:d.txt", "/R/Output/", spRelativePath, "sub/c:d.txt"},
 };
 INSTANTIATE_TEST_SUITE_P(Examples, StoredNameTest, ::testing::ValuesIn(kNameCases));
 
@@ -82,6 +84,42 @@ constexpr NameCase kEscapeCases[] = {
     {"/R/Output/.x/x.", "/R/Output/", spRelativePath, ".x/x."},
 };
 INSTANTIATE_TEST_SUITE_P(Escapes, StoredNameTest, ::testing::ValuesIn(kEscapeCases));
+
+// A drive at the front of a name takes a Windows extractor out of its
+// folder; a ":" anywhere else is a byte of a POSIX name.
+constexpr NameCase kDriveCases[] = {
+    {"C:\\Windows\\System32\\evil.dll", "/R/Output", spRelativePath, "Windows/System32/evil.dll"},
+    {"D:evil.exe", "/R/Output", spRelativePath, "evil.exe"},
+    {"z:/x.txt", "/R/Output", spNoPath, "x.txt"},
+    {"C:", "/R/Output", spRelativePath, ""},
+    {"C:\\D:\\e:x.txt", "/R/Output", spRelativePath, "x.txt"},
+    {"\\\\server\\share\\x.txt", "/R/Output", spRelativePath, "server/share/x.txt"},
+    {"\\\\C:\\x.txt", "/R/Output", spRelativePath, "x.txt"},
+    {"/C:/x.txt", "/R/Output", spRelativePath, "x.txt"},
+    {"sub/D:evil.exe", "/R/Output", spRelativePath, "sub/D:evil.exe"},
+    {"1:x.txt", "/R/Output", spRelativePath, "1:x.txt"},
+    {"CD:x.txt", "/R/Output", spRelativePath, "CD:x.txt"},
+    {"/R/Output/D:evil.exe", "/R/Output/", spFullPath, "R/Output/D:evil.exe"},
+};
+INSTANTIATE_TEST_SUITE_P(Drives, StoredNameTest, ::testing::ValuesIn(kDriveCases));
+
+TEST(FoldLetterCase, FoldsTheLettersOfEveryPageWritten) {
+  const struct {
+    const char* name;
+    const char* folded;
+  } cases[] = {
+      {"Readme.TXT", "readme.txt"},
+      {"ПРИВЕТ Привет", "привет привет"},
+      {"ЁЄЇЎІҐЂЉЊЋЏЅЈ", "ёєїўіґђљњћџѕј"},
+      {"ÀÉÖØÞ×ß", "àéöøþ×ß"},
+      {"日本 € 1:_", "日本 € 1:_"},
+      {"a\xFF\xD0"
+       "b",
+       "a\xFF\xD0"
+       "b"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FoldLetterCase(c.name), c.folded) << c.name;
+}
 
 TEST(StoredNameLong, LongNamesLoseOnlyTheirDangerousSegments) {
   std::string deep, climb, deepStored;

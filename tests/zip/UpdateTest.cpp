@@ -344,22 +344,6 @@ TEST_F(UpdateTest, AFileChangedWhileItIsReadIsAFailedFile) {
   test::ExpectReadersAccept(Current(), expected);
 }
 
-TEST_F(UpdateTest, FileOf4GiBIsRefusedWith43BeforeAnythingIsWritten) {
-  zip_.AddByMask(Make("a.txt", "a"), 47, "");
-  const std::string huge = dir_ / "huge.bin";
-  const int fd = ::open(huge.c_str(), O_CREAT | O_WRONLY, 0644);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(::ftruncate(fd, 0x100000000LL), 0);  // sparse: no disk space used
-  ::close(fd);
-  const std::string before = test::ReadBytes(Current());
-  Answer({fxaAbort});
-  zip_.AddByMask(huge, 47, "");
-  ASSERT_EQ(failures_.size(), 1u);
-  EXPECT_EQ(failures_[0].second,
-            "ZipArchiver: Cannot compress file '" + huge + "'. Zip64 mode is not enabled - Native error: 00043");
-  EXPECT_EQ(test::ReadBytes(Current()), before);
-}
-
 TEST_F(UpdateTest, WriteErrorInTheMiddleRestoresTheEarlierEntries) {
   zip_.AddByMask(Make("a.txt", "a"), 47, "");
   const std::string big = test::NoiseBytes(3 * 1572864 + 5);

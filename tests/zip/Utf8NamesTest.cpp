@@ -143,7 +143,7 @@ TEST_F(Utf8NamesTest, TestPassReadsTheEntriesAndNamesThemInUtf8) {
 
 // Whether two files take one stored name depends on the names' encoding:
 // CP866 folds every character it lacks into "_", UTF-8 only bytes that are
-// no part of UTF-8. Case of A..Z is never a difference.
+// no part of UTF-8. Case of letters is never a difference, as on Windows.
 TEST(Utf8NameCollisions, FollowTheStoredNameOfTheChosenEncoding) {
   const struct {
     const char* first;
@@ -155,7 +155,12 @@ TEST(Utf8NameCollisions, FollowTheStoredNameOfTheChosenEncoding) {
       {"a\xE2\x82\xAC.txt", "a\xE6\x97\xA5.txt", true, false},  // a€.txt, a日.txt
       {"b\xE2\x82\xAC.txt", "b\xFF.txt", true, false},          // b€.txt, a raw byte
       {"c_.txt", "c\xFF.txt", true, true},
-      {"Привет.txt", "ПРИВЕТ.txt", false, false},
+      {"Привет.txt", "ПРИВЕТ.txt", true, true},
+      {"ёжик.txt", "ЁЖИК.txt", true, true},
+      {"їжак є ў.txt", "ЇЖАК Є Ў.txt", true, true},
+      {"Café.txt", "CAFÉ.txt", true, true},    // CP866 lacks both: "Caf_.txt"
+      {"ґанок.txt", "Ґанок.txt", true, true},  // CP866 lacks both
+      {"Привет.txt", "Привёт.txt", false, false},
   };
   for (const TNameEncoding encoding : {neCp866, neUtf8}) {
     for (const auto& c : cases) {

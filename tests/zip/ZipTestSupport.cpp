@@ -177,11 +177,29 @@ def stored_bytes(info):
         return info.orig_filename.encode('utf-8')
     return info.orig_filename.encode('cp437')
 
-# The only extra field an entry may have: version 1, the CRC-32 of the
+LIMIT = 0xFFFFFFFF
+
+# The Zip64 field comes first, exactly when a value overflows its 32-bit
+# field, with those values in their order; its entry needs version 4.5.
+# What follows it, or None when it is wrong.
+def after_zip64(info):
+    x = info.extra
+    want = [v for v in (info.file_size, info.compress_size, info.header_offset) if v >= LIMIT]
+    if x[:2] != b'\x01\x00':
+        return x if not want else None
+    n = int.from_bytes(x[2:4], 'little')
+    values = [int.from_bytes(x[4 + 8 * i:12 + 8 * i], 'little') for i in range(n // 8)]
+    if n != 8 * len(want) or values != want or info.extract_version != 45:
+        return None
+    return x[4 + n:]
+
+# The only other extra field an entry may have: version 1, the CRC-32 of the
 # stored name bytes, then that name in UTF-8; a name that is UTF-8 itself
 # has none.
 def utf8_name_or_nothing(info):
-    x = info.extra
+    x = after_zip64(info)
+    if x is None:
+        return False
     if not x:
         return True
     if info.flag_bits & UTF8_FLAG:

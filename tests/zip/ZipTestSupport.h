@@ -62,8 +62,10 @@ bool InflateRawExact(const std::string& data, std::string& out);
 // and bsdtar -xOf on the archive; each must accept it without a warning and
 // give exactly `entries` (stored name as the archive holds it -> bytes), in
 // order. Every entry's flags must be `flags` (0, or the UTF-8 flag 0x0800);
-// one with the UTF-8 flag may carry no extra field, one without it none but
-// the one with its UTF-8 name, and that one must belong to its stored name.
+// an entry carries the Zip64 field exactly when a size or its offset needs
+// it; besides, one with the UTF-8 flag may carry no extra field, one without
+// it none but the one with its UTF-8 name, and that must belong to its
+// stored name.
 // Adds a test failure naming the reader otherwise.
 void ExpectReadersAccept(const std::string& archive, const std::vector<std::pair<std::string, std::string>>& entries,
                          std::uint16_t flags = 0);
