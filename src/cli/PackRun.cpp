@@ -36,7 +36,7 @@ class SignalProgress : public PackProgress {
 
 // What became of the archive of a packing that stopped early.
 std::string StoppedNote(const PackOutcome& outcome, const std::string& archive) {
-  if (outcome.removedEmpty) return "; no archive was written";
+  if (outcome.noneWritten) return "; no archive was written";
   switch (outcome.closed) {
     case crKeptPrevious:
       return "; the previous archive \"" + EscapeControlCharacters(archive) + "\" was kept as it was";
@@ -125,10 +125,6 @@ PackRunResult RunPackJob(const std::string& command, PackJob job, const PackAnsw
     }
   };
   const StopSignals signals;
-  // All the files in one update: the component knows every file before it
-  // writes the first, compresses across them on every core and writes one
-  // central directory. An update that stops early is dropped whole.
-  job.oneUpdate = true;
   job.admit = [&](const std::string& path) {
     // A mask that finds nothing adds nothing without a word; a missing
     // file, a folder, a pipe or a device is still a file that was not
@@ -144,7 +140,7 @@ PackRunResult RunPackJob(const std::string& command, PackJob job, const PackAnsw
   SignalProgress progress(progressLine ? &line : nullptr);
   const PackOutcome outcome = PackFiles(archiver, job, &progress);
   const std::string note = StoppedNote(outcome, job.archive);
-  const bool written = outcome.closed == crWritten || (outcome.closed == crPartial && !outcome.removedEmpty);
+  const bool written = outcome.closed == crWritten || (outcome.closed == crPartial && !outcome.noneWritten);
   if (const std::exception_ptr error = outcome.error ? outcome.error : outcome.testError) {
     line.Clear();
     std::string text = "error";

@@ -12,13 +12,16 @@
 namespace varnock {
 namespace {
 
-// Closes the archive. One update that stopped before any file went in
-// leaves no empty archive where there was none; true when it removed one.
-bool CloseArchive(TZipArchiver& archiver, const PackJob& job) {
-  const bool nothingPacked = job.oneUpdate && archiver.Active() && archiver.Entries().empty();
+// Closes the archive. Packing that was stopped (a cancel, an Abort, an
+// error while adding) is given up whole: where no archive of that name was,
+// none is left behind, whether it stopped before any file went in or in the
+// test pass after all of them; true when it removed what Close had put
+// there. An error that left the test pass stops nothing: the archive is
+// complete, and what it holds is for the caller to report.
+bool CloseArchive(TZipArchiver& archiver, const PackOutcome& outcome) {
   archiver.Close();
-  if (!nothingPacked || archiver.LastClose() != crPartial) return false;
-  return Files().Unlink(FullPathOf(job.archive)) == 0;
+  if (archiver.LastClose() != crPartial || outcome.testError) return false;
+  return Files().Unlink(FullPathOf(archiver.FileName())) == 0;
 }
 
 }  // namespace
@@ -49,19 +52,19 @@ PackOutcome PackFiles(TZipArchiver& archiver, const PackJob& job, PackProgress* 
   }
   archiver.SetBaseDir(job.baseFolder);
   PackProgressFeed feed(archiver, progress, job.files);
-  const auto stopped = [&] { return feed.Cancelled() || (job.stop && job.stop()); };
+  // An Abort the component was given ends packing as well: its update is
+  // gone, and a file added after it would open an update of its own.
+  const auto stopped = [&] { return feed.Cancelled() || archiver.EndedEarly() || (job.stop && job.stop()); };
   try {
-    if (job.oneUpdate) archiver.BeginUpdate();
+    archiver.BeginUpdate();
     for (size_t i = 0; i < job.files.size() && !stopped(); ++i) {
       feed.StartFile(i);
       if (!job.admit || job.admit(job.files[i])) archiver.AddByMask(job.files[i], kAddFileAttributes, "");
     }
-    if (job.oneUpdate) {
-      if (stopped())
-        archiver.CancelUpdate();
-      else
-        archiver.EndUpdate();
-    }
+    if (stopped())
+      archiver.CancelUpdate();
+    else
+      archiver.EndUpdate();
   } catch (...) {
     outcome.error = std::current_exception();
   }
@@ -80,7 +83,7 @@ PackOutcome PackFiles(TZipArchiver& archiver, const PackJob& job, PackProgress* 
   // An error or a stop gives the archive up: an archive that existed stays
   // as it was, and no temporary file waits for a later pack.
   if (outcome.error || (job.stop && job.stop())) archiver.MarkEndedEarly();
-  outcome.removedEmpty = CloseArchive(archiver, job);
+  outcome.noneWritten = CloseArchive(archiver, outcome);
   outcome.closed = archiver.LastClose();
   return outcome;
 }

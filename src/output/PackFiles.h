@@ -1,5 +1,10 @@
 // The packing sequence that the window's Pack and varnock-cli share: open
-// the archive, add each file, test every entry, close.
+// the archive, add each file, test every entry, close. All the files go in
+// one update: the component knows every file before it writes the first,
+// compresses across them on every core and writes one central directory.
+// Stopped early (a cancel or an Abort, in adding or in testing, or an error
+// while adding), the update is given up whole, and no archive is left where
+// there was none.
 #pragma once
 
 #include <cstdint>
@@ -23,11 +28,6 @@ struct PackJob {
   std::string archive;             // the component's FileName
   std::string baseFolder;          // the base of the stored names
   std::vector<std::string> files;  // full paths, added in this order
-  // All the files in one update: the component compresses across them on
-  // every core and writes one central directory; stopped early, none of
-  // them go in. Otherwise one update per file, each leaving a complete
-  // archive.
-  bool oneUpdate = false;
   // Asked before each file; false leaves it out (the caller has said why).
   std::function<bool(const std::string& path)> admit;
   // True once packing is to stop: no further file, no test pass.
@@ -43,9 +43,9 @@ struct PackOutcome {
   bool cancelled = false;
   // What Close did; crNone when the archive was never opened.
   TCloseResult closed = crNone;
-  // One update stopped with nothing in it and no archive of that name
-  // before: the empty archive was taken away again.
-  bool removedEmpty = false;
+  // Packing ended early with no archive of that name before: what Close
+  // put there was taken away again, and no archive was written.
+  bool noneWritten = false;
 };
 
 // "The archive "<job.archive>" is also one of the files to pack" when one of

@@ -36,9 +36,11 @@ bool StillThere(Dialogs& dialogs, TZipArchiver& archiver, const std::string& pat
   return true;
 }
 
-// Said whenever packing ended early over an archive of the same name.
-std::string KeptPreviousNote(const std::string& shortName) {
-  return ". The previous archive " + shortName + " was kept as it was.";
+// Said whenever packing ended early: what became of the archive's name.
+std::string StoppedNote(const PackOutcome& outcome, const std::string& shortName) {
+  if (outcome.closed == crKeptPrevious) return ". The previous archive " + shortName + " was kept as it was.";
+  if (outcome.noneWritten) return ". No archive was written.";
+  return {};
 }
 
 }  // namespace
@@ -54,7 +56,9 @@ TFailureAction AskAboutFailedFile(Dialogs& dialogs, const std::string& question)
 void SetUpWindowArchiver(TZipArchiver& archiver, Dialogs& dialogs) {
   archiver.SetCompressionLevel(clMax);
   archiver.SetCompressionMode(9);
-  archiver.Options().FlushBuffers = true;
+  // Close flushes the archive once before it takes its name; a flush after
+  // every update as well would buy nothing a crash could use.
+  archiver.Options().FlushBuffers = false;
   archiver.SetFailureConfirmation(
       [&dialogs](const std::string& question) { return AskAboutFailedFile(dialogs, question); });
 }
@@ -99,25 +103,28 @@ void PackRelease(Dialogs& dialogs, TZipArchiver& archiver, const TReleaseInfo& r
 
   job.admit = [&](const std::string& path) { return StillThere(dialogs, archiver, path); };
   const PackOutcome outcome = PackFiles(archiver, job, progress);
+  const std::string stoppedNote = StoppedNote(outcome, shortName);
   if (outcome.error) {
-    if (outcome.closed != crKeptPrevious) std::rethrow_exception(outcome.error);
+    if (stoppedNote.empty()) std::rethrow_exception(outcome.error);
     try {
       std::rethrow_exception(outcome.error);
     } catch (const std::exception& error) {
-      throw std::runtime_error(std::string(error.what()) + KeptPreviousNote(shortName));
+      std::string text = error.what();
+      if (!text.empty() && text.back() == '.') text.pop_back();
+      throw std::runtime_error(text + stoppedNote);
     }
   }
   if (outcome.testError)
     dialogs.ShowMessage("Error occured in the archive file", "Error", MessageButtons::Ok, MessageIcon::Error);
 
-  const std::string kept = outcome.closed == crKeptPrevious ? KeptPreviousNote(shortName) : std::string();
   if (outcome.closed == crFailed)
-    dialogs.ShowMessage("Cannot create file \"" + EscapeControlCharacters(FullPathOf(archiveName)) + "\"." + kept,
-                        "Error", MessageButtons::Ok, MessageIcon::Error);
+    dialogs.ShowMessage(
+        "Cannot create file \"" + EscapeControlCharacters(FullPathOf(archiveName)) + "\"." + stoppedNote, "Error",
+        MessageButtons::Ok, MessageIcon::Error);
   else if (outcome.cancelled)
-    dialogs.ShowMessage("Packing cancelled" + kept, "Information", MessageButtons::Ok, MessageIcon::Information);
-  else if (!kept.empty())
-    dialogs.ShowMessage("Packing did not complete" + kept, "Warning", MessageButtons::Ok, MessageIcon::Warning);
+    dialogs.ShowMessage("Packing cancelled" + stoppedNote, "Information", MessageButtons::Ok, MessageIcon::Information);
+  else if (!stoppedNote.empty())
+    dialogs.ShowMessage("Packing did not complete" + stoppedNote, "Warning", MessageButtons::Ok, MessageIcon::Warning);
   else
     dialogs.ShowMessage("Archive created successful", "Information", MessageButtons::Ok, MessageIcon::Information);
   dialogs.OpenFolder(outputFolder);

@@ -19,8 +19,8 @@ inline constexpr const char* kReleaseFilesFilter = "Release files (*.nfo *.diz *
 // their actions; Abort, and a box closed without a button, give fxaAbort.
 TFailureAction AskAboutFailedFile(Dialogs& dialogs, const std::string& question);
 
-// The window's settings of its component: deflate at level 9, buffers
-// flushed after every update, and failed files asked about through
+// The window's settings of its component: deflate at level 9, the archive
+// flushed once, when Close gives it its name, and failed files asked about through
 // `dialogs`, which must outlive `archiver`.
 void SetUpWindowArchiver(TZipArchiver& archiver, Dialogs& dialogs);
 
@@ -36,23 +36,28 @@ void SetUpWindowArchiver(TZipArchiver& archiver, Dialogs& dialogs);
 // so; the archive is made there, after a Yes when one of that name exists.
 // An archive that is one of the chosen files is refused first, in an "Error"
 // box (ArchiveAmongFiles), and nothing is packed.
-// Each file is added with `outputFolder` as the base of the stored names; a
-// chosen file that is gone by then is asked about like any failed file. The
-// archive is tested ("Error occured in the archive file" for an error that
+// The files are packed by PackFiles, all in one update, with `outputFolder`
+// as the base of the stored names; a chosen file that is gone by then is
+// asked about like any failed file, and Abort there or in the component's
+// box ends the packing. The archive is tested ("Error occured in the archive file" for an error that
 // leaves the test), closed, "Archive created successful" is shown and
 // `outputFolder` opened in the file browser.
 //
 // With `progress`, adding and testing are reported to it from the moment the
-// archive is opened. When it asks to stop, the component restores the
-// archive to the files added before, no further file is added and nothing is
-// tested; the archive is closed, "Packing cancelled" (caption "Information")
-// is shown instead of "Archive created successful", and the folder is opened
-// as always. The progress has ended before any message of Pack is shown.
+// archive is opened. When it asks to stop, no further file is added and
+// nothing is tested; "Packing cancelled" (caption "Information") is shown
+// instead of "Archive created successful", and the folder is opened as
+// always. A packing cancelled or aborted over an archive of that name keeps
+// that archive byte for byte (". The previous archive <short name> was kept
+// as it was." follows the message); with none there before, it writes none
+// ("Packing cancelled. No archive was written." / "Packing did not
+// complete. No archive was written.", caption "Warning"). The progress has
+// ended before any message of Pack is shown.
 //
-// Errors of Open and AddByMask leave uncaught (the generic error report's
-// business), with the archive still open in `archiver` holding the entries
-// complete so far; FileError when the chosen files' folder cannot be made
-// current.
+// Errors of Open and adding leave uncaught (the generic error report's
+// business), their text followed by what became of the archive's name as
+// above; the archive is closed by then. FileError when the chosen files'
+// folder cannot be made current.
 //
 // Names go into the archive in the encoding `archiver.Options()` holds; the
 // window sets it from its "Names in archive" choice before each Pack.

@@ -68,7 +68,7 @@ class PackProgressWindowTest : public WindowTest {
   const std::string startFolder_ = std::filesystem::current_path().string();
 };
 
-TEST_F(PackProgressWindowTest, CancelInTheDialogStopsPackWithTheEarlierFiles) {
+TEST_F(PackProgressWindowTest, CancelInTheDialogStopsPackAndWritesNoArchive) {
   CopyShippedData();
   const std::string nfo = "\xC9\xCD\xBB notes\r\n", diz = "file_id\r\n", exe = NoiseBytes(3u << 20);
   folder_.Write("release/xyz.nfo", nfo);
@@ -94,14 +94,13 @@ TEST_F(PackProgressWindowTest, CancelInTheDialogStopsPackWithTheEarlierFiles) {
     EXPECT_EQ(cancel.owner, window_.get());
     EXPECT_TRUE(cancel.label.contains(QStringLiteral("release.exe"))) << cancel.label.toStdString();
   }
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"Information|Packing cancelled"});
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Information|Packing cancelled. No archive was written."});
   EXPECT_EQ(window_->findChild<QProgressDialog*>(), nullptr) << "the dialog is gone";
-  ExpectArchiveHolds(archive, {{"xyz.nfo", nfo}, {"file_id.diz", diz}});
+  EXPECT_FALSE(std::filesystem::exists(archive)) << "not even of the two files packed before";
 
   // Left alone, the same Pack runs to its end.
   dialogs_.ClearRecords();
   dialogs_.SetNextFileNames({release + "/xyz.nfo", release + "/file_id.diz", release + "/release.exe"});
-  dialogs_.SetNextAnswer(MessageAnswer::Yes);
   QTest::mouseClick(Find<QToolButton>("btPack"), Qt::LeftButton);
   EXPECT_EQ(Boxes().back(), "Information|Archive created successful");
   ExpectArchiveHolds(archive, {{"xyz.nfo", nfo}, {"file_id.diz", diz}, {"release.exe", exe}});

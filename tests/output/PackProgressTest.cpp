@@ -1,6 +1,6 @@
 // Pack's progress and its Cancel: what is reported, and that a cancelled
-// Pack leaves a valid archive of the files added before, says so, and has
-// put its progress away before any box.
+// Pack writes no archive where there was none (and keeps one that was),
+// says so, and has put its progress away before any box.
 
 #include "OutputFixture.h"
 #include "output/ErrorReport.h"
@@ -96,20 +96,18 @@ TEST_F(PackProgressTest, ReportsEachFileAndTheWholePackUpTo100) {
   EXPECT_EQ(progress.reports.back().overall, 100);
 }
 
-TEST_F(PackProgressTest, CancelLeavesAValidArchiveOfTheEarlierFiles) {
+// The files go in as one update: a Pack cancelled anywhere, even after the
+// last file in the test pass, leaves no archive of the files packed so far.
+TEST_F(PackProgressTest, CancelWritesNoArchiveWhereThereWasNone) {
   const std::string big = Out() + "big.exe";
   const struct {
     const char* name;
     std::function<bool(const Reported&)> stopAt;
-    std::vector<std::pair<std::string, std::string>> kept;
   } cases[] = {
-      {"as the first file starts", [](const Reported&) { return true; }, {}},
+      {"as the first file starts", [](const Reported&) { return true; }},
       {"half-way through the third file",
-       [big](const Reported& r) { return r.file == big && r.filePercent > 0 && r.filePercent < 100; },
-       {{"xyz.nfo", kNfo}, {"file_id.diz", kDiz}}},
-      {"while testing",
-       [](const Reported& r) { return r.step == PackProgress::Step::Testing; },
-       {{"xyz.nfo", kNfo}, {"file_id.diz", kDiz}, {"big.exe", kBig}}},
+       [big](const Reported& r) { return r.file == big && r.filePercent > 0 && r.filePercent < 100; }},
+      {"while testing", [](const Reported& r) { return r.step == PackProgress::Step::Testing; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -118,13 +116,13 @@ TEST_F(PackProgressTest, CancelLeavesAValidArchiveOfTheEarlierFiles) {
     ScriptedProgress progress(dialogs_, c.stopAt);
     Pack(progress);
     EXPECT_TRUE(progress.stopped);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"Information|Packing cancelled"});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Information|Packing cancelled. No archive was written."});
     EXPECT_EQ(dialogs_.Messages()[0].icon, MessageIcon::Information);
     EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{Out()});
     EXPECT_EQ(progress.ended, 1);
     EXPECT_EQ(progress.boxesWhenEnded, 0u);
     EXPECT_FALSE(archiver_.Active());
-    ExpectArchiveHolds(Archive(), c.kept);
+    EXPECT_FALSE(std::filesystem::exists(Archive()));
     // Nothing was added or tested after the answer.
     size_t afterStop = 0;
     for (size_t i = 0; i < progress.reports.size(); ++i)
@@ -133,13 +131,14 @@ TEST_F(PackProgressTest, CancelLeavesAValidArchiveOfTheEarlierFiles) {
         break;
       }
     EXPECT_LE(afterStop, 2u) << "the component may close its events for the stopped entry";
-    EXPECT_EQ(NamesIn(Out()), 4u) << "no temporary file stays behind";
+    EXPECT_EQ(NamesIn(Out()), 3u) << "no temporary file stays behind";
     // The answer did not stay with the component: the next Pack runs through.
     dialogs_.ClearRecords();
-    dialogs_.SetNextAnswer(MessageAnswer::Yes);
     ScriptedProgress next(dialogs_, nullptr);
     Pack(next);
-    EXPECT_EQ(Boxes().back(), "Information|Archive created successful");
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Information|Archive created successful"});
+    ExpectArchiveHolds(Archive(), {{"xyz.nfo", kNfo}, {"file_id.diz", kDiz}, {"big.exe", kBig}});
+    std::filesystem::remove(Archive());
   }
 }
 

@@ -286,6 +286,61 @@ TEST_F(PackReleaseTest, FailedFilesAreAskedAboutAndPackingGoesOn) {
   ExpectArchiveHolds(Out() + kArchive, {{"xyz.nfo", kNfo}, {"app.exe", kExe}});
 }
 
+// Abort, whatever file it answers, ends a Pack that had no archive of that
+// name before with none at all, not one of the files packed so far.
+TEST_F(PackReleaseTest, AbortWritesNoArchiveWhereThereWasNone) {
+  const struct {
+    const char* name;
+    std::vector<std::string> files;
+    std::function<void(testing::FailingFileLayer&)> fault;
+  } cases[] = {
+      {"a chosen file that is gone",
+       {Out() + "xyz.nfo", Out() + "file_id.diz", Out() + "gone.exe", Out() + "app.exe"},
+       [](testing::FailingFileLayer&) {}},
+      {"a file that cannot be read", AllThree(),
+       [&](testing::FailingFileLayer& f) {
+         f.openFailPath = Out() + "file_id.diz";
+         f.openFailures = -1;
+       }},
+      {"the test pass", AllThree(), [](testing::FailingFileLayer& f) { f.failTemp = true; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::FailingFileLayer faults;
+    c.fault(faults);
+    ScopedFileLayer seam(faults);
+    dialogs_.ClearRecords();
+    dialogs_.SetNextFileNames(c.files);
+    dialogs_.SetNextAnswer(MessageAnswer::Abort);
+    ASSERT_TRUE(Pack());
+    ASSERT_EQ(dialogs_.Messages().size(), 2u) << "one question, nothing asked after Abort";
+    EXPECT_EQ(dialogs_.Messages()[0].buttons, MessageButtons::AbortRetryIgnore);
+    EXPECT_EQ(Boxes()[1], "Warning|Packing did not complete. No archive was written.");
+    EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{Out()});
+    EXPECT_FALSE(archiver_.Active());
+    EXPECT_EQ(NamesIn(Out()), 3u) << "neither the archive nor its temporary file";
+  }
+}
+
+// Every file goes into one update: the archive reaches the disk once, when
+// it takes its name, however many files there are.
+TEST_F(PackReleaseTest, TheArchiveIsFlushedOnceWhateverTheFileCount) {
+  std::vector<int> syncs;
+  for (const std::vector<std::string>& files : {std::vector<std::string>{Out() + "xyz.nfo"}, AllThree()}) {
+    std::filesystem::remove(Out() + kArchive);
+    testing::FailingFileLayer counting;
+    ScopedFileLayer seam(counting);
+    dialogs_.ClearRecords();
+    dialogs_.SetNextFileNames(files);
+    ASSERT_TRUE(Pack());
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Information|Archive created successful"});
+    syncs.push_back(counting.syncs);
+  }
+  EXPECT_EQ(syncs[0], syncs[1]);
+  EXPECT_GE(syncs[1], 1) << "flushed before it takes its name";
+  ExpectArchiveHolds(Out() + kArchive, {{"xyz.nfo", kNfo}, {"file_id.diz", kDiz}, {"app.exe", kExe}});
+}
+
 TEST_F(PackReleaseTest, ErrorLeavingTheTestPassIsReportedAndPackGoesOn) {
   testing::FailingFileLayer faults;
   faults.readFailPath = Out() + kArchive;
@@ -312,7 +367,7 @@ TEST_F(PackReleaseTest, ErrorsOfOpenAndAddReachTheGenericReport) {
   EXPECT_FALSE(archiver_.Active());
 
   // The disk fills up while the second file is added: the report, no
-  // success, and the archive left open holding the first entry, complete.
+  // success, and no archive, not even of the first file.
   folder_.Write("sub/xyz.nfo", kNfo);
   folder_.Write("sub/app.exe", kExe);
   testing::FailingFileLayer faults;
@@ -324,11 +379,14 @@ TEST_F(PackReleaseTest, ErrorsOfOpenAndAddReachTheGenericReport) {
   EXPECT_FALSE(Pack());
   ASSERT_EQ(dialogs_.Messages().size(), 1u);
   EXPECT_EQ(dialogs_.Messages()[0].caption, "Varnock");
-  EXPECT_NE(dialogs_.Messages()[0].text.find(SystemReason(ENOSPC)), std::string::npos) << Boxes()[0];
+  const std::string& report = dialogs_.Messages()[0].text;
+  EXPECT_NE(report.find(SystemReason(ENOSPC)), std::string::npos) << report;
+  const std::string noArchive = ". No archive was written.";
+  ASSERT_GE(report.size(), noArchive.size());
+  EXPECT_EQ(report.substr(report.size() - noArchive.size()), noArchive) << report;
   EXPECT_TRUE(dialogs_.OpenedFolders().empty());
   EXPECT_FALSE(archiver_.Active()) << "given up at once: no temporary file waits for the next Pack";
-  // Outside the base folder a file keeps its full path, less the leading '/'.
-  ExpectArchiveHolds(faults.fullDiskPath, {{folder_.File("sub/xyz.nfo").substr(1), kNfo}});
+  EXPECT_EQ(NamesIn(folder_.File("sub")), 2u) << "neither the archive nor its temporary file";
 
   // The chosen files' folder is gone: the archive cannot go beside them.
   dialogs_.ClearRecords();

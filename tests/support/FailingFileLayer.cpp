@@ -173,6 +173,7 @@ off_t FailingFileLayer::Seek(int fd, off_t offset, int whence) {
 }
 
 int FailingFileLayer::Sync(int fd) {
+  ++syncs;
   if (failSync) {
     errno = EIO;
     return -1;

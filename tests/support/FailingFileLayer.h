@@ -33,6 +33,8 @@ class FailingFileLayer : public FileLayer {
   bool failCreate = false;
   bool failRename = false;
   bool failSync = false;
+  // Flushes to the disk asked for so far, failed ones included.
+  int syncs = 0;
   // Opening this path to read it fails with EACCES this many times (-1:
   // always).
   std::string openFailPath;
