@@ -1,0 +1,115 @@
+#!/bin/sh
+# Many tiny files against zip -9, each the median of three runs that
+# alternate with zip -9 on the same files:
+#   the window's Pack it!  3,000 text files of 2 to 9 KB, through
+#                          PackRelease as the window calls it (window_pack_bench)
+#   varnock-cli pack       4,000 text files of about 5 KB
+# Wall time, CPU time (user + system, our test pass included) and peak
+# memory, each next to its target. The texts are made here from the licence
+# texts every Debian machine has, with a fixed seed.
+# Usage: bench/tiny/run.sh <build-dir>
+set -eu
+build=$(cd "${1:?usage: bench/tiny/run.sh <build-dir>}" && pwd)
+cli=$build/bin/varnock-cli
+window=$build/bin/window_pack_bench
+if [ ! -x "$window" ]; then
+  cmake --build "$build" --target window_pack_bench >/dev/null
+fi
+for program in "$cli" "$window"; do
+  [ -x "$program" ] || { echo "bench/tiny: $program not built" >&2; exit 2; }
+done
+command -v zip >/dev/null || { echo "bench/tiny: zip missing" >&2; exit 2; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/varnock-bench-tiny.XXXXXX")
+trap 'rm -rf "$work"' EXIT INT TERM
+python3 - "$work" "$cli" "$window" <<'PY'
+import glob, os, random, resource, statistics, subprocess, sys, time
+work, cli, window = sys.argv[1:]
+rng = random.Random(21)
+
+paragraphs = []
+for path in sorted(glob.glob('/usr/share/common-licenses/*')):
+    if os.path.isfile(path) and not os.path.islink(path):
+        with open(path, 'rb') as f:
+            paragraphs += [p for p in f.read().split(b'\n\n') if p.strip()]
+def text(size):
+    out, n = [], 0
+    while n < size:
+        piece = rng.choice(paragraphs) + b'\r\n\r\n'
+        if rng.random() < 0.3:
+            piece = b'Version %d.%d.%d build %d\r\n' % (rng.randint(1, 9), rng.randint(0, 20),
+                                                      rng.randint(0, 99), rng.randint(1000, 99999)) + piece
+        out.append(piece)
+        n += len(piece)
+    return b''.join(out)[:size]
+
+def make(folder, count, low, high):
+    os.makedirs(folder)
+    names = []
+    for i in range(count):
+        name = 'n%04d.txt' % i
+        with open(os.path.join(folder, name), 'wb') as f:
+            f.write(text(rng.randint(low, high)))
+        names.append(name)
+    return names
+
+window_files = make(os.path.join(work, 'window'), 3000, 2000, 9000)
+tiny_files = make(os.path.join(work, 'tiny'), 4000, 4500, 5500)
+os.sync()
+
+def measure(cmd, cwd):
+    """Wall seconds, CPU seconds (user + system) and peak KiB of one run."""
+    start = time.monotonic()
+    proc = subprocess.Popen(cmd, cwd=cwd, stdout=subprocess.DEVNULL)
+    _, status, usage = os.wait4(proc.pid, 0)
+    wall = time.monotonic() - start
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    if proc.returncode != 0:
+        sys.exit('%s failed with %d' % (cmd[0], proc.returncode))
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss
+
+def remove(path):
+    if os.path.exists(path):
+        os.remove(path)
+
+def compare(label, ours, zip_cmd, folder, made, targets):
+    runs = {'varnock': [], 'zip -9': []}
+    for _ in range(3):
+        for name, cmd in (('varnock', ours), ('zip -9', zip_cmd)):
+            remove(made)
+            remove(os.path.join(work, 'z.zip'))
+            runs[name].append(measure(cmd, folder))
+            if name == 'varnock':
+                remove(made)
+    print('%s (%s)' % (label, ', '.join('%s %s' % kv for kv in targets.items())))
+    med = {}
+    for name, values in runs.items():
+        walls = [w for w, _, _ in values]
+        cpus = [c for _, c, _ in values]
+        med[name] = (statistics.median(walls), statistics.median(cpus), max(p for _, _, p in values))
+        print('  %-8s wall %s s (median %.3f), CPU %s s (median %.3f), peak %.1f MiB'
+              % (name, ' '.join('%.3f' % w for w in walls), med[name][0],
+                 ' '.join('%.3f' % c for c in cpus), med[name][1], med[name][2] / 1024))
+    wall = med['varnock'][0] / med['zip -9'][0]
+    cpu = med['varnock'][1] / med['zip -9'][1]
+    peak = med['varnock'][2] / 1024
+    def row(name, value, target, ok):
+        print('  %-34s %-10s target %-8s %s' % (name, value, target, 'ok' if ok else 'MISSED'))
+    row('wall / zip -9 wall (medians)', '%.3f' % wall, '<= %s' % targets['wall'], wall <= targets['wall'])
+    if 'cpu' in targets:
+        row('CPU / zip -9 CPU (medians)', '%.3f' % cpu, '<= %s' % targets['cpu'], cpu <= targets['cpu'])
+    else:
+        print('  %-34s %.3f' % ('CPU / zip -9 CPU (medians)', cpu))
+    row('peak memory', '%.1f MiB' % peak, '< 48 MiB', peak < 48)
+
+print('bench/tiny on %d cores' % os.cpu_count())
+folder = os.path.join(work, 'window')
+compare('the window\'s Pack it!: 3,000 files of 2-9 KB through PackRelease',
+        [window, folder], ['zip', '-9', '-D', '-q', os.path.join(work, 'z.zip')] + window_files,
+        folder, os.path.join(folder, 'Bench_Release_Files-xyz.zip'), {'wall': 0.8})
+folder = os.path.join(work, 'tiny')
+compare('varnock-cli pack: 4,000 files of about 5 KB',
+        [cli, 'pack', '--archive', os.path.join(work, 'v.zip')] + tiny_files,
+        ['zip', '-9', '-D', '-q', os.path.join(work, 'z.zip')] + tiny_files,
+        folder, os.path.join(work, 'v.zip'), {'wall': 0.65, 'cpu': 1.2})
+PY
