@@ -125,6 +125,7 @@ void TBaseArchiver::BeginUpdate() {
   if (!active_) throw Error(kErrArchiveNotOpen);
   if (updateDepth_ == 0) {
     if ((openMode_ & 3) == 0) throw Error(kErrReadOnly);
+    lookups_ = UpdateLookups{};
     for (TDirItem& item : dir_->working) item.toWrite = false;
     dir_->committed = dir_->working;
     // Inside the bracket entries are only appended, so the index stays true.
@@ -191,17 +192,26 @@ bool TBaseArchiver::Excluded(const std::string& fullPath, const std::string& mas
 
 void TBaseArchiver::AddByMask(const std::string& fileMask, std::uint16_t searchAttr, const std::string& exclusionMask) {
   if (!active_) throw Error(kErrArchiveNotOpen);
-  // The archive is never added to itself: neither the file being written
-  // nor the one it will replace, whatever path or link names them.
-  std::vector<FileIdentity> selves;
-  if (const auto working = IdentityOf(sibling_.path)) selves.push_back(*working);
-  if (const auto target = IdentityOf(sibling_.target)) selves.push_back(*target);
-
   try {
     BeginUpdate();
+    // Looked up once for all the calls of one update, not once a file.
+    const std::string current = CurrentFolder();
+    if (!lookups_.known || lookups_.baseDir != baseDir_ || lookups_.currentFolder != current) {
+      lookups_ = UpdateLookups{};
+      lookups_.known = true;
+      lookups_.baseDir = baseDir_;
+      lookups_.currentFolder = current;
+      lookups_.baseFolder = FolderExists(baseDir_) ? ResolveBaseFolder(baseDir_) : current;
+      // The archive is never added to itself: neither the file being
+      // written nor the one it will replace, whatever path or link names them.
+      if (const auto working = IdentityOf(sibling_.path)) lookups_.selves.push_back(*working);
+      if (const auto target = IdentityOf(sibling_.target)) lookups_.selves.push_back(*target);
+    }
+    const std::vector<FileIdentity>& selves = lookups_.selves;
     SearchRequest request;
     request.mask = fileMask;
-    request.baseFolder = FolderExists(baseDir_) ? ResolveBaseFolder(baseDir_) : CurrentFolder();
+    request.baseFolder = lookups_.baseFolder;
+    request.resolvedFolders = &lookups_.folders;
     request.attributes = static_cast<std::uint16_t>(searchAttr & ~kAttrFolder);
     request.recurse = options_.Recurse;
     SearchFiles(request, [&](const std::string& path) {
@@ -226,7 +236,7 @@ void TBaseArchiver::AddByMask(const std::string& fileMask, std::uint16_t searchA
 }
 
 void TBaseArchiver::AddFile(const std::string& fullPath, const std::string& baseFolder) {
-  const std::string utf8Name = StoredName(fullPath, baseFolder, options_.StorePath);
+  const std::string utf8Name = StoredNameUnder(fullPath, baseFolder, options_.StorePath);
   const std::string name = EncodeStoredName(utf8Name, options_.NameEncoding);
   const std::uint16_t flags = options_.NameEncoding == neUtf8 ? kFlagUtf8Name : 0;
   if (name.empty()) return;
@@ -262,6 +272,7 @@ void TBaseArchiver::AddFile(const std::string& fullPath, const std::string& base
   item->toWrite = true;
   item->password.clear();
   item->sourcePath = fullPath;
+  item->sourceSize = facts->size;
   item->compressionMode = compressionMode_;
   item->header = CentralHeader{};
   item->header.versionMadeBy = facts->versionMadeBy;

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/File.h"
 #include "zip/ArchiverError.h"
@@ -206,6 +208,18 @@ class TBaseArchiver {
   std::uint16_t openMode_ = 0;
   int updateDepth_ = 0;
   SiblingFile sibling_;
+  // What the AddByMask calls of one update share, taken anew at its start
+  // (and when the base or the current folder changes): where the base
+  // folder leads, the folders searched, and which files are the archive.
+  struct UpdateLookups {
+    bool known = false;
+    std::string baseDir;
+    std::string currentFolder;
+    std::string baseFolder;
+    std::vector<FileIdentity> selves;
+    std::map<std::string, std::string> folders;
+  };
+  UpdateLookups lookups_;
   bool endedEarly_ = false;
   TCloseResult lastClose_ = crNone;
 };

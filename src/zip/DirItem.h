@@ -38,6 +38,8 @@ struct TDirItem {
   std::string password;
   // Full path of the disk file the data come from.
   std::string sourcePath;
+  // Its size when it was added: the share of the update's progress it takes.
+  std::uint64_t sourceSize = 0;
   int compressionMode = 0;
   TProcessOperation operation = poAdd;
   bool selected = false;

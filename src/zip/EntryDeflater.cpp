@@ -57,7 +57,7 @@ std::uint64_t EntryDeflater::Take(size_t index) {
   return source.size;
 }
 
-DeflateOutcome EntryDeflater::Write(File& archive, const ChunkProgress& progress) {
+DeflateOutcome EntryDeflater::Write(File& archive, const ChunkProgress& progress, std::vector<unsigned char>* held) {
   DeflateOutcome outcome;
   for (;;) {
     ReadAhead();
@@ -68,7 +68,10 @@ DeflateOutcome EntryDeflater::Write(File& archive, const ChunkProgress& progress
     workers_->Wait(chunk);
     if (chunk.error) std::rethrow_exception(chunk.error);
     const std::vector<unsigned char>& data = chunk.Data();
-    archive.WriteAll(data.data(), data.size());
+    if (held)
+      held->insert(held->end(), data.begin(), data.end());
+    else
+      archive.WriteAll(data.data(), data.size());
     outcome.compressedSize += data.size();
     outcome.crc =
         static_cast<std::uint32_t>(crc32_combine(outcome.crc, chunk.crc, static_cast<z_off_t>(chunk.input.size())));

@@ -74,8 +74,10 @@ class EntryDeflater {
   // outcome says that it changed). Mode 0, or
   // an empty source, copies; modes 1..9 deflate each chunk at that level.
   // Throws ECompressionError when zlib refuses, FileError from reads and
-  // writes, EntryCancelled.
-  DeflateOutcome Write(File& archive, const ChunkProgress& progress);
+  // writes, EntryCancelled. With `held`, the data are appended there instead
+  // of written: an entry of one chunk then goes out in one write, its
+  // header already final.
+  DeflateOutcome Write(File& archive, const ChunkProgress& progress, std::vector<unsigned char>* held = nullptr);
 
  private:
   struct Source {

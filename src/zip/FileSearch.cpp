@@ -19,7 +19,7 @@ class Walker {
       : request_(request), found_(found) {}
 
   void Walk(const std::string& folder, const std::string& pattern, bool descend, bool literal = false) {
-    const std::string resolved = ResolvePath(folder);
+    const std::string resolved = Resolved(folder);
     if (resolved.empty() || !visited_.insert(resolved).second) return;
     if (HasWildcards(pattern) && !literal) {
       for (const std::string& name : ListFolder(resolved))
@@ -37,6 +37,15 @@ class Walker {
   }
 
  private:
+  std::string Resolved(const std::string& folder) {
+    if (!request_.resolvedFolders) return ResolvePath(folder);
+    const auto known = request_.resolvedFolders->find(folder);
+    if (known != request_.resolvedFolders->end()) return known->second;
+    std::string resolved = ResolvePath(folder);
+    request_.resolvedFolders->emplace(folder, resolved);
+    return resolved;
+  }
+
   void Offer(const std::string& path) {
     const auto facts = InspectSource(path);
     if (!facts || !facts->isRegular) return;

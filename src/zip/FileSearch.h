@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace varnock {
@@ -18,6 +19,9 @@ struct SearchRequest {
   // never found.
   std::uint16_t attributes = 0;
   bool recurse = true;
+  // Folders resolved by earlier searches, and kept for later ones: a run of
+  // searches in one folder resolves it once.
+  std::map<std::string, std::string>* resolvedFolders = nullptr;
 };
 
 // Calls `found` with the full path of every regular file that matches, its

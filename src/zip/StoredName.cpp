@@ -50,7 +50,10 @@ std::string ResolveBaseFolder(const std::string& baseDir) {
 }
 
 std::string StoredName(const std::string& path, const std::string& base, TStorePath mode) {
-  const std::string baseFolder = ResolveBaseFolder(base);
+  return StoredNameUnder(path, ResolveBaseFolder(base), mode);
+}
+
+std::string StoredNameUnder(const std::string& path, const std::string& baseFolder, TStorePath mode) {
   std::string full = NormalizePath(!path.empty() && path[0] == '/' ? path : JoinPath(baseFolder, path));
   if (full == ".") full.clear();
 

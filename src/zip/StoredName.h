@@ -38,6 +38,8 @@ std::string ResolveBaseFolder(const std::string& baseDir);
 // When nothing else is left the name is empty, and the archiver skips the
 // file.
 std::string StoredName(const std::string& path, const std::string& base, TStorePath mode);
+// StoredName with a base folder ResolveBaseFolder has given already.
+std::string StoredNameUnder(const std::string& path, const std::string& baseFolder, TStorePath mode);
 
 // The UTF-8 form of a stored name that readers showing Unicode get beside
 // the CP866 bytes: `utf8Name` (the same name in the file system's encoding)

@@ -8,7 +8,6 @@
 #include "platform/TempFile.h"
 #include "zip/BaseArchiver.h"
 #include "zip/EntryDeflater.h"
-#include "zip/SourceFile.h"
 
 namespace varnock {
 namespace {
@@ -38,8 +37,7 @@ void TBaseArchiver::WriteUpdate() {
   passTotal_ = 0;
   passDone_ = 0;
   for (const TDirItem& item : working)
-    if (item.toWrite)
-      if (const auto facts = InspectSource(item.sourcePath)) passTotal_ += facts->size;
+    if (item.toWrite) passTotal_ += item.sourceSize;
 
   const size_t shorter = std::min(working.size(), committed.size());
   size_t first = shorter;

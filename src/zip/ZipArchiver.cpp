@@ -63,22 +63,32 @@ void TZipArchiver::WriteItem(TDirItem& item, const std::string& displayName, Ent
   };
   const std::string extra = extraFor(0);
   header.extraLength = static_cast<std::uint16_t>(extra.size());
-  const LocalImage placeholder = EncodeLocal(header, localZip64);
-  archive_.WriteAll(placeholder.data(), placeholder.size());
-  archive_.WriteAll(item.storedName);
-  archive_.WriteAll(extra);
+  // An entry of one chunk is held until its header is final and then goes
+  // out in one write; a larger one streams behind a header written again
+  // at its end.
+  const bool inOneWrite = !localZip64 && size < ChunkSizeFor(item.compressionMode);
+  if (!inOneWrite) {
+    const LocalImage placeholder = EncodeLocal(header, localZip64);
+    archive_.WriteAll(placeholder.data(), placeholder.size());
+    archive_.WriteAll(item.storedName);
+    archive_.WriteAll(extra);
+  }
 
   if (FileProgress(displayName, 0, poAdd, ppStart)) throw EntryCancelled();
   const std::uint64_t doneBefore = passDone_;
-  const DeflateOutcome outcome = data.Write(archive_, [&](std::uint64_t done) {
-    passDone_ = doneBefore + done;
-    FileProgress(displayName, size ? 100.0 * static_cast<double>(done) / static_cast<double>(size) : 100, poAdd,
-                 ppProcess);
-    if (passTotal_ > 0)
-      OverallProgress(std::min(100.0, 100.0 * static_cast<double>(passDone_) / static_cast<double>(passTotal_)), poAdd,
-                      ppProcess);
-    return cancel_;
-  });
+  std::vector<unsigned char> held;
+  const DeflateOutcome outcome = data.Write(
+      archive_,
+      [&](std::uint64_t done) {
+        passDone_ = doneBefore + done;
+        FileProgress(displayName, size ? 100.0 * static_cast<double>(done) / static_cast<double>(size) : 100, poAdd,
+                     ppProcess);
+        if (passTotal_ > 0)
+          OverallProgress(std::min(100.0, 100.0 * static_cast<double>(passDone_) / static_cast<double>(passTotal_)),
+                          poAdd, ppProcess);
+        return cancel_;
+      },
+      inOneWrite ? &held : nullptr);
 
   if (outcome.bytesRead != size)
     throw Error(kErrReadCountMismatch, {std::to_string(size), std::to_string(outcome.bytesRead)});
@@ -90,13 +100,23 @@ void TZipArchiver::WriteItem(TDirItem& item, const std::string& displayName, Ent
   header.compressedSize = outcome.compressedSize;
   if (size == 0) header.method = kMethodStored;
   const LocalImage final = EncodeLocal(header, localZip64);
-  archive_.Seek(offset);
-  archive_.WriteAll(final.data(), final.size());
-  if (localZip64) {
-    archive_.Seek(offset + kLocalHeaderSize + item.storedName.size());
-    archive_.WriteAll(extraFor(outcome.compressedSize));
+  if (inOneWrite) {
+    std::string bytes;
+    bytes.reserve(final.size() + item.storedName.size() + extra.size() + held.size());
+    bytes.append(reinterpret_cast<const char*>(final.data()), final.size());
+    bytes += item.storedName;
+    bytes += extra;
+    bytes.append(reinterpret_cast<const char*>(held.data()), held.size());
+    archive_.WriteAll(bytes);
+  } else {
+    archive_.Seek(offset);
+    archive_.WriteAll(final.data(), final.size());
+    if (localZip64) {
+      archive_.Seek(offset + kLocalHeaderSize + item.storedName.size());
+      archive_.WriteAll(extraFor(outcome.compressedSize));
+    }
+    archive_.SeekEnd();
   }
-  archive_.SeekEnd();
   item.header = header;
   FileProgress(displayName, 100, poAdd, ppEnd);
 }
