@@ -133,6 +133,63 @@ TEST_F(OneUpdateTest, WritesTheBytesOfOneUpdatePerFileOnAnyNumberOfCores) {
   test::ExpectReadersAccept(dir_ / "together.zip", expected_);
 }
 
+// Counts the writes and seeks that reach the archive being written.
+class ArchiveCallCount : public testing::FailingFileLayer {
+ public:
+  int Open(const std::string& path, int flags, int mode) override {
+    const int fd = FailingFileLayer::Open(path, flags, mode);
+    if (fd >= 0 && path.find(".zip") != std::string::npos) archive_ = fd;
+    return fd;
+  }
+  // The archive is made under a temporary name beside its own.
+  int MakeTemp(std::string& pathTemplate) override {
+    const int fd = FailingFileLayer::MakeTemp(pathTemplate);
+    if (fd >= 0 && pathTemplate.find(".zip") != std::string::npos) archive_ = fd;
+    return fd;
+  }
+  ssize_t Write(int fd, const void* buffer, size_t count) override {
+    if (fd == archive_) ++writes;
+    return FailingFileLayer::Write(fd, buffer, count);
+  }
+  off_t Seek(int fd, off_t offset, int whence) override {
+    if (fd == archive_ && whence != SEEK_CUR) ++seeks;
+    return FailingFileLayer::Seek(fd, offset, whence);
+  }
+
+  int writes = 0;
+  int seeks = 0;
+
+ private:
+  int archive_ = -1;
+};
+
+// A small file's entry, header and data, goes out in one write, and no seek
+// goes back to put its header right; an entry of several chunks still
+// streams, with its header written again.
+TEST_F(OneUpdateTest, AnEntryOfOneChunkGoesOutInOneWrite) {
+  for (int i = 0; i < 21; ++i) Make("small" + std::to_string(i) + ".txt", test::TextLike(500 + 331 * i, 30 + i));
+  Make("big.bin", test::TextLike(2 * kChunk + 7, 4));
+  const auto count = [&](size_t files) {
+    ArchiveCallCount layer;
+    const ScopedFileLayer scoped(layer);
+    TZipArchiver zip;
+    Open(zip, "counted.zip");
+    zip.BeginUpdate();
+    for (size_t i = 0; i < files; ++i) zip.AddByMask(files_[i].first, 47, "");
+    zip.EndUpdate();
+    zip.Close();
+    EXPECT_EQ(zip.LastClose(), crWritten);
+    return std::pair{layer.writes, layer.seeks};
+  };
+  const auto one = count(1);
+  const auto small = count(21);
+  const auto withBig = count(22);
+  EXPECT_EQ(small.first - one.first, 20) << "one write for each further small entry";
+  EXPECT_EQ(small.second, one.second) << "no seek for a small entry";
+  EXPECT_GT(withBig.second, small.second) << "the big entry's header is written again";
+  test::ExpectReadersAccept(dir_ / "counted.zip", expected_);
+}
+
 TEST_F(OneUpdateTest, AFileThatCannotBeOpenedIsAskedAboutAtItsOwnTurn) {
   struct Case {
     const char* name;
