@@ -1,6 +1,7 @@
 // Open, add, test, close, in one place for every caller.
 #include "output/PackFiles.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "output/PackProgressFeed.h"
@@ -28,10 +29,13 @@ bool CloseArchive(TZipArchiver& archiver, const PackOutcome& outcome) {
 
 std::string ArchiveAmongFiles(const PackJob& job) {
   const std::string self = FullPathOf(job.archive);
+  // Looked at once: with no archive there, only its own name can be it, and
+  // the files need no look of their own.
+  const std::optional<FileIdentity> selfIdentity = IdentityOf(self);
   const std::string base = !job.baseFolder.empty() && FolderExists(job.baseFolder) ? job.baseFolder : CurrentFolder();
   for (const std::string& file : job.files) {
     const std::string path = FullPathOf(!file.empty() && file[0] == '/' ? file : JoinPath(base, file));
-    if (SameFile(path, self))
+    if (path == self || (selfIdentity && IdentityOf(path) == selfIdentity))
       return "The archive \"" + EscapeControlCharacters(job.archive) + "\" is also one of the files to pack";
   }
   return {};

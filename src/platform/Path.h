@@ -56,6 +56,9 @@ struct PathFacts {
   // The POSIX mode word (file type and permission bits) where the system
   // keeps one; 0 where it does not.
   std::uint32_t posixMode = 0;
+  // Which file it is: two paths with the same device and inode reach one.
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
 };
 std::optional<PathFacts> FactsOf(const std::string& path);
 

@@ -74,6 +74,8 @@ std::optional<PathFacts> FactsOf(const std::string& path) {
   facts.modified = st.st_mtime;
   facts.size = static_cast<std::uint64_t>(st.st_size);
   facts.posixMode = static_cast<std::uint32_t>(st.st_mode);
+  facts.device = static_cast<std::uint64_t>(st.st_dev);
+  facts.inode = static_cast<std::uint64_t>(st.st_ino);
   return facts;
 }
 

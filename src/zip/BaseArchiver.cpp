@@ -214,14 +214,15 @@ void TBaseArchiver::AddByMask(const std::string& fileMask, std::uint16_t searchA
     request.resolvedFolders = &lookups_.folders;
     request.attributes = static_cast<std::uint16_t>(searchAttr & ~kAttrFolder);
     request.recurse = options_.Recurse;
-    SearchFiles(request, [&](const std::string& path) {
+    // The search's look at each file is the only one before it is opened.
+    SearchFiles(request, [&](const std::string& path, const SourceFacts& facts) {
       if (Excluded(path, exclusionMask)) return;
-      if (const auto identity = IdentityOf(path))
-        for (const FileIdentity& self : selves)
-          if (*identity == self) return;
+      const FileIdentity identity{static_cast<dev_t>(facts.device), static_cast<ino_t>(facts.inode)};
+      for (const FileIdentity& self : selves)
+        if (identity == self) return;
       bool confirm = true;
       if (OnConfirmProcessFile) OnConfirmProcessFile(*this, path, poAdd, confirm);
-      if (confirm) AddFile(path, request.baseFolder);
+      if (confirm) AddFile(path, request.baseFolder, facts);
     });
     EndUpdate();
   } catch (const AddAborted&) {
@@ -235,13 +236,12 @@ void TBaseArchiver::AddByMask(const std::string& fileMask, std::uint16_t searchA
   }
 }
 
-void TBaseArchiver::AddFile(const std::string& fullPath, const std::string& baseFolder) {
+void TBaseArchiver::AddFile(const std::string& fullPath, const std::string& baseFolder, const SourceFacts& found) {
   const std::string utf8Name = StoredNameUnder(fullPath, baseFolder, options_.StorePath);
   const std::string name = EncodeStoredName(utf8Name, options_.NameEncoding);
   const std::uint16_t flags = options_.NameEncoding == neUtf8 ? kFlagUtf8Name : 0;
   if (name.empty()) return;
-  const auto facts = InspectSource(fullPath);
-  if (!facts) return;  // gone since the search saw it
+  const SourceFacts* const facts = &found;
 
   TDirArray& working = dir_->working;
   TDirItem* item = nullptr;

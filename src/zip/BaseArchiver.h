@@ -13,6 +13,7 @@
 #include "platform/File.h"
 #include "zip/ArchiverError.h"
 #include "zip/DirItem.h"
+#include "zip/SourceFile.h"
 #include "zip/StoredName.h"
 
 namespace varnock {
@@ -189,7 +190,7 @@ class TBaseArchiver {
   std::uint64_t passDone_ = 0;
 
  private:
-  void AddFile(const std::string& fullPath, const std::string& baseFolder);
+  void AddFile(const std::string& fullPath, const std::string& baseFolder, const SourceFacts& found);
   bool Excluded(const std::string& fullPath, const std::string& mask) const;
   void WriteUpdate();
   void Restore(std::uint64_t startOffset, File* tail);

@@ -15,8 +15,7 @@ namespace {
 
 class Walker {
  public:
-  Walker(const SearchRequest& request, const std::function<void(const std::string&)>& found)
-      : request_(request), found_(found) {}
+  Walker(const SearchRequest& request, const FoundFile& found) : request_(request), found_(found) {}
 
   void Walk(const std::string& folder, const std::string& pattern, bool descend, bool literal = false) {
     const std::string resolved = Resolved(folder);
@@ -50,17 +49,17 @@ class Walker {
     const auto facts = InspectSource(path);
     if (!facts || !facts->isRegular) return;
     if ((facts->attributes & kAttrHidden) && !(request_.attributes & kAttrHidden)) return;
-    found_(path);
+    found_(path, *facts);
   }
 
   const SearchRequest& request_;
-  const std::function<void(const std::string&)>& found_;
+  const FoundFile& found_;
   std::set<std::string> visited_;
 };
 
 }  // namespace
 
-void SearchFiles(const SearchRequest& request, const std::function<void(const std::string&)>& found) {
+void SearchFiles(const SearchRequest& request, const FoundFile& found) {
   if (request.mask.empty()) return;
   const bool absolute = request.mask[0] == '/';
   const std::string pattern = absolute ? request.mask : JoinPath(request.baseFolder, request.mask);

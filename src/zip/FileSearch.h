@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "zip/SourceFile.h"
+
 namespace varnock {
 
 struct SearchRequest {
@@ -24,11 +26,13 @@ struct SearchRequest {
   std::map<std::string, std::string>* resolvedFolders = nullptr;
 };
 
-// Calls `found` with the full path of every regular file that matches, its
+// Calls `found` with the full path and the facts of every regular file that
+// matches (the one look at it the search takes), its
 // folder resolved as the file system gives it back. Names are visited in
 // byte order within a folder. Sub-folders (names not beginning with ".")
 // are searched again with the mask's last element when the mask is relative
 // or holds wildcards; a folder reached twice through links is searched once.
-void SearchFiles(const SearchRequest& request, const std::function<void(const std::string& fullPath)>& found);
+using FoundFile = std::function<void(const std::string& fullPath, const SourceFacts& facts)>;
+void SearchFiles(const SearchRequest& request, const FoundFile& found);
 
 }  // namespace varnock

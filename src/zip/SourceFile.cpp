@@ -13,6 +13,8 @@ std::optional<SourceFacts> InspectSource(const std::string& path) {
   facts.isFolder = found->isFolder;
   facts.modified = found->modified;
   facts.size = found->size;
+  facts.device = found->device;
+  facts.inode = found->inode;
   if (facts.isFolder) {
     facts.attributes = kAttrFolder;
   } else {

@@ -32,6 +32,9 @@ struct SourceFacts {
   std::uint16_t versionMadeBy = kVersion20;
   std::time_t modified = 0;
   std::uint64_t size = 0;
+  // Which file it is (PathFacts).
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
 };
 
 // Facts of the file at `path` (links followed); nothing when it is gone.
