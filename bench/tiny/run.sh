@@ -23,25 +23,24 @@ command -v zip >/dev/null || { echo "bench/tiny: zip missing" >&2; exit 2; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/varnock-bench-tiny.XXXXXX")
 trap 'rm -rf "$work"' EXIT INT TERM
 python3 - "$work" "$cli" "$window" <<'PY'
-import glob, os, random, resource, statistics, subprocess, sys, time
+import glob, os, random, statistics, subprocess, sys, time
 work, cli, window = sys.argv[1:]
 rng = random.Random(21)
 
-paragraphs = []
-for path in sorted(glob.glob('/usr/share/common-licenses/*')):
-    if os.path.isfile(path) and not os.path.islink(path):
-        with open(path, 'rb') as f:
-            paragraphs += [p for p in f.read().split(b'\n\n') if p.strip()]
+# Text-like: runs of lines of the licence texts from a random place, with
+# now and then a version line, as release notes and docs read.
+lines = [line.rstrip() + b'\r\n'
+         for path in sorted(glob.glob('/usr/share/common-licenses/*'))
+         if os.path.isfile(path) and not os.path.islink(path)
+         for line in open(path, 'rb').read().split(b'\n')]
 def text(size):
-    out, n = [], 0
-    while n < size:
-        piece = rng.choice(paragraphs) + b'\r\n\r\n'
+    out = bytearray()
+    while len(out) < size:
+        start = rng.randrange(len(lines))
+        out += b''.join(lines[start:start + rng.randint(3, 40)])
         if rng.random() < 0.3:
-            piece = b'Version %d.%d.%d build %d\r\n' % (rng.randint(1, 9), rng.randint(0, 20),
-                                                      rng.randint(0, 99), rng.randint(1000, 99999)) + piece
-        out.append(piece)
-        n += len(piece)
-    return b''.join(out)[:size]
+            out += b'Version %d.%d build %d\r\n' % (rng.randint(1, 9), rng.randint(0, 20), rng.randint(1000, 99999))
+    return bytes(out[:size])
 
 def make(folder, count, low, high):
     os.makedirs(folder)
