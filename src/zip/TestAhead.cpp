@@ -87,16 +87,30 @@ void TestAhead::ReadAhead() {
     entry->data.crc = item.header.crc;
     try {
       // As the test of one entry reads it: the local header, then the data
-      // behind its name and extra field.
+      // behind its name and extra field. The local lengths are what count;
+      // when they are the central ones, as this writer makes them, header
+      // and data come in one read.
       const std::uint64_t offset = item.header.localHeaderOffset;
-      LocalImage local{};
+      const std::uint64_t expectedLead =
+          std::uint64_t{kLocalHeaderSize} + item.header.nameLength + item.header.extraLength;
+      std::vector<unsigned char> bytes(static_cast<size_t>(expectedLead + item.header.compressedSize));
       archive_.Seek(offset);
-      if (archive_.Read(local.data(), local.size()) == local.size()) {
+      const size_t got = archive_.Read(bytes.data(), bytes.size());
+      if (got >= kLocalHeaderSize) {
         entry->headerRead = true;
+        LocalImage local{};
+        std::memcpy(local.data(), bytes.data(), local.size());
         const LocalLengths lengths = DecodeLocalLengths(local);
-        archive_.Seek(offset + kLocalHeaderSize + lengths.nameLength + lengths.extraLength);
-        entry->input.resize(item.header.compressedSize);
-        entry->input.resize(archive_.Read(entry->input.data(), entry->input.size()));
+        const std::uint64_t lead = std::uint64_t{kLocalHeaderSize} + lengths.nameLength + lengths.extraLength;
+        if (lead == expectedLead) {
+          bytes.resize(std::max<size_t>(got, static_cast<size_t>(lead)));
+          bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(lead));
+          entry->input = std::move(bytes);
+        } else {
+          archive_.Seek(offset + lead);
+          entry->input.resize(item.header.compressedSize);
+          entry->input.resize(archive_.Read(entry->input.data(), entry->input.size()));
+        }
       }
     } catch (const FileError&) {
       entry->readError = std::current_exception();

@@ -152,12 +152,20 @@ class ArchiveCallCount : public testing::FailingFileLayer {
     return FailingFileLayer::Write(fd, buffer, count);
   }
   off_t Seek(int fd, off_t offset, int whence) override {
-    if (fd == archive_ && whence != SEEK_CUR) ++seeks;
+    if ((fd == archive_ || everyFile) && whence != SEEK_CUR) ++seeks;
     return FailingFileLayer::Seek(fd, offset, whence);
   }
+  ssize_t Read(int fd, void* buffer, size_t count) override {
+    if (fd == archive_ || everyFile) ++reads;
+    return FailingFileLayer::Read(fd, buffer, count);
+  }
+  // Counts the calls on every file: for an archive opened before this
+  // layer came in, while nothing else is read or sought.
+  bool everyFile = false;
 
   int writes = 0;
   int seeks = 0;
+  int reads = 0;
 
  private:
   int archive_ = -1;
@@ -188,6 +196,30 @@ TEST_F(OneUpdateTest, AnEntryOfOneChunkGoesOutInOneWrite) {
   EXPECT_EQ(small.second, one.second) << "no seek for a small entry";
   EXPECT_GT(withBig.second, small.second) << "the big entry's header is written again";
   test::ExpectReadersAccept(dir_ / "counted.zip", expected_);
+}
+
+// The test pass reads a small entry, its local header and its data, with
+// one seek and one read.
+TEST_F(OneUpdateTest, TheTestPassReadsASmallEntryWithOneSeekAndOneRead) {
+  for (int i = 0; i < 12; ++i) Make("small" + std::to_string(i) + ".txt", test::TextLike(700 + 411 * i, 60 + i));
+  TZipArchiver zip;
+  Open(zip, "tested.zip");
+  zip.BeginUpdate();
+  for (const auto& [path, mode] : files_) zip.AddByMask(path, 47, "");
+  zip.EndUpdate();
+  const auto count = [&](const std::string& mask) {
+    ArchiveCallCount layer;
+    const ScopedFileLayer scoped(layer);
+    layer.everyFile = true;
+    zip.TestByMask(mask, 63, "");
+    return std::pair{layer.seeks, layer.reads};
+  };
+  const auto one = count("small0.txt");
+  const auto all = count("*.*");
+  EXPECT_EQ(all.first - one.first, 11) << "one seek for each further entry";
+  EXPECT_EQ(all.second - one.second, 11) << "one read for each further entry";
+  zip.Close();
+  EXPECT_EQ(zip.LastClose(), crWritten);
 }
 
 TEST_F(OneUpdateTest, AFileThatCannotBeOpenedIsAskedAboutAtItsOwnTurn) {
