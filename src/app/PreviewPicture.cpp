@@ -2,7 +2,7 @@
 #include "app/PreviewPicture.h"
 
 #include "app/PreviewMemo.h"
-#include "platform/File.h"
+#include "platform/Replacement.h"
 #include "png/TextPicture.h"
 
 namespace varnock {

@@ -7,7 +7,7 @@
 
 #include "output/NameCheck.h"
 #include "output/SaveNotes.h"
-#include "platform/File.h"
+#include "platform/Replacement.h"
 #include "release/ProjectFile.h"
 #include "release/ReleaseFileName.h"
 #include "release/StartRecord.h"

@@ -23,6 +23,7 @@ class FailingFileLayer : public FileLayer {
   int Close(int fd) override;
   int MakeTemp(std::string& pathTemplate) override;
   int Rename(const std::string& from, const std::string& to) override;
+  int RenameNoReplace(const std::string& from, const std::string& to) override;
   int Sync(int fd) override;
 
   // Bytes that may still be written, to any file; -1 = no limit.
