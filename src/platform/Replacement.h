@@ -16,7 +16,7 @@ namespace varnock {
 // creates nothing: "Cannot create file "<path>". <reason>" for a name too
 // long for the file system, for a folder, for anything that is not a
 // regular file once links are followed (a device, a pipe, a socket: "Not a
-// regular file"), for a file that has no write permission by its mode bits
+// regular file."), for a file that has no write permission by its mode bits
 // or for us ("Permission denied", also for root), and for a symbolic link in
 // a folder that is sticky and writable by everyone when the link belongs
 // neither to us nor to the folder's owner. Other links are followed: the

@@ -58,7 +58,7 @@ void RefuseForeignLinks(const std::string& path) {
     if (::stat(folder.c_str(), &shared) == 0 && (shared.st_mode & S_ISVTX) != 0 && (shared.st_mode & S_IWOTH) != 0 &&
         link.st_uid != ::geteuid() && link.st_uid != shared.st_uid)
       throw Refusal(path,
-                    "It is a symbolic link of another user in a folder that everyone may write to; it is not followed",
+                    "It is a symbolic link of another user in a folder that everyone may write to; it is not followed.",
                     EACCES);
     const std::string next = ReadLink(current);
     if (next.empty()) return;
@@ -82,7 +82,7 @@ OutputFacts InspectOutput(const std::string& path) {
   if (S_ISDIR(old.st_mode)) throw CannotCreateError(path, EISDIR);
   // A device or a pipe cannot be replaced by a file without breaking
   // whatever uses it; writing into it is no save either.
-  if (!S_ISREG(old.st_mode)) throw Refusal(path, "Not a regular file", EINVAL);
+  if (!S_ISREG(old.st_mode)) throw Refusal(path, "Not a regular file.", EINVAL);
   // A file without write permission is not replaced, by its mode bits as
   // for anyone else also when root asks: renaming over it would ignore what
   // its permissions say.
