@@ -77,6 +77,7 @@ class Replacement {
   friend void WriteFileAtomically(const std::string& path, std::string_view bytes, const std::string& failureText);
   // Makes and locks the temporary file for a target already checked.
   void Create(const std::string& path, const std::string& target, bool existed, mode_t mode);
+  void GiveMode() noexcept;
 
   File output_;
   File lock_;

@@ -224,9 +224,16 @@ Replacement& Replacement::operator=(Replacement&& other) noexcept {
   return *this;
 }
 
+void Replacement::GiveMode() noexcept {
+  // A file system that keeps no modes (FAT) refuses the change; the file is
+  // still worth its name there.
+  [[maybe_unused]] const int ignored = ::fchmod(lock_.Descriptor(), mode_);
+}
+
 void Replacement::Commit() {
   if (siblingPath_.empty()) throw CannotCreateError(shownName_, ENOENT);
-  if (::fchmod(lock_.Descriptor(), mode_) != 0 || Files().Rename(siblingPath_, target_) != 0) {
+  GiveMode();
+  if (Files().Rename(siblingPath_, target_) != 0) {
     const int error = errno;
     const std::string shown = shownName_;
     Discard();
@@ -239,7 +246,8 @@ void Replacement::Commit() {
 
 bool Replacement::CommitIfAbsent() {
   if (siblingPath_.empty()) return false;
-  if (::fchmod(lock_.Descriptor(), mode_) != 0 || Files().RenameNoReplace(siblingPath_, target_) != 0) {
+  GiveMode();
+  if (Files().RenameNoReplace(siblingPath_, target_) != 0) {
     Discard();
     return false;
   }
