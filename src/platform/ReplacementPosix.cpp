@@ -46,20 +46,33 @@ std::string ReadLink(const std::string& path) {
 // applied whatever the system is set to: in a folder that everyone may write
 // to and that is sticky (/tmp), a link planted by another user could point
 // our write at any file we may write. Only a link of our own or of the
-// folder's owner is followed there. Every link on the way is checked.
+// folder's owner is followed there.
+void RefuseForeignLink(const std::string& path, const struct stat& link, const std::string& folder) {
+  struct stat shared {};
+  if (::stat(folder.c_str(), &shared) == 0 && (shared.st_mode & S_ISVTX) != 0 && (shared.st_mode & S_IWOTH) != 0 &&
+      link.st_uid != ::geteuid() && link.st_uid != shared.st_uid)
+    throw Refusal(path,
+                  "It is a symbolic link of another user in a folder that everyone may write to; it is not followed.",
+                  EACCES);
+}
+
+// Every link on the way is checked: the folders the path names, and each
+// link that the name itself leads through.
 void RefuseForeignLinks(const std::string& path) {
+  std::string prefix;
+  for (const std::string& segment : PathSegments(FolderOf(FullPathOf(path)))) {
+    const std::string folder = prefix.empty() ? "/" : prefix;
+    prefix += "/" + segment;
+    struct stat link {};
+    if (::lstat(prefix.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) RefuseForeignLink(path, link, folder);
+  }
   std::string current = path;
   for (int hops = 0;; ++hops) {
     struct stat link {};
     if (::lstat(current.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return;
     if (hops == kMostLinks) throw CannotCreateError(path, ELOOP);
     const std::string folder = FolderOf(current);
-    struct stat shared {};
-    if (::stat(folder.c_str(), &shared) == 0 && (shared.st_mode & S_ISVTX) != 0 && (shared.st_mode & S_IWOTH) != 0 &&
-        link.st_uid != ::geteuid() && link.st_uid != shared.st_uid)
-      throw Refusal(path,
-                    "It is a symbolic link of another user in a folder that everyone may write to; it is not followed.",
-                    EACCES);
+    RefuseForeignLink(path, link, folder);
     const std::string next = ReadLink(current);
     if (next.empty()) return;
     current = next[0] == '/' ? next : JoinPath(folder, next);

@@ -177,6 +177,13 @@ TEST(ReplacingOutputs, ForeignLinksInSharedFoldersAreRefused) {
   ASSERT_EQ(::symlink(shared.File("planted").c_str(), mine.File("out.zip").c_str()), 0);
   EXPECT_NE(WriteError(mine.File("out.zip")), "");
   EXPECT_EQ(home.Read("config"), "secret");
+  // Nor is a foreign link to a folder on the way.
+  LinkOwnedBy(home.Folder(), shared.File("folder"), nobody);
+  EXPECT_EQ(
+      WriteError(shared.File("folder/config")),
+      Refused(shared.File("folder/config"),
+              "It is a symbolic link of another user in a folder that everyone may write to; it is not followed."));
+  EXPECT_EQ(home.Read("config"), "secret");
 }
 
 // Holds an advisory lock on `path` as a running writer would.
