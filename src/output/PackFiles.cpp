@@ -13,12 +13,14 @@ namespace varnock {
 namespace {
 
 // Closes the archive. One update that stopped before any file went in
-// leaves no empty archive where there was none; true when it removed one.
-bool CloseArchive(TZipArchiver& archiver, const PackJob& job) {
+// writes no empty archive: its temporary file is given up, and the name,
+// whatever another run has put there meanwhile, is not touched.
+void CloseArchive(TZipArchiver& archiver, const PackJob& job) {
   const bool nothingPacked = job.oneUpdate && archiver.Active() && archiver.Entries().empty();
-  archiver.Close();
-  if (!nothingPacked || archiver.LastClose() != crPartial) return false;
-  return Files().Unlink(FullPathOf(job.archive)) == 0;
+  if (nothingPacked && archiver.EndedEarly())
+    archiver.Abandon();
+  else
+    archiver.Close();
 }
 
 }  // namespace
@@ -80,8 +82,9 @@ PackOutcome PackFiles(TZipArchiver& archiver, const PackJob& job, PackProgress* 
   // An error or a stop gives the archive up: an archive that existed stays
   // as it was, and no temporary file waits for a later pack.
   if (outcome.error || (job.stop && job.stop())) archiver.MarkEndedEarly();
-  outcome.removedEmpty = CloseArchive(archiver, job);
+  CloseArchive(archiver, job);
   outcome.closed = archiver.LastClose();
+  outcome.removedEmpty = outcome.closed == crDiscarded;
   return outcome;
 }
 

@@ -44,7 +44,7 @@ struct PackOutcome {
   // What Close did; crNone when the archive was never opened.
   TCloseResult closed = crNone;
   // One update stopped with nothing in it and no archive of that name
-  // before: the empty archive was taken away again.
+  // before: no archive was written.
   bool removedEmpty = false;
 };
 

@@ -10,6 +10,7 @@
 #include "OutputFixture.h"
 #include "output/ErrorReport.h"
 #include "output/NameCheck.h"
+#include "output/PackFiles.h"
 #include "output/PackRelease.h"
 #include "platform/File.h"
 #include "platform/FileLayer.h"
@@ -336,6 +337,38 @@ TEST_F(PackReleaseTest, ErrorsOfOpenAndAddReachTheGenericReport) {
   EXPECT_FALSE(Pack());
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Varnock|Cannot change to folder \"" + folder_.File("gone") + "\". " +
                                               SystemReason(ENOENT)});
+}
+
+// One update that stops before it is written gives nothing the archive's
+// name and takes nothing away from it, also when another run finished an
+// archive there while this one ran.
+TEST(PackFilesStopped, LeavesTheArchiveAnotherRunFinished) {
+  TempDir dir;
+  dir.Write("mine.txt", "mine");
+  dir.Write("theirs.txt", "theirs");
+  std::string theirs;
+  TZipArchiver archiver;
+  PackJob job;
+  job.archive = dir.File("out.zip");
+  job.baseFolder = dir.Folder();
+  job.files = {dir.File("mine.txt")};
+  job.oneUpdate = true;
+  job.admit = [&](const std::string&) {
+    TZipArchiver other;
+    other.SetFileName(dir.File("out.zip"));
+    other.Open(kOpenCreate);
+    other.SetBaseDir(dir.Folder());
+    other.AddByMask(dir.File("theirs.txt"), kAddFileAttributes, "");
+    other.Close();
+    theirs = dir.Read("out.zip");
+    return true;
+  };
+  job.stop = [&] { return !theirs.empty(); };
+  const PackOutcome outcome = PackFiles(archiver, job, nullptr);
+  EXPECT_TRUE(outcome.removedEmpty) << "this run wrote no archive";
+  ASSERT_FALSE(theirs.empty());
+  EXPECT_EQ(dir.Read("out.zip"), theirs);
+  EXPECT_EQ(dir.EntryCount(), 3u) << "no temporary file left";
 }
 
 }  // namespace
