@@ -3,6 +3,7 @@
 
 #include "app/PreviewMemo.h"
 #include "platform/File.h"
+#include "platform/Replacement.h"
 #include "platform/Text.h"
 #include "png/TextPicture.h"
 

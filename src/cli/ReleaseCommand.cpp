@@ -102,6 +102,9 @@ int RunReleaseCommand(const std::vector<std::string>& args, const CliContext& co
     return 2;
   }
   if (!options.notes.force && !RefuseExisting(outputs, kCommand, err)) return 2;
+  // The archive too is checked before the notes are written: a release goes
+  // out whole or leaves nothing behind.
+  if (!RefuseUnwritable(outputs, kCommand, err)) return 2;
   // A release file that is not there would stop the packing after the notes
   // were written; said before anything is.
   if (options.answers.onFailure != "ignore") {

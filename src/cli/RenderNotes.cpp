@@ -8,6 +8,7 @@
 #include "output/NameCheck.h"
 #include "output/SaveNotes.h"
 #include "platform/File.h"
+#include "platform/Replacement.h"
 #include "platform/Text.h"
 #include "release/ProjectFile.h"
 #include "release/ReleaseFileName.h"
@@ -117,8 +118,23 @@ bool RefuseExisting(const std::vector<std::string>& paths, const std::string& co
   return true;
 }
 
+bool RefuseUnwritable(const std::vector<std::string>& paths, const std::string& command, std::ostream& err) {
+  for (const std::string& path : paths) {
+    try {
+      CheckReplaceable(path);
+    } catch (const FileError& e) {
+      err << "varnock-cli " << command << ": " << e.what() << " Nothing written.\n";
+      return false;
+    }
+  }
+  return true;
+}
+
 bool WriteNoteFiles(const std::vector<NoteFile>& files, const std::string& command, std::ostream& out,
                     std::ostream& err) {
+  std::vector<std::string> paths;
+  for (const NoteFile& file : files) paths.push_back(file.path);
+  if (!RefuseUnwritable(paths, command, err)) return false;
   for (const NoteFile& file : files) {
     try {
       WriteFileAtomically(file.path, file.bytes);

@@ -56,9 +56,16 @@ RenderedNotes RenderNotes(const NotesOptions& options, const CliContext& context
 // file or a folder): nothing is to be written then.
 bool RefuseExisting(const std::vector<std::string>& paths, const std::string& command, std::ostream& err);
 
+// False, with the refusal of the first named on `err` and "Nothing
+// written.", when any of `paths` could not be replaced at all: a name too
+// long, a folder, a device or a pipe, a read-only file, another user's link
+// in a shared folder. Checked for every output before the first is written.
+bool RefuseUnwritable(const std::vector<std::string>& paths, const std::string& command, std::ostream& err);
+
 // Writes each file whole or not at all, as Save does, with "Wrote <path>" on
-// `out`. Stops at the first that cannot be written (its text on `err`) and
-// returns false; the files before it stay written.
+// `out`, after RefuseUnwritable found all of them writable. Stops at the
+// first that cannot be written (its text on `err`) and returns false; the
+// files before it stay written.
 bool WriteNoteFiles(const std::vector<NoteFile>& files, const std::string& command, std::ostream& out,
                     std::ostream& err);
 

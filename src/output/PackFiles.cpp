@@ -14,15 +14,16 @@ namespace varnock {
 namespace {
 
 // Closes the archive. Packing that was stopped (a cancel, an Abort, an
-// error while adding) is given up whole: where no archive of that name was,
-// none is left behind, whether it stopped before any file went in or in the
-// test pass after all of them; true when it removed what Close had put
-// there. An error that left the test pass stops nothing: the archive is
-// complete, and what it holds is for the caller to report.
-bool CloseArchive(TZipArchiver& archiver, const PackOutcome& outcome) {
-  archiver.Close();
-  if (archiver.LastClose() != crPartial || outcome.testError) return false;
-  return Files().Unlink(FullPathOf(archiver.FileName())) == 0;
+// error while adding) is given up whole, whether it stopped before any file
+// went in or in the test pass after all of them: only its temporary file is
+// removed, and the name, whatever another run has put there meanwhile, is
+// not touched. An error that left the test pass stops nothing: the archive
+// is complete, and what it holds is for the caller to report.
+void CloseArchive(TZipArchiver& archiver, const PackOutcome& outcome) {
+  if (archiver.EndedEarly() && !outcome.testError)
+    archiver.Abandon();
+  else
+    archiver.Close();
 }
 
 }  // namespace
@@ -87,8 +88,9 @@ PackOutcome PackFiles(TZipArchiver& archiver, const PackJob& job, PackProgress* 
   // An error or a stop gives the archive up: an archive that existed stays
   // as it was, and no temporary file waits for a later pack.
   if (outcome.error || (job.stop && job.stop())) archiver.MarkEndedEarly();
-  outcome.noneWritten = CloseArchive(archiver, outcome);
+  CloseArchive(archiver, outcome);
   outcome.closed = archiver.LastClose();
+  outcome.noneWritten = outcome.closed == crDiscarded;
   return outcome;
 }
 

@@ -43,8 +43,8 @@ struct PackOutcome {
   bool cancelled = false;
   // What Close did; crNone when the archive was never opened.
   TCloseResult closed = crNone;
-  // Packing ended early with no archive of that name before: what Close
-  // put there was taken away again, and no archive was written.
+  // Packing ended early with no archive of that name before: it was given
+  // up whole, and no archive was written (closed is crDiscarded).
   bool noneWritten = false;
 };
 

@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "output/NameCheck.h"
-#include "platform/File.h"
+#include "platform/Replacement.h"
 
 namespace varnock {
 namespace {

@@ -197,39 +197,6 @@ bool FolderExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-namespace {
-
-// The file a rename must replace: a symbolic link is followed, so the link
-// stays and its target gets the new content.
-std::string ResolveTarget(const std::string& path) {
-  char resolved[PATH_MAX];
-  if (::realpath(path.c_str(), resolved) != nullptr) return resolved;
-  return path;
-}
-
-// Where the folder takes no new file but the file itself may be written. The
-// room for the new content is reserved before a byte changes, so a full disk
-// refuses the write with the old bytes untouched; only then is the file
-// overwritten and cut to its new length.
-void RewriteInPlace(const std::string& path, std::string_view bytes) {
-  const int fd = Files().Open(path, O_WRONLY, 0);
-  if (fd < 0) throw CannotCreateError(path, errno);
-  File file = File::Adopt(fd, path);
-  if (Files().Allocate(fd, static_cast<off_t>(bytes.size())) != 0) throw CannotCreateError(path, errno);
-  file.WriteAll(bytes);
-  file.Truncate(bytes.size());
-  file.Sync();
-  file.Close();
-}
-
-// A file that has no write permission, for its owner or for us, is not
-// replaced: renaming over it would ignore what its permissions say.
-bool ReadOnly(const std::string& path, const struct stat& st) {
-  return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
-}
-
-}  // namespace
-
 mode_t NewFileMode() {
   // The umask is read from the kernel's status file: setting it to read it
   // back would race with threads that create files meanwhile.
@@ -252,67 +219,6 @@ mode_t NewFileMode() {
     ::umask(mask);
   }
   return static_cast<mode_t>(0666 & ~mask);
-}
-
-SiblingFile CreateSibling(const std::string& target) {
-  SiblingFile sibling;
-  sibling.target = ResolveTarget(target);
-  struct stat old {};
-  sibling.targetExisted = ::stat(sibling.target.c_str(), &old) == 0;
-  if (sibling.targetExisted && S_ISDIR(old.st_mode)) throw CannotCreateError(target, EISDIR);
-  sibling.targetMode = sibling.targetExisted ? (old.st_mode & 07777) : NewFileMode();
-  sibling.path = FolderOf(sibling.target) + "/." + LastElement(sibling.target) + ".XXXXXX";
-  const int fd = Files().MakeTemp(sibling.path);
-  if (fd < 0) throw CannotCreateError(target, errno);
-  // Errors while writing name the file the user asked for, not the sibling.
-  sibling.file = File::Adopt(fd, sibling.target);
-  return sibling;
-}
-
-void ReplaceWithSibling(const SiblingFile& sibling) {
-  if (::chmod(sibling.path.c_str(), sibling.targetMode) != 0 || Files().Rename(sibling.path, sibling.target) != 0) {
-    const int error = errno;
-    Files().Unlink(sibling.path);
-    throw CannotCreateError(sibling.target, error);
-  }
-}
-
-void WriteFileAtomically(const std::string& path, std::string_view bytes, const std::string& failureText) {
-  const std::string target = ResolveTarget(path);
-  struct stat old {};
-  const bool existed = ::stat(target.c_str(), &old) == 0;
-  try {
-    if (existed && S_ISDIR(old.st_mode)) throw CannotCreateError(path, EISDIR);
-    if (existed && ReadOnly(target, old)) throw CannotCreateError(path, EACCES);
-    std::string temp = FolderOf(target) + "/." + LastElement(target) + ".XXXXXX";
-    const int fd = Files().MakeTemp(temp);
-    if (fd < 0) {
-      const int err = errno;
-      // A folder that takes no new files may still let the file itself be
-      // rewritten; that is the one case where the write is not atomic.
-      if ((err == EACCES || err == EPERM || err == EROFS) && existed) {
-        RewriteInPlace(target, bytes);
-        return;
-      }
-      throw CannotCreateError(temp, err);
-    }
-    try {
-      File file = File::Adopt(fd, temp);
-      ::fchmod(fd, existed ? (old.st_mode & 07777) : NewFileMode());
-      file.WriteAll(bytes);
-      file.Sync();
-      file.Close();
-      if (Files().Rename(temp, target) != 0) throw CannotCreateError(path, errno);
-    } catch (...) {
-      Files().Unlink(temp);
-      throw;
-    }
-  } catch (const FileError& e) {
-    // Whatever step failed (the temporary file, a full disk, the rename),
-    // the file the caller asked for could not be created: name that one.
-    throw FileError(failureText.empty() ? CannotCreateError(path, e.SystemError()).what() : failureText,
-                    e.SystemError());
-  }
 }
 
 }  // namespace varnock

@@ -110,34 +110,7 @@ bool RegularFileExists(const std::string& path);
 bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
 
-// A file that is written beside `target` and replaces it only when it is
-// complete (ReplaceWithSibling), so that a failure half way never costs the
-// file that was there. `target` is taken through symbolic links: the file
-// they lead to is the one replaced.
-struct SiblingFile {
-  File file;           // open for reading and writing, mode 0600
-  std::string path;    // its own name: "<folder>/.<name>.XXXXXX"
-  std::string target;  // the file it will replace, links resolved
-  bool targetExisted = false;
-  mode_t targetMode = 0;  // permission bits of the file it replaces
-};
-// Throws "Cannot create file "<target>". <reason>" when the folder takes no
-// new file.
-SiblingFile CreateSibling(const std::string& target);
-// Gives the sibling the mode of the file it replaces (0666 less the umask
-// for a new one) and renames it onto the target. The sibling must be
-// closed. Throws "Cannot create file "<target>". <reason>"; the sibling is
-// removed on failure.
-void ReplaceWithSibling(const SiblingFile& sibling);
 // The mode a new file gets: 0666 less the process's umask.
 mode_t NewFileMode();
-
-// Writes `bytes` as the whole new content of `path`, never half: a temporary
-// file beside it is written, flushed and renamed over the old one, which
-// stays intact on any failure. Falls back to rewriting in place only where
-// the folder refuses new files. Throws FileError with `failureText`, or
-// "Cannot create file "<path>". <reason>" when it is empty, and leaves no
-// temporary file behind.
-void WriteFileAtomically(const std::string& path, std::string_view bytes, const std::string& failureText = {});
 
 }  // namespace varnock

@@ -28,6 +28,12 @@ class FileLayer {
   virtual int Allocate(int fd, off_t length);
   // mkstemp: `pathTemplate` ends in "XXXXXX" and is replaced by the name made.
   virtual int MakeTemp(std::string& pathTemplate);
+  // Locks a sibling being written: an advisory lock of the whole file, held
+  // until the descriptor closes. With `wait` false, -1 with EWOULDBLOCK
+  // when another holds it.
+  virtual int Lock(int fd, bool wait);
+  // Renames only while nothing has the name `to`: -1 with EEXIST otherwise.
+  virtual int RenameNoReplace(const std::string& from, const std::string& to);
 };
 
 // The layer in use; the POSIX one unless a test has installed another.

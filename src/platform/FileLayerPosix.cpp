@@ -1,6 +1,8 @@
 // POSIX implementation of the file seam.
 #include <fcntl.h>
+#include <stdio.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -42,6 +44,22 @@ int FileLayer::MakeTemp(std::string& pathTemplate) {
   const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
   if (fd >= 0) pathTemplate.assign(buffer.data());
   return fd;
+}
+
+int FileLayer::Lock(int fd, bool wait) {
+  for (;;) {
+    const int result = ::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB));
+    if (result == 0 || errno != EINTR) return result;
+  }
+}
+int FileLayer::RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  // A file system without the flag: a second name made only where none is,
+  // then the first taken away.
+  if (::link(from.c_str(), to.c_str()) != 0) return -1;
+  ::unlink(from.c_str());
+  return 0;
 }
 
 FileLayer& Files() { return g_current ? *g_current : PosixLayer(); }

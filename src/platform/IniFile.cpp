@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/File.h"
+#include "platform/Replacement.h"
 #include "platform/Text.h"
 
 namespace varnock {

@@ -76,9 +76,8 @@ void TBaseArchiver::Open(std::uint16_t mode) {
   Close();
   if (mode != kOpenCreate) throw std::invalid_argument("Only creating an archive is supported");
   openMode_ = mode;
-  SiblingFile sibling = CreateSibling(FullPathOf(fileName_));
-  archive_ = std::move(sibling.file);
-  sibling_ = std::move(sibling);
+  replacement_ = Replacement::Open(FullPathOf(fileName_));
+  archive_ = std::move(replacement_.Output());
   endedEarly_ = false;
   lastClose_ = crNone;
   dir_ = std::make_unique<TDirManager>();
@@ -87,8 +86,7 @@ void TBaseArchiver::Open(std::uint16_t mode) {
   if (AfterOpen) AfterOpen(*this);
 }
 
-void TBaseArchiver::Close() noexcept {
-  if (!active_) return;
+void TBaseArchiver::CloseFile() noexcept {
   try {
     if (updateDepth_ > 0) WriteUpdate();
     if (archive_.Size() == 0) WriteCentralDirectory(0);
@@ -106,19 +104,35 @@ void TBaseArchiver::Close() noexcept {
   } catch (...) {
     endedEarly_ = true;
   }
-  if (endedEarly_ && sibling_.targetExisted) {
-    Files().Unlink(sibling_.path);
-    lastClose_ = crKeptPrevious;
-  } else {
+  dir_.reset();
+}
+
+void TBaseArchiver::Close() noexcept {
+  if (!active_) return;
+  CloseFile();
+  if (!endedEarly_) {
     try {
-      ReplaceWithSibling(sibling_);
-      lastClose_ = endedEarly_ ? crPartial : crWritten;
+      replacement_.Commit();
+      lastClose_ = crWritten;
     } catch (...) {
       lastClose_ = crFailed;
     }
+  } else if (!replacement_.TargetExisted() && replacement_.CommitIfAbsent()) {
+    lastClose_ = crPartial;
+  } else {
+    // What stands at the name now, the archive seen at Open or one another
+    // writer finished meanwhile, is not ours to replace or remove.
+    replacement_.Discard();
+    lastClose_ = crKeptPrevious;
   }
-  sibling_.path.clear();
-  dir_.reset();
+}
+
+void TBaseArchiver::Abandon() noexcept {
+  if (!active_) return;
+  endedEarly_ = true;
+  CloseFile();
+  lastClose_ = replacement_.TargetExisted() ? crKeptPrevious : crDiscarded;
+  replacement_.Discard();
 }
 
 void TBaseArchiver::BeginUpdate() {
@@ -204,8 +218,8 @@ void TBaseArchiver::AddByMask(const std::string& fileMask, std::uint16_t searchA
       lookups_.baseFolder = FolderExists(baseDir_) ? ResolveBaseFolder(baseDir_) : current;
       // The archive is never added to itself: neither the file being
       // written nor the one it will replace, whatever path or link names them.
-      if (const auto working = IdentityOf(sibling_.path)) lookups_.selves.push_back(*working);
-      if (const auto target = IdentityOf(sibling_.target)) lookups_.selves.push_back(*target);
+      if (const auto working = IdentityOf(replacement_.SiblingPath())) lookups_.selves.push_back(*working);
+      if (const auto target = IdentityOf(replacement_.Target())) lookups_.selves.push_back(*target);
     }
     const std::vector<FileIdentity>& selves = lookups_.selves;
     SearchRequest request;

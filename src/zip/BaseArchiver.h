@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/File.h"
+#include "platform/Replacement.h"
 #include "zip/ArchiverError.h"
 #include "zip/DirItem.h"
 #include "zip/SourceFile.h"
@@ -28,7 +29,10 @@ enum TCloseResult {
   crWritten,       // the archive took its name with everything asked of it
   crPartial,       // packing ended early and no archive of that name existed:
                    // the entries complete by then took the name
-  crKeptPrevious,  // packing ended early: the archive that existed is as it was
+  crKeptPrevious,  // packing ended early: the archive that existed, or one
+                   // another writer finished meanwhile, is as it was
+  crDiscarded,     // given up (Abandon) with no archive of that name: none
+                   // was written
   crFailed,        // the archive could not take its name; nothing changed there
 };
 
@@ -113,11 +117,15 @@ class TBaseArchiver {
   // closed first.
   void Open(std::uint16_t mode);
   // Writes what is due (an empty archive gets its end record), closes, and
-  // gives the archive its name: the archive of that name is replaced, or,
-  // when packing ended early (a cancel, an Abort, an error, MarkEndedEarly),
-  // kept as it was, the temporary file removed. Never throws; LastClose
-  // says what happened.
+  // gives the archive its name: the archive of that name is replaced. When
+  // packing ended early (a cancel, an Abort, an error, MarkEndedEarly) an
+  // archive of that name is never replaced nor removed: the entries complete
+  // by then take the name only while no file has it, else the temporary
+  // file is removed. Never throws; LastClose says what happened.
   void Close() noexcept;
+  // Closes and gives up what was written: only the temporary file is
+  // removed, the archive's name is not touched. Never throws.
+  void Abandon() noexcept;
   // The caller stops packing before its end (a file it could not give, a
   // signal): Close keeps an archive that existed.
   void MarkEndedEarly() { endedEarly_ = true; }
@@ -125,7 +133,7 @@ class TBaseArchiver {
   TCloseResult LastClose() const { return lastClose_; }
   // The file being written while the archive is open (empty otherwise);
   // after every AddByMask it holds a complete archive.
-  const std::string& WorkingPath() const { return sibling_.path; }
+  const std::string& WorkingPath() const { return replacement_.SiblingPath(); }
 
   // Adds the files that `fileMask` names (see SearchFiles) and pass
   // `searchAttr`, except those an exclusion mask or the archive's own path
@@ -208,7 +216,9 @@ class TBaseArchiver {
   bool active_ = false;
   std::uint16_t openMode_ = 0;
   int updateDepth_ = 0;
-  SiblingFile sibling_;
+  void CloseFile() noexcept;
+
+  Replacement replacement_;
   // What the AddByMask calls of one update share, taken anew at its start
   // (and when the base or the current folder changes): where the base
   // folder leads, the folders searched, and which files are the archive.

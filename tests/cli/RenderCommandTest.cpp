@@ -52,6 +52,22 @@ TEST_F(RenderCommand, ExistingFilesNeedForce) {
   EXPECT_NE(out_dir_.Read("nl.nfo"), "old nfo");
 }
 
+// --force replaces files, never what a name leads to when it is no file:
+// a link from the DIZ's name to a pipe refuses both notes before either is
+// written.
+TEST_F(RenderCommand, ForceRefusesANameThatLeadsToNoFile) {
+  ASSERT_EQ(::mkfifo(out_dir_.File("pipe").c_str(), 0666), 0);
+  ASSERT_EQ(::symlink("pipe", out_dir_.File("file_id.diz").c_str()), 0);
+  ASSERT_EQ(Run({"--out", out_dir_.Path(), "--force"}), 2);
+  EXPECT_EQ(err_.str(), "varnock-cli render: Cannot create file \"" + out_dir_.File("file_id.diz") +
+                            "\". Not a regular file. Nothing written.\n");
+  EXPECT_EQ(out_.str(), "");
+  struct stat pipe {};
+  ASSERT_EQ(::stat(out_dir_.File("file_id.diz").c_str(), &pipe), 0);
+  EXPECT_TRUE(S_ISFIFO(pipe.st_mode));
+  EXPECT_EQ(out_dir_.EntryCount(), 2u) << "no NFO either";
+}
+
 TEST_F(RenderCommand, AFailingPassStillWritesTheOther) {
   out_dir_.Write("last.asc", "top\r\n{N}\r\n");
   ASSERT_EQ(Run({"--nfo-template", out_dir_.File("last.asc"), "--out", out_dir_.Path()}), 1);

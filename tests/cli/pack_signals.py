@@ -33,6 +33,17 @@ def leftovers(folder, temp):
     return glob.glob(os.path.join(folder, ".*.zip.*")) + glob.glob(os.path.join(temp, "FC*"))
 
 
+def wait_until_well_into(work, name):
+    """Until the pack of `name` is well into the big file: its temporary
+    archive grows."""
+    deadline = time.time() + 60
+    while time.time() < deadline:
+        siblings = glob.glob(os.path.join(work, "." + name + ".vk-*"))
+        if siblings and os.path.getsize(siblings[0]) > 4 << 20:
+            return
+        time.sleep(0.02)
+
+
 def interrupted(work, env, temp, signo, code, previous):
     archive = os.path.join(work, "keep.zip")
     if previous:
@@ -44,13 +55,7 @@ def interrupted(work, env, temp, signo, code, previous):
     elif os.path.exists(archive):
         os.remove(archive)
     run = pack(work, archive, [os.path.join(work, "small.txt"), os.path.join(work, "big.bin")], env)
-    # Wait until it is well into the big file: its temporary archive grows.
-    deadline = time.time() + 60
-    while time.time() < deadline:
-        siblings = glob.glob(os.path.join(work, ".keep.zip.*"))
-        if siblings and os.path.getsize(siblings[0]) > 4 << 20:
-            break
-        time.sleep(0.02)
+    wait_until_well_into(work, "keep.zip")
     run.send_signal(signo)
     _, err = run.communicate(timeout=60)
     err = err.decode("utf-8", "replace")
@@ -96,6 +101,53 @@ def ignored_at_start(work, env, temp, signo):
     check(not leftovers(work, temp), "%s ignored: no temporary file left" % name)
 
 
+def finished_meanwhile(work, env, temp):
+    """A pack stopped after another run packed the same name and finished
+    leaves that run's archive where it is."""
+    archive = os.path.join(work, "both.zip")
+    stopped = pack(work, archive, [os.path.join(work, "small.txt"), os.path.join(work, "big.bin")], env)
+    wait_until_well_into(work, "both.zip")
+    finished = pack(work, archive, [os.path.join(work, "small.txt")], env)
+    _, err = finished.communicate(timeout=60)
+    check(finished.returncode == 0, "the other run finishes: %s" % err)
+    with open(archive, "rb") as f:
+        theirs = f.read()
+    stopped.send_signal(signal.SIGINT)
+    _, err = stopped.communicate(timeout=60)
+    check(stopped.returncode == 130, "the stopped run exits 130: %s" % err)
+    check(os.path.exists(archive), "the archive the other run finished is still there")
+    if os.path.exists(archive):
+        with open(archive, "rb") as f:
+            check(f.read() == theirs, "the archive the other run finished is kept byte for byte")
+    check(not leftovers(work, temp), "finished meanwhile: no temporary file left")
+    if os.path.exists(archive):
+        os.remove(archive)
+
+
+def killed(work, env, temp):
+    """A killed pack leaves its temporary file; the next pack of the name
+    removes it and nothing else."""
+    archive = os.path.join(work, "killed.zip")
+    backup = os.path.join(work, ".killed.zip.backup")
+    with open(backup, "w") as f:
+        f.write("the user's own\n")
+    run = pack(work, archive, [os.path.join(work, "big.bin")], env)
+    wait_until_well_into(work, "killed.zip")
+    run.kill()
+    run.communicate(timeout=60)
+    left = glob.glob(os.path.join(work, ".killed.zip.vk-*"))
+    check(len(left) == 1, "the killed pack left its temporary file: %s" % left)
+    again = pack(work, archive, [os.path.join(work, "small.txt")], env)
+    _, err = again.communicate(timeout=60)
+    check(again.returncode == 0, "the next pack succeeds: %s" % err)
+    check(not glob.glob(os.path.join(work, ".killed.zip.vk-*")), "the next pack removed what the killed one left")
+    with open(backup) as f:
+        check(f.read() == "the user's own\n", "a file of another form stays")
+    for name in [backup, archive] + glob.glob(os.path.join(work, ".killed.zip.*")):
+        if os.path.exists(name):
+            os.remove(name)
+
+
 def racing(work, env, temp):
     archive = os.path.join(work, "race.zip")
     runs = [pack(work, archive, [os.path.join(work, "small.txt"), os.path.join(work, "mid.bin")], env)
@@ -122,6 +174,8 @@ def main():
         interrupted(work, env, temp, signal.SIGINT, 130, previous=False)
         for signo in (signal.SIGHUP, signal.SIGINT):
             ignored_at_start(work, env, temp, signo)
+        finished_meanwhile(work, env, temp)
+        killed(work, env, temp)
         racing(work, env, temp)
     if FAILURES:
         print("%d failure(s)" % len(FAILURES))

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "output/SaveNotes.h"
-#include "platform/File.h"
 #include "platform/FileLayer.h"
+#include "platform/Replacement.h"
 #include "release/ProjectFile.h"
 #include "release/Settings.h"
 #include "support/DiskLayers.h"

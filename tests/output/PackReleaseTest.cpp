@@ -6,10 +6,14 @@
 #include <cerrno>
 #include <cstdint>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "OutputFixture.h"
 #include "output/ErrorReport.h"
 #include "output/NameCheck.h"
+#include "output/PackFiles.h"
+#include "output/PackProgress.h"
 #include "output/PackRelease.h"
 #include "platform/File.h"
 #include "platform/FileLayer.h"
@@ -394,6 +398,111 @@ TEST_F(PackReleaseTest, ErrorsOfOpenAndAddReachTheGenericReport) {
   EXPECT_FALSE(Pack());
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Varnock|Cannot change to folder \"" + folder_.File("gone") + "\". " +
                                               SystemReason(ENOENT)});
+}
+
+// One update that stops before it is written gives nothing the archive's
+// name and takes nothing away from it, also when another run finished an
+// archive there while this one ran.
+TEST(PackFilesStopped, LeavesTheArchiveAnotherRunFinished) {
+  TempDir dir;
+  dir.Write("mine.txt", "mine");
+  dir.Write("theirs.txt", "theirs");
+  std::string theirs;
+  TZipArchiver archiver;
+  PackJob job;
+  job.archive = dir.File("out.zip");
+  job.baseFolder = dir.Folder();
+  job.files = {dir.File("mine.txt")};
+  job.admit = [&](const std::string&) {
+    TZipArchiver other;
+    other.SetFileName(dir.File("out.zip"));
+    other.Open(kOpenCreate);
+    other.SetBaseDir(dir.Folder());
+    other.AddByMask(dir.File("theirs.txt"), kAddFileAttributes, "");
+    other.Close();
+    theirs = dir.Read("out.zip");
+    return true;
+  };
+  job.stop = [&] { return !theirs.empty(); };
+  const PackOutcome outcome = PackFiles(archiver, job, nullptr);
+  EXPECT_TRUE(outcome.noneWritten) << "this run wrote no archive";
+  ASSERT_FALSE(theirs.empty());
+  EXPECT_EQ(dir.Read("out.zip"), theirs);
+  EXPECT_EQ(dir.EntryCount(), 3u) << "no temporary file left";
+}
+
+// Remembers every rename onto a name and every removal of one.
+class NameTouches : public FileLayer {
+ public:
+  int Rename(const std::string& from, const std::string& to) override {
+    touched.push_back(to);
+    return FileLayer::Rename(from, to);
+  }
+  int RenameNoReplace(const std::string& from, const std::string& to) override {
+    touched.push_back(to);
+    return FileLayer::RenameNoReplace(from, to);
+  }
+  int Unlink(const std::string& path) override {
+    touched.push_back(path);
+    return FileLayer::Unlink(path);
+  }
+  std::vector<std::string> touched;
+};
+
+// Asks to stop at the first report of `at`, or only notes that it came.
+class StopAt : public PackProgress {
+ public:
+  StopAt(Step at, bool stop) : at_(at), stop_(stop) {}
+  void Begin() override {}
+  bool Report(Step step, const std::string&, int, int) override {
+    if (step == at_) reached = true;
+    return reached && stop_;
+  }
+  void End() noexcept override {}
+  bool reached = false;
+
+ private:
+  Step at_;
+  bool stop_;
+};
+
+// However a pack with no archive before stops, after files went in or in
+// the test pass after all of them, it writes no archive without ever giving
+// anything the archive's name or removing that name: only its temporary
+// file goes.
+TEST(PackFilesStopped, NeverRenamesOntoTheNameNorRemovesIt) {
+  using Step = PackProgress::Step;
+  struct Case {
+    const char* what;
+    Step at;
+    bool cancel;  // the progress's Cancel; otherwise a stop from outside (a signal)
+  };
+  for (const Case& c :
+       {Case{"cancel while adding", Step::Adding, true}, Case{"cancel in the test pass", Step::Testing, true},
+        Case{"signal while adding", Step::Adding, false}, Case{"signal in the test pass", Step::Testing, false}}) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.Write("a.txt", std::string(70000, 'a'));
+    dir.Write("b.txt", "bee");
+    NameTouches layer;
+    const ScopedFileLayer seam(layer);
+    StopAt progress(c.at, c.cancel);
+    TZipArchiver archiver;
+    PackJob job;
+    job.archive = dir.File("out.zip");
+    job.baseFolder = dir.Folder();
+    job.files = {dir.File("a.txt"), dir.File("b.txt")};
+    job.stop = [&] { return !c.cancel && progress.reached; };
+    const PackOutcome outcome = PackFiles(archiver, job, &progress);
+    ASSERT_TRUE(progress.reached);
+    EXPECT_FALSE(outcome.error);
+    EXPECT_FALSE(outcome.testError);
+    EXPECT_EQ(outcome.cancelled, c.cancel);
+    EXPECT_TRUE(outcome.noneWritten);
+    EXPECT_EQ(outcome.closed, crDiscarded);
+    for (const std::string& name : layer.touched) EXPECT_NE(name, dir.File("out.zip")) << "the name was touched";
+    EXPECT_EQ(dir.EntryCount(), 2u) << "neither an archive nor a temporary file";
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Save without a window: the chooser by version class, the questions and
 // their answers, the names, and what a failed write leaves behind.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <filesystem>
 
@@ -239,6 +241,25 @@ TEST_F(SaveNotesTest, FailedReplacementKeepsTheOldFileAndSaveGoesOn) {
     EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{Dir()});
     EXPECT_EQ(NamesIn(Dir()), 2u);
   }
+}
+
+// A pipe at the NFO's name, or a read-only DIZ, is asked about like any
+// file there, and then refused: neither is replaced or written into.
+TEST_F(SaveNotesTest, ANameThatHoldsNoWritableFileIsRefusedAndLeftAlone) {
+  std::filesystem::create_directories(Dir());
+  ASSERT_EQ(::mkfifo(folder_.File("out/XYZ.nfo").c_str(), 0666), 0);
+  folder_.Write("out/file_id.diz", "old diz");
+  ASSERT_EQ(::chmod(folder_.File("out/file_id.diz").c_str(), 0444), 0);
+  dialogs_.SetNextFolder(Dir());
+  ASSERT_TRUE(Save(kPlain));
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{
+                         "Warning|File XYZ.nfo already exist. Overwrite?", "Error|Can't create file!",
+                         "Warning|File file_id.diz already exist. Overwrite?", "Error|Can't create file!"}));
+  struct stat nfo {};
+  ASSERT_EQ(::lstat(folder_.File("out/XYZ.nfo").c_str(), &nfo), 0);
+  EXPECT_TRUE(S_ISFIFO(nfo.st_mode));
+  EXPECT_EQ(folder_.Read("out/file_id.diz"), "old diz");
+  EXPECT_EQ(NamesIn(Dir()), 2u);
 }
 
 TEST_F(SaveNotesTest, NewFileThatCannotBeWrittenEndsSaveWithTheGenericReport) {

@@ -4,7 +4,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/ExeFolder.h"
-#include "platform/File.h"
+#include "platform/Replacement.h"
 #include "platform/ShortDate.h"
 #include "platform/TempFile.h"
 #include "platform/Text.h"

@@ -11,14 +11,15 @@
 namespace varnock::testing {
 namespace {
 
-// An archive is written as "<folder>/.<name>.XXXXXX" beside "<folder>/<name>";
-// faults aimed at the archive's name hit the file that becomes it.
+// An archive is written as "<folder>/.<name>.vk-XXXXXX" beside
+// "<folder>/<name>"; faults aimed at the archive's name hit the file that
+// becomes it.
 std::string TargetOfSibling(const std::string& path) {
   const auto slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (name.size() < 9 || name[0] != '.' || name[name.size() - 7] != '.') return path;
-  return folder + name.substr(1, name.size() - 8);
+  if (name.size() < 12 || name[0] != '.' || name.compare(name.size() - 10, 4, ".vk-") != 0) return path;
+  return folder + name.substr(1, name.size() - 11);
 }
 
 // Descriptors opened before the layer was installed are known by their link.
@@ -170,6 +171,15 @@ off_t FailingFileLayer::Seek(int fd, off_t offset, int whence) {
     seekSkipBy = 0;
   }
   return FileLayer::Seek(fd, offset, whence);
+}
+
+int FailingFileLayer::RenameNoReplace(const std::string& from, const std::string& to) {
+  if (renameBudget == 0 || failRename) {
+    errno = renameBudget == 0 ? ENOSPC : EXDEV;
+    return -1;
+  }
+  if (renameBudget > 0) --renameBudget;
+  return FileLayer::RenameNoReplace(from, to);
 }
 
 int FailingFileLayer::Sync(int fd) {

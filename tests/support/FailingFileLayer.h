@@ -24,6 +24,7 @@ class FailingFileLayer : public FileLayer {
   int Close(int fd) override;
   int MakeTemp(std::string& pathTemplate) override;
   int Rename(const std::string& from, const std::string& to) override;
+  int RenameNoReplace(const std::string& from, const std::string& to) override;
   int Sync(int fd) override;
   off_t Seek(int fd, off_t offset, int whence) override;
 

@@ -1,6 +1,7 @@
 // Many files in one update: the bytes of one update per file on any number
 // of cores, every failure at its own turn, and reading ahead that stays
 // within its bound.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 
@@ -138,7 +139,9 @@ class ArchiveCallCount : public testing::FailingFileLayer {
  public:
   int Open(const std::string& path, int flags, int mode) override {
     const int fd = FailingFileLayer::Open(path, flags, mode);
-    if (fd >= 0 && path.find(".zip") != std::string::npos) archive_ = fd;
+    // A descriptor opened only to read (the lock held on the temporary
+    // file) is not the one the archive is written through.
+    if (fd >= 0 && (flags & O_ACCMODE) != O_RDONLY && path.find(".zip") != std::string::npos) archive_ = fd;
     return fd;
   }
   // The archive is made under a temporary name beside its own.
