@@ -124,7 +124,7 @@ int RunReleaseCommand(const std::vector<std::string>& args, const CliContext& co
     try {
       MakeFolders(outFolder);
     } catch (const FileError& error) {
-      err << kPrefix << EscapeControlCharacters(error.what()) << "\n";
+      err << kPrefix << error.what() << "\n";
       return 2;
     }
   }

@@ -88,7 +88,7 @@ int RunRenderCommand(const std::vector<std::string>& args, const CliContext& con
     try {
       MakeFolders(options.notes.outFolder);
     } catch (const FileError& error) {
-      err << "varnock-cli render: " << EscapeControlCharacters(error.what()) << "\n";
+      err << "varnock-cli render: " << error.what() << "\n";
       return 2;
     }
   }

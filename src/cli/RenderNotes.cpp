@@ -69,7 +69,7 @@ RenderedNotes RenderNotes(const NotesOptions& options, const CliContext& context
     nfoTemplate = LoadTemplateFile(options.nfoTemplate.value_or(paths.defaultNfo));
     dizTemplate = LoadTemplateFile(options.dizTemplate.value_or(paths.defaultDiz));
   } catch (const FileError& e) {
-    err << prefix << EscapeControlCharacters(e.what()) << "\n";
+    err << prefix << e.what() << "\n";
     notes.status = 2;
     return notes;
   }
@@ -140,7 +140,7 @@ bool WriteNoteFiles(const std::vector<NoteFile>& files, const std::string& comma
       WriteFileAtomically(file.path, file.bytes);
       out << "Wrote " << EscapeControlCharacters(file.path) << "\n";
     } catch (const FileError& e) {
-      err << "varnock-cli " << command << ": " << EscapeControlCharacters(e.what()) << "\n";
+      err << "varnock-cli " << command << ": " << e.what() << "\n";
       return false;
     }
   }

@@ -35,7 +35,7 @@ std::string ArchiveAmongFiles(const PackJob& job) {
   const std::optional<FileIdentity> selfIdentity = IdentityOf(self);
   const std::string base = !job.baseFolder.empty() && FolderExists(job.baseFolder) ? job.baseFolder : CurrentFolder();
   for (const std::string& file : job.files) {
-    const std::string path = FullPathOf(!file.empty() && file[0] == '/' ? file : JoinPath(base, file));
+    const std::string path = FullPathOf(PathFrom(base, file));
     if (path == self || (selfIdentity && IdentityOf(path) == selfIdentity))
       return "The archive \"" + EscapeControlCharacters(job.archive) + "\" is also one of the files to pack";
   }

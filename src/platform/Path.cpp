@@ -23,6 +23,10 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
+std::string PathFrom(const std::string& folder, const std::string& path) {
+  return !path.empty() && path[0] == '/' ? path : JoinPath(folder, path);
+}
+
 std::vector<std::string> PathSegments(const std::string& path) {
   std::vector<std::string> parts;
   size_t start = 0;
@@ -60,7 +64,7 @@ std::string NormalizePath(const std::string& path) {
 
 std::string FullPathOf(const std::string& path) {
   if (!path.empty() && path[0] == '/') return NormalizePath(path);
-  return NormalizePath(JoinPath(CurrentFolder(), path));
+  return NormalizePath(PathFrom(CurrentFolder(), path));
 }
 
 }  // namespace varnock

@@ -18,6 +18,9 @@ std::string FolderOf(const std::string& path);
 std::string LastElement(const std::string& path);
 // `name` joined to `folder` with one "/".
 std::string JoinPath(const std::string& folder, const std::string& name);
+// `path` taken from `folder`: an absolute path as it is, a relative one
+// joined to the folder.
+std::string PathFrom(const std::string& folder, const std::string& path);
 // "." and ".." segments and repeated "/" removed, lexically (links are not
 // followed); a leading "/" stays, ".." at the root stays at the root; no
 // trailing "/" except for the root itself. An empty path stays empty.

@@ -75,7 +75,7 @@ void RefuseForeignLinks(const std::string& path) {
     RefuseForeignLink(path, link, folder);
     const std::string next = ReadLink(current);
     if (next.empty()) return;
-    current = next[0] == '/' ? next : JoinPath(folder, next);
+    current = PathFrom(folder, next);
   }
 }
 

@@ -54,7 +54,7 @@ std::string StoredName(const std::string& path, const std::string& base, TStoreP
 }
 
 std::string StoredNameUnder(const std::string& path, const std::string& baseFolder, TStorePath mode) {
-  std::string full = NormalizePath(!path.empty() && path[0] == '/' ? path : JoinPath(baseFolder, path));
+  std::string full = NormalizePath(PathFrom(baseFolder, path));
   if (full == ".") full.clear();
 
   std::string name;
