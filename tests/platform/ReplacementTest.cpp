@@ -16,6 +16,7 @@
 #include "platform/IniFile.h"
 #include "platform/Path.h"
 #include "platform/Replacement.h"
+#include "support/FileLocks.h"
 #include "support/TempDir.h"
 
 namespace varnock {
@@ -186,29 +187,6 @@ TEST(ReplacingOutputs, ForeignLinksInSharedFoldersAreRefused) {
   EXPECT_EQ(home.Read("config"), "secret");
 }
 
-// Holds an advisory lock on `path` as a running writer would.
-class HeldLock {
- public:
-  explicit HeldLock(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY)) {
-    EXPECT_GE(fd_, 0);
-    EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0);
-  }
-  ~HeldLock() { ::close(fd_); }
-  HeldLock(const HeldLock&) = delete;
-  HeldLock& operator=(const HeldLock&) = delete;
-
- private:
-  int fd_;
-};
-
-bool LockIsFree(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) return false;
-  const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  ::close(fd);
-  return free;
-}
-
 // A writer killed half way leaves its temporary file; the next write of the
 // same name removes it, and only what has exactly that form, is a plain
 // file and has no living writer.
@@ -231,7 +209,7 @@ TEST(ReplacingOutputs, ALaterWriteRemovesTheTemporaryFilesOfGoneWriters) {
   left.erase(".out.zip.vk-Ab12Cd");
   left.erase(".out.zip.vk-Zz0099");
   {
-    const HeldLock running(dir.File(".out.zip.vk-Held01"));
+    const testing::HeldLock running(dir.File(".out.zip.vk-Held01"));
     EXPECT_EQ(WriteError(dir.File("out.zip")), "");
   }
   EXPECT_EQ(dir.Read("out.zip"), "new");
@@ -249,10 +227,10 @@ TEST(ReplacingOutputs, TheTemporaryFileIsLockedWhileItIsWritten) {
   const std::string name = LastElement(first.SiblingPath());
   EXPECT_EQ(name.substr(0, 12), ".out.zip.vk-");
   EXPECT_EQ(name.size(), 18u);
-  EXPECT_FALSE(LockIsFree(first.SiblingPath()));
+  EXPECT_FALSE(testing::LockIsFree(first.SiblingPath()));
   first.Output().WriteAll("first");
   first.Output().Close();
-  EXPECT_FALSE(LockIsFree(first.SiblingPath())) << "closing what was written keeps the claim";
+  EXPECT_FALSE(testing::LockIsFree(first.SiblingPath())) << "closing what was written keeps the claim";
 
   Replacement second = Replacement::Open(dir.File("out.zip"));
   EXPECT_TRUE(FileExists(first.SiblingPath()));

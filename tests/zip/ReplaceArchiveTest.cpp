@@ -13,6 +13,7 @@
 #include "ZipTestSupport.h"
 #include "platform/File.h"
 #include "platform/Path.h"
+#include "support/FileLocks.h"
 #include "zip/ZipArchiver.h"
 
 namespace varnock {
@@ -148,14 +149,6 @@ TEST(ReplacingTheArchive, AStoppedPackLeavesWhatAnotherRunFinished) {
   EXPECT_EQ(test::FolderNames(dir.Folder()).size(), 3u);
 }
 
-bool LockIsFree(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) return false;
-  const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  ::close(fd);
-  return free;
-}
-
 // The working file is claimed while the archive is open; what a killed pack
 // left under that form goes at the next pack of the name, what a running
 // one holds and the user's own files stay.
@@ -168,7 +161,7 @@ TEST(ReplacingTheArchive, AKilledPacksWorkingFileGoesAtTheNextPack) {
   running.Open(kOpenCreate);
   const std::string working = running.WorkingPath();
   EXPECT_EQ(LastElement(working).substr(0, 10), ".r.zip.vk-");
-  EXPECT_FALSE(LockIsFree(working));
+  EXPECT_FALSE(testing::LockIsFree(working));
   EXPECT_FALSE(FileExists(dir / ".r.zip.vk-Kil1ed"));
 
   TZipArchiver next;
