@@ -250,16 +250,15 @@ void TBaseArchiver::AddByMask(const std::string& fileMask, std::uint16_t searchA
   }
 }
 
-void TBaseArchiver::AddFile(const std::string& fullPath, const std::string& baseFolder, const SourceFacts& found) {
+void TBaseArchiver::AddFile(const std::string& fullPath, const std::string& baseFolder, const SourceFacts& facts) {
   const std::string utf8Name = StoredNameUnder(fullPath, baseFolder, options_.StorePath);
   const std::string name = EncodeStoredName(utf8Name, options_.NameEncoding);
   const std::uint16_t flags = options_.NameEncoding == neUtf8 ? kFlagUtf8Name : 0;
   if (name.empty()) return;
-  const SourceFacts* const facts = &found;
 
   TDirArray& working = dir_->working;
   TDirItem* item = nullptr;
-  const std::string key = NameKey(facts->isFolder ? name + "/" : name, flags);
+  const std::string key = NameKey(facts.isFolder ? name + "/" : name, flags);
   if (const auto found = dir_->nameIndex.find(key); found != dir_->nameIndex.end()) item = &working[found->second];
   // The same file added again replaces its entry; a different file that
   // only maps to the same stored name (case, or characters CP866 lacks)
@@ -277,25 +276,25 @@ void TBaseArchiver::AddFile(const std::string& fullPath, const std::string& base
     item = &working.emplace_back();
   }
 
-  const DosDateTime dos = DosDateTimeOrNow(facts->modified);
-  item->storedName = facts->isFolder ? name + "/" : name;
+  const DosDateTime dos = DosDateTimeOrNow(facts.modified);
+  item->storedName = facts.isFolder ? name + "/" : name;
   // A UTF-8 name says it all itself; a CP866 one gets its UTF-8 form beside it.
   item->utf8Name =
-      flags != 0 ? std::string() : Utf8NameOf(item->storedName, facts->isFolder ? utf8Name + "/" : utf8Name);
+      flags != 0 ? std::string() : Utf8NameOf(item->storedName, facts.isFolder ? utf8Name + "/" : utf8Name);
   item->comment.clear();
   item->toWrite = true;
   item->password.clear();
   item->sourcePath = fullPath;
-  item->sourceSize = facts->size;
+  item->sourceSize = facts.size;
   item->compressionMode = compressionMode_;
   item->header = CentralHeader{};
-  item->header.versionMadeBy = facts->versionMadeBy;
+  item->header.versionMadeBy = facts.versionMadeBy;
   item->header.flags = flags;
   item->header.method = compressionMode_ > 0 ? kMethodDeflate : kMethodStored;
   item->header.dosTime = dos.time;
   item->header.dosDate = dos.date;
   item->header.nameLength = static_cast<std::uint16_t>(item->storedName.size());
-  item->header.externalAttributes = facts->attributes;
+  item->header.externalAttributes = facts.attributes;
   item->operation = replacing ? poUpdate : poAdd;
 }
 

@@ -198,7 +198,7 @@ class TBaseArchiver {
   std::uint64_t passDone_ = 0;
 
  private:
-  void AddFile(const std::string& fullPath, const std::string& baseFolder, const SourceFacts& found);
+  void AddFile(const std::string& fullPath, const std::string& baseFolder, const SourceFacts& facts);
   bool Excluded(const std::string& fullPath, const std::string& mask) const;
   void WriteUpdate();
   void Restore(std::uint64_t startOffset, File* tail);
