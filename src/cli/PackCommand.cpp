@@ -60,7 +60,7 @@ int RunPackCommand(const std::vector<std::string>& args, std::ostream&, std::ost
   }
   PackJob job;
   job.archive = options.archive;
-  for (const std::string& file : options.files) job.files.push_back(FullPathOf(file));
+  job.files = FullPathsOf(options.files);
   job.baseFolder = options.base.empty() ? FolderOf(job.files.front()) : options.base;
   return RunPackJob("pack", std::move(job), options.answers, err, progressLine).status;
 }

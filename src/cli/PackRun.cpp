@@ -125,11 +125,11 @@ PackRunResult RunPackJob(const std::string& command, PackJob job, const PackAnsw
     }
   };
   const StopSignals signals;
-  job.admit = [&](const std::string& path) {
+  job.admit = [&](const std::string& path, bool isFile) {
     // A mask that finds nothing adds nothing without a word; a missing
     // file, a folder, a pipe or a device is still a file that was not
     // packed, and stops the packing unless failures are ignored.
-    if (RegularFileExists(path)) return true;
+    if (isFile) return true;
     line.Clear();
     err << prefix << "\"" << EscapeControlCharacters(path) << "\" is not a file.\n";
     failed = true;

@@ -93,7 +93,7 @@ int RunReleaseCommand(const std::vector<std::string>& args, const CliContext& co
     outputs.push_back(file.path);
     job.files.push_back(FullPathOf(file.path));
   }
-  for (const std::string& file : options.files) job.files.push_back(FullPathOf(file));
+  for (std::string& file : FullPathsOf(options.files)) job.files.push_back(std::move(file));
   outputs.push_back(archive);
   // Checked before the notes are written, so that a refused release leaves
   // no half of itself behind; --force replaces outputs, never an input.

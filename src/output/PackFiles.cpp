@@ -9,6 +9,7 @@
 #include "platform/FileLayer.h"
 #include "platform/Path.h"
 #include "platform/Text.h"
+#include "zip/SourceFile.h"
 
 namespace varnock {
 namespace {
@@ -56,7 +57,18 @@ PackOutcome PackFiles(TZipArchiver& archiver, const PackJob& job, PackProgress* 
     return outcome;
   }
   archiver.SetBaseDir(job.baseFolder);
-  PackProgressFeed feed(archiver, progress, job.files);
+  // Each file is looked at once before it is opened: its size for the
+  // progress, whether it is there for `admit`, its facts for the entry.
+  const std::string base = !job.baseFolder.empty() && FolderExists(job.baseFolder) ? job.baseFolder : CurrentFolder();
+  std::vector<std::optional<SourceFacts>> found;
+  std::vector<std::uint64_t> sizes;
+  found.reserve(job.files.size());
+  sizes.reserve(job.files.size());
+  for (const std::string& file : job.files) {
+    found.push_back(InspectSource(PathFrom(base, file)));
+    sizes.push_back(found.back() && found.back()->isRegular ? found.back()->size : 0);
+  }
+  PackProgressFeed feed(archiver, progress, job.files, sizes);
   // An Abort the component was given ends packing as well: its update is
   // gone, and a file added after it would open an update of its own.
   const auto stopped = [&] { return feed.Cancelled() || archiver.EndedEarly() || (job.stop && job.stop()); };
@@ -64,7 +76,9 @@ PackOutcome PackFiles(TZipArchiver& archiver, const PackJob& job, PackProgress* 
     archiver.BeginUpdate();
     for (size_t i = 0; i < job.files.size() && !stopped(); ++i) {
       feed.StartFile(i);
-      if (!job.admit || job.admit(job.files[i])) archiver.AddByMask(job.files[i], kAddFileAttributes, "");
+      const bool isFile = found[i] && found[i]->isRegular;
+      if (!job.admit || job.admit(job.files[i], isFile))
+        archiver.AddByMask(job.files[i], kAddFileAttributes, "", isFile ? &*found[i] : nullptr);
     }
     if (stopped())
       archiver.CancelUpdate();

@@ -28,8 +28,9 @@ struct PackJob {
   std::string archive;             // the component's FileName
   std::string baseFolder;          // the base of the stored names
   std::vector<std::string> files;  // full paths, added in this order
-  // Asked before each file; false leaves it out (the caller has said why).
-  std::function<bool(const std::string& path)> admit;
+  // Asked before each file, with whether it was a regular file when packing
+  // looked at it; false leaves it out (the caller has said why).
+  std::function<bool(const std::string& path, bool isFile)> admit;
   // True once packing is to stop: no further file, no test pass.
   std::function<bool()> stop;
 };

@@ -6,18 +6,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "zip/SourceFile.h"
-
 namespace varnock {
 
 PackProgressFeed::PackProgressFeed(TBaseArchiver& archiver, PackProgress* progress,
-                                   const std::vector<std::string>& files)
+                                   const std::vector<std::string>& files, const std::vector<std::uint64_t>& sizes)
     : archiver_(archiver), progress_(progress) {
   if (progress_ == nullptr) return;
-  for (const std::string& file : files) {
-    indexOf_.emplace(file, sizes_.size());
-    const auto facts = InspectSource(file);
-    sizes_.push_back(facts ? facts->size : 0);
+  for (size_t i = 0; i < files.size(); ++i) {
+    indexOf_.emplace(files[i], sizes_.size());
+    sizes_.push_back(i < sizes.size() ? sizes[i] : 0);
     total_ += sizes_.back();
   }
   previousFileEvent_ = archiver_.OnFileProgress;

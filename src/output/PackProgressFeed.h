@@ -16,9 +16,11 @@ class PackProgressFeed {
  public:
   // Adding counts for kAddingShare of the overall percentage (deflate at
   // level 9 took four fifths of a measured Pack), the test pass for the rest. Adding is
-  // weighed by the sizes of `files` (full paths), read now. With a null
-  // `progress` the feed does nothing and never cancels. Calls Begin.
-  PackProgressFeed(TBaseArchiver& archiver, PackProgress* progress, const std::vector<std::string>& files);
+  // weighed by `sizes`, those of `files` (full paths) as packing found them.
+  // With a null `progress` the feed does nothing and never cancels. Calls
+  // Begin.
+  PackProgressFeed(TBaseArchiver& archiver, PackProgress* progress, const std::vector<std::string>& files,
+                   const std::vector<std::uint64_t>& sizes);
   // Ends the progress if End was not called, and gives the component back
   // the event handlers it had before.
   ~PackProgressFeed();

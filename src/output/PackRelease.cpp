@@ -26,7 +26,8 @@ void EnterFolderOf(const std::string& file) { ChangeFolder(FolderOf(file)); }
 // A chosen file that vanished before it was added would leave the archive
 // short without a word; it is asked about as the component asks about a
 // file it cannot open. True when the file is there to be added.
-bool StillThere(Dialogs& dialogs, TZipArchiver& archiver, const std::string& path) {
+bool StillThere(Dialogs& dialogs, TZipArchiver& archiver, const std::string& path, bool isFile) {
+  if (isFile) return true;
   while (!FileExists(path)) {
     const EArchiverError error(kErrCannotOpenFile, {path}, archiver.Name());
     const TFailureAction action = AskAboutFailedFile(dialogs, FailedFileQuestion(error.what()));
@@ -101,7 +102,7 @@ void PackRelease(Dialogs& dialogs, TZipArchiver& archiver, const TReleaseInfo& r
     if (answer != MessageAnswer::Yes) return;
   }
 
-  job.admit = [&](const std::string& path) { return StillThere(dialogs, archiver, path); };
+  job.admit = [&](const std::string& path, bool isFile) { return StillThere(dialogs, archiver, path, isFile); };
   const PackOutcome outcome = PackFiles(archiver, job, progress);
   const std::string stoppedNote = StoppedNote(outcome, shortName);
   if (outcome.error) {

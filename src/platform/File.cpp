@@ -38,14 +38,26 @@ File::~File() {
   if (fd_ >= 0) Files().Close(fd_);
 }
 
-File::File(File&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) { other.fd_ = -1; }
+File::File(File&& other) noexcept
+    : fd_(other.fd_),
+      path_(std::move(other.path_)),
+      openStamp_(other.openStamp_),
+      position_(other.position_),
+      positionKnown_(other.positionKnown_) {
+  other.fd_ = -1;
+  other.positionKnown_ = false;
+}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) Files().Close(fd_);
     fd_ = other.fd_;
     path_ = std::move(other.path_);
+    openStamp_ = other.openStamp_;
+    position_ = other.position_;
+    positionKnown_ = other.positionKnown_;
     other.fd_ = -1;
+    other.positionKnown_ = false;
   }
   return *this;
 }
@@ -55,19 +67,31 @@ File File::OpenRead(const std::string& path) {
   const int fd = Files().Open(path, O_RDONLY | O_NONBLOCK, 0);
   if (fd < 0) throw CannotOpenError(path, errno);
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
+    Files().Close(fd);
+    throw CannotOpenError(path, error);
+  }
+  if (!S_ISREG(st.st_mode)) {
     Files().Close(fd);
     if (S_ISDIR(st.st_mode)) throw CannotOpenError(path, EISDIR);
     // A pipe or a device has no end to read to, or none worth reading.
     throw FileError("Cannot open file \"" + path + "\". Not a regular file", EINVAL);
   }
-  return File(fd, path);
+  File file(fd, path);
+  file.openStamp_ = {static_cast<std::uint64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                     static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+  file.position_ = 0;
+  file.positionKnown_ = true;
+  return file;
 }
 
 File File::Create(const std::string& path, int mode) {
   const int fd = Files().Open(path, O_RDWR | O_CREAT | O_TRUNC, mode);
   if (fd < 0) throw CannotCreateError(path, errno);
-  return File(fd, path);
+  File file(fd, path);
+  file.positionKnown_ = true;
+  return file;
 }
 
 File File::Adopt(int fd, std::string path) { return File(fd, std::move(path)); }
@@ -79,11 +103,13 @@ size_t File::Read(void* buffer, size_t count) {
     const ssize_t n = Files().Read(fd_, out + done, count - done);
     if (n < 0) {
       if (errno == EINTR) continue;
+      positionKnown_ = false;
       throw IoError("Read error on file", path_, errno);
     }
     if (n == 0) break;
     done += static_cast<size_t>(n);
   }
+  position_ += done;
   return done;
 }
 
@@ -93,29 +119,44 @@ void File::WriteAll(const void* buffer, size_t count) {
     const ssize_t n = Files().Write(fd_, in, count);
     if (n < 0) {
       if (errno == EINTR) continue;
+      positionKnown_ = false;
       throw IoError("Write error on file", path_, errno);
     }
-    if (n == 0) throw IoError("Write error on file", path_, ENOSPC);
+    if (n == 0) {
+      positionKnown_ = false;
+      throw IoError("Write error on file", path_, ENOSPC);
+    }
     in += n;
     count -= static_cast<size_t>(n);
+    position_ += static_cast<std::uint64_t>(n);
   }
 }
 
 void File::Seek(std::uint64_t offset) {
-  if (offset > static_cast<std::uint64_t>(LLONG_MAX) || Files().Seek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0)
-    throw IoError("Seek error on file", path_, errno ? errno : EINVAL);
+  positionKnown_ = false;
+  if (offset > static_cast<std::uint64_t>(LLONG_MAX)) throw IoError("Seek error on file", path_, EINVAL);
+  const off_t pos = Files().Seek(fd_, static_cast<off_t>(offset), SEEK_SET);
+  if (pos < 0) throw IoError("Seek error on file", path_, errno ? errno : EINVAL);
+  position_ = static_cast<std::uint64_t>(pos);
+  positionKnown_ = true;
 }
 
 std::uint64_t File::SeekEnd() {
+  positionKnown_ = false;
   const off_t pos = Files().Seek(fd_, 0, SEEK_END);
   if (pos < 0) throw IoError("Seek error on file", path_, errno);
-  return static_cast<std::uint64_t>(pos);
+  position_ = static_cast<std::uint64_t>(pos);
+  positionKnown_ = true;
+  return position_;
 }
 
 std::uint64_t File::Position() {
+  if (positionKnown_) return position_;
   const off_t pos = Files().Seek(fd_, 0, SEEK_CUR);
   if (pos < 0) throw IoError("Seek error on file", path_, errno);
-  return static_cast<std::uint64_t>(pos);
+  position_ = static_cast<std::uint64_t>(pos);
+  positionKnown_ = true;
+  return position_;
 }
 
 void File::Truncate(std::uint64_t length) {

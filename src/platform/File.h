@@ -78,6 +78,9 @@ class File {
   // The open file's size and modification time, whatever its name now
   // leads to.
   FileStamp Stamp();
+  // The stamp OpenRead took when it checked what it opened: the file as it
+  // was then, without another look.
+  const FileStamp& StampAtOpen() const { return openStamp_; }
   // Closes now and reports a failed close (a late write error) as an error.
   void Close();
 
@@ -85,6 +88,11 @@ class File {
   File(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
   int fd_ = -1;
   std::string path_;
+  FileStamp openStamp_;
+  // Where reads and writes stand, once a seek has said it: asking the
+  // system after every entry written would cost a call each time.
+  std::uint64_t position_ = 0;
+  bool positionKnown_ = false;
 };
 
 // Reads a whole file; throws "Cannot open file" or a read error. Files

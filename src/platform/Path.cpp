@@ -67,4 +67,19 @@ std::string FullPathOf(const std::string& path) {
   return NormalizePath(PathFrom(CurrentFolder(), path));
 }
 
+std::vector<std::string> FullPathsOf(const std::vector<std::string>& paths) {
+  std::vector<std::string> full;
+  full.reserve(paths.size());
+  std::string current;
+  for (const std::string& path : paths) {
+    if (path.empty() || path[0] != '/') {
+      if (current.empty()) current = CurrentFolder();
+      full.push_back(NormalizePath(PathFrom(current, path)));
+    } else {
+      full.push_back(NormalizePath(path));
+    }
+  }
+  return full;
+}
+
 }  // namespace varnock

@@ -29,6 +29,8 @@ std::string NormalizePath(const std::string& path);
 std::vector<std::string> PathSegments(const std::string& path);
 // `path` made absolute against the process's current folder and normalized.
 std::string FullPathOf(const std::string& path);
+// Each of `paths` made so, the current folder asked for once.
+std::vector<std::string> FullPathsOf(const std::vector<std::string>& paths);
 
 // The process's current folder without a trailing "/" ("." when unknown).
 std::string CurrentFolder();

@@ -204,7 +204,8 @@ bool TBaseArchiver::Excluded(const std::string& fullPath, const std::string& mas
   return MatchesMask(LastElement(fullPath), mask, true);
 }
 
-void TBaseArchiver::AddByMask(const std::string& fileMask, std::uint16_t searchAttr, const std::string& exclusionMask) {
+void TBaseArchiver::AddByMask(const std::string& fileMask, std::uint16_t searchAttr, const std::string& exclusionMask,
+                              const SourceFacts* known) {
   if (!active_) throw Error(kErrArchiveNotOpen);
   try {
     BeginUpdate();
@@ -228,6 +229,7 @@ void TBaseArchiver::AddByMask(const std::string& fileMask, std::uint16_t searchA
     request.resolvedFolders = &lookups_.folders;
     request.attributes = static_cast<std::uint16_t>(searchAttr & ~kAttrFolder);
     request.recurse = options_.Recurse;
+    request.known = known;
     // The search's look at each file is the only one before it is opened.
     SearchFiles(request, [&](const std::string& path, const SourceFacts& facts) {
       if (Excluded(path, exclusionMask)) return;

@@ -141,8 +141,11 @@ class TBaseArchiver {
   // complete archive of every entry so far. Throws EArchiverError 13 when no
   // archive is open; errors of the file layer, of zlib and of the mask
   // matcher restore the archive to the entries of earlier calls and leave.
-  // A failing file goes through the failure protocol instead.
-  void AddByMask(const std::string& fileMask, std::uint16_t searchAttr, const std::string& exclusionMask);
+  // A failing file goes through the failure protocol instead. `known`, when
+  // given, is what the caller's own look at the file the mask names exactly
+  // found (InspectSource): the search then takes it instead of looking again.
+  void AddByMask(const std::string& fileMask, std::uint16_t searchAttr, const std::string& exclusionMask,
+                 const SourceFacts* known = nullptr);
 
   // Decodes every selected entry into a temporary "FC" file and checks its
   // size and CRC-32; failures (8, 16, 19) go through the failure protocol.

@@ -11,6 +11,9 @@ namespace varnock {
 namespace {
 
 constexpr size_t kWindowSize = 32768;
+// Chunks in flight at most: the bytes budget alone would let thousands of
+// tiny files wait at once.
+constexpr size_t kMaxChunks = 512;
 
 void KeepWindow(std::vector<unsigned char>& window, const std::vector<unsigned char>& data) {
   if (data.size() >= kWindowSize) {
@@ -85,8 +88,13 @@ DeflateOutcome EntryDeflater::Write(File& archive, const ChunkProgress& progress
 }
 
 void EntryDeflater::ReadAhead() {
-  while (flightBytes_ < budget_ && ReadNextChunk()) {
+  // Refilled in bursts, once a whole chunk's worth of room (or a quarter of
+  // the chunks) is free: the workers then take many small entries for each
+  // time they are woken. Large entries refill a chunk at a time as before.
+  if (flightBytes_ + ChunkSizeFor(9) > budget_ || flight_.size() + kMaxChunks / 4 > kMaxChunks) return;
+  while (flightBytes_ < budget_ && flight_.size() < kMaxChunks && ReadNextChunk()) {
   }
+  if (workers_) workers_->Flush();
 }
 
 bool EntryDeflater::ReadNextChunk() {
@@ -139,13 +147,8 @@ void EntryDeflater::OpenNext() {
   source.opened = true;
   readDone_ = 0;
   window_.clear();
-  try {
-    readStamp_ = readFile_.Stamp();
-    source.size = readStamp_.size;
-  } catch (const FileError&) {
-    source.readError = std::current_exception();
-    source.size = 0;
-  }
+  readStamp_ = readFile_.StampAtOpen();
+  source.size = readStamp_.size;
   // An empty file is stored: there is nothing to read or deflate.
   source.mode = source.size == 0 ? 0 : source.given.mode;
   if (source.size == 0) {

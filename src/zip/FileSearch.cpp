@@ -15,7 +15,8 @@ namespace {
 
 class Walker {
  public:
-  Walker(const SearchRequest& request, const FoundFile& found) : request_(request), found_(found) {}
+  Walker(const SearchRequest& request, const FoundFile& found)
+      : request_(request), found_(found), known_(request.known) {}
 
   void Walk(const std::string& folder, const std::string& pattern, bool descend, bool literal = false) {
     const std::string resolved = Resolved(folder);
@@ -24,8 +25,11 @@ class Walker {
       for (const std::string& name : ListFolder(resolved))
         if (pattern == "*.*" || MatchesMask(name, pattern, false)) Offer(JoinPath(resolved, name));
     } else if (!pattern.empty()) {
-      Offer(JoinPath(resolved, pattern));
+      Offer(JoinPath(resolved, pattern), known_);
     }
+    // Only the mask's own file is known; files of the same name in
+    // sub-folders are looked at.
+    known_ = nullptr;
     if (!descend) return;
     for (const std::string& name : ListFolder(resolved)) {
       if (name[0] == '.') continue;
@@ -45,8 +49,8 @@ class Walker {
     return resolved;
   }
 
-  void Offer(const std::string& path) {
-    const auto facts = InspectSource(path);
+  void Offer(const std::string& path, const SourceFacts* known = nullptr) {
+    const auto facts = known ? std::optional<SourceFacts>(*known) : InspectSource(path);
     if (!facts || !facts->isRegular) return;
     if ((facts->attributes & kAttrHidden) && !(request_.attributes & kAttrHidden)) return;
     found_(path, *facts);
@@ -54,6 +58,7 @@ class Walker {
 
   const SearchRequest& request_;
   const FoundFile& found_;
+  const SourceFacts* known_;
   std::set<std::string> visited_;
 };
 
@@ -69,7 +74,9 @@ void SearchFiles(const SearchRequest& request, const FoundFile& found) {
   // Here "*" and "?" are ordinary characters of file names: a mask that
   // names an existing file exactly means that file alone, as a chosen file
   // must not pull in its look-alikes.
-  const auto exact = HasWildcards(name) ? InspectSource(pattern) : std::nullopt;
+  const auto exact = !HasWildcards(name) ? std::nullopt
+                     : request.known     ? std::optional<SourceFacts>(*request.known)
+                                         : InspectSource(pattern);
   const bool literal = exact && exact->isRegular;
   const bool descend = !literal && request.recurse && (!absolute || HasWildcards(name));
   Walker(request, found).Walk(folder, name, descend, literal);

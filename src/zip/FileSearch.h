@@ -24,6 +24,9 @@ struct SearchRequest {
   // Folders resolved by earlier searches, and kept for later ones: a run of
   // searches in one folder resolves it once.
   std::map<std::string, std::string>* resolvedFolders = nullptr;
+  // The facts of the file the mask names exactly, when the caller has just
+  // looked at it: taken for that file instead of another look.
+  const SourceFacts* known = nullptr;
 };
 
 // Calls `found` with the full path and the facts of every regular file that

@@ -17,6 +17,11 @@ constexpr std::uint64_t kEntryLimit = 12u << 20;
 constexpr std::uint64_t kBudget = 24u << 20;
 // The output grows in place; a small step keeps each worker's own buffer small.
 constexpr size_t kStep = 256u << 10;
+// Entries in flight at most, and how many must have been taken before the
+// next burst is read: a worker woken for every small entry would cost more
+// than decoding it.
+constexpr size_t kMaxEntries = 512;
+constexpr size_t kBurst = 128;
 
 std::uint64_t Charge(const DecodedEntry& entry) { return entry.input.size() + entry.data.uncompressedSize; }
 
@@ -76,9 +81,10 @@ DecodedEntry* TestAhead::Take(size_t index) {
 }
 
 void TestAhead::ReadAhead() {
-  while (next_ < order_.size()) {
+  if (flightBytes_ + kEntryLimit > kBudget || flight_.size() + kBurst > kMaxEntries) return;
+  while (next_ < order_.size() && flight_.size() < kMaxEntries) {
     const TDirItem& item = entries_[order_[next_]];
-    if (flightBytes_ + item.header.compressedSize + item.header.uncompressedSize > kBudget) return;
+    if (flightBytes_ + item.header.compressedSize + item.header.uncompressedSize > kBudget) break;
     auto entry = std::make_unique<DecodedEntry>();
     entry->index = order_[next_++];
     entry->data.method = item.header.method;
@@ -121,6 +127,7 @@ void TestAhead::ReadAhead() {
     flight_.push_back(std::move(entry));
     workers_->Submit(*flight_.back());
   }
+  if (workers_) workers_->Flush();
 }
 
 }  // namespace varnock

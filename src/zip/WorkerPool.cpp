@@ -4,6 +4,12 @@
 #include "platform/Cores.h"
 
 namespace varnock {
+namespace {
+
+// Tasks queued before the sleeping workers are woken without a Flush.
+constexpr size_t kWakeAfter = 16;
+
+}  // namespace
 
 size_t WorkerPool::DefaultCount() { return UsableCores(); }
 
@@ -19,24 +25,47 @@ WorkerPool::WorkerPool() {
 WorkerPool::~WorkerPool() { Stop(); }
 
 void WorkerPool::Submit(PoolTask& task) {
+  bool wake = false;
   {
     std::lock_guard lock(mutex_);
     task.done = false;
     task.error = nullptr;
     queue_.push_back(&task);
+    wake = ++unannounced_ >= kWakeAfter && sleeping_ > 0;
+    if (wake) unannounced_ = 0;
   }
-  work_.notify_one();
+  if (wake) work_.notify_all();
+}
+
+void WorkerPool::Flush() {
+  bool wake = false;
+  {
+    std::lock_guard lock(mutex_);
+    wake = unannounced_ > 0 && sleeping_ > 0;
+    unannounced_ = 0;
+  }
+  if (wake) work_.notify_all();
 }
 
 void WorkerPool::Wait(PoolTask& task) {
   std::unique_lock lock(mutex_);
+  if (task.done) return;
+  if (unannounced_ > 0 && sleeping_ > 0) {
+    unannounced_ = 0;
+    work_.notify_all();
+  }
+  ownerWaiting_ = true;
   finished_.wait(lock, [&] { return task.done; });
+  ownerWaiting_ = false;
 }
 
 void WorkerPool::Forget() {
   std::unique_lock lock(mutex_);
   queue_.clear();
+  unannounced_ = 0;
+  ownerWaiting_ = true;
   finished_.wait(lock, [&] { return running_ == 0; });
+  ownerWaiting_ = false;
 }
 
 void WorkerPool::Stop() {
@@ -51,29 +80,30 @@ void WorkerPool::Stop() {
 }
 
 void WorkerPool::Run() {
+  std::unique_lock lock(mutex_);
   for (;;) {
-    PoolTask* task = nullptr;
-    {
-      std::unique_lock lock(mutex_);
+    if (!stopping_ && queue_.empty()) {
+      ++sleeping_;
       work_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-      if (stopping_) return;
-      task = queue_.front();
-      queue_.pop_front();
-      ++running_;
+      --sleeping_;
     }
+    if (stopping_) return;
+    PoolTask* task = queue_.front();
+    queue_.pop_front();
+    ++running_;
+    lock.unlock();
     std::exception_ptr error;
     try {
       task->Run();
     } catch (...) {
       error = std::current_exception();
     }
-    {
-      std::lock_guard lock(mutex_);
-      task->error = error;
-      task->done = true;
-      --running_;
-    }
-    finished_.notify_all();
+    lock.lock();
+    task->error = error;
+    task->done = true;
+    --running_;
+    // Only the owner waits for tasks; telling nobody costs a system call.
+    if (ownerWaiting_) finished_.notify_all();
   }
 }
 

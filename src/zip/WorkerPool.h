@@ -25,6 +25,11 @@ class PoolTask {
 
 // Joined on destruction after the workers finish the tasks they hold;
 // tasks still queued then are never run.
+//
+// Waking a sleeping worker costs more than deflating a small file, so the
+// owner submits in bursts: Submit wakes the workers only once a few tasks
+// wait, and Flush (or a Wait) wakes them for the rest. A worker that finds
+// more work when it finishes a task goes on without sleeping.
 class WorkerPool {
  public:
   WorkerPool();
@@ -37,6 +42,8 @@ class WorkerPool {
 
   // The task must stay where it is until Wait returns or Forget has run.
   void Submit(PoolTask& task);
+  // Wakes the workers for every task submitted so far.
+  void Flush();
   // Until the task has run (or failed: its `error`).
   void Wait(PoolTask& task);
   // Drops every queued task and waits for the running ones, so that every
@@ -52,6 +59,9 @@ class WorkerPool {
   std::condition_variable finished_;
   std::deque<PoolTask*> queue_;
   size_t running_ = 0;
+  size_t sleeping_ = 0;     // workers waiting for work
+  size_t unannounced_ = 0;  // tasks queued since the workers were last woken
+  bool ownerWaiting_ = false;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

@@ -413,7 +413,7 @@ TEST(PackFilesStopped, LeavesTheArchiveAnotherRunFinished) {
   job.archive = dir.File("out.zip");
   job.baseFolder = dir.Folder();
   job.files = {dir.File("mine.txt")};
-  job.admit = [&](const std::string&) {
+  job.admit = [&](const std::string&, bool) {
     TZipArchiver other;
     other.SetFileName(dir.File("out.zip"));
     other.Open(kOpenCreate);

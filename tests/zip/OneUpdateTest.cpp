@@ -6,8 +6,10 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <set>
+#include <tuple>
 
 #include "ZipTestSupport.h"
 #include "platform/FileLayer.h"
@@ -156,6 +158,7 @@ class ArchiveCallCount : public testing::FailingFileLayer {
   }
   off_t Seek(int fd, off_t offset, int whence) override {
     if ((fd == archive_ || everyFile) && whence != SEEK_CUR) ++seeks;
+    if ((fd == archive_ || everyFile) && whence == SEEK_CUR) ++positionQueries;
     return FailingFileLayer::Seek(fd, offset, whence);
   }
   ssize_t Read(int fd, void* buffer, size_t count) override {
@@ -168,11 +171,36 @@ class ArchiveCallCount : public testing::FailingFileLayer {
 
   int writes = 0;
   int seeks = 0;
+  int positionQueries = 0;
   int reads = 0;
 
  private:
   int archive_ = -1;
 };
+
+// The pool wakes its workers for bursts of tasks; a few tasks submitted
+// while they sleep, with no burst to wake them, must still run once the
+// owner waits for them.
+TEST(WorkerPoolTest, TasksTooFewToWakeTheWorkersRunWhenWaitedFor) {
+  struct Counted : PoolTask {
+    std::atomic<int>* runs = nullptr;
+    void Run() override { ++*runs; }
+  };
+  std::atomic<int> runs{0};
+  WorkerPool pool;
+  for (int round = 0; round < 200; ++round) {
+    Counted tasks[2];
+    for (Counted& task : tasks) {
+      task.runs = &runs;
+      pool.Submit(task);
+    }
+    for (Counted& task : tasks) {
+      pool.Wait(task);
+      ASSERT_TRUE(task.done) << round;
+    }
+  }
+  EXPECT_EQ(runs, 400);
+}
 
 // A small file's entry, header and data, goes out in one write, and no seek
 // goes back to put its header right; an entry of several chunks still
@@ -190,14 +218,15 @@ TEST_F(OneUpdateTest, AnEntryOfOneChunkGoesOutInOneWrite) {
     zip.EndUpdate();
     zip.Close();
     EXPECT_EQ(zip.LastClose(), crWritten);
-    return std::pair{layer.writes, layer.seeks};
+    return std::tuple{layer.writes, layer.seeks, layer.positionQueries};
   };
   const auto one = count(1);
   const auto small = count(21);
   const auto withBig = count(22);
-  EXPECT_EQ(small.first - one.first, 20) << "one write for each further small entry";
-  EXPECT_EQ(small.second, one.second) << "no seek for a small entry";
-  EXPECT_GT(withBig.second, small.second) << "the big entry's header is written again";
+  EXPECT_EQ(std::get<0>(small) - std::get<0>(one), 20) << "one write for each further small entry";
+  EXPECT_EQ(std::get<1>(small), std::get<1>(one)) << "no seek for a small entry";
+  EXPECT_EQ(std::get<2>(small), std::get<2>(one)) << "the archive's position is known without asking the system";
+  EXPECT_GT(std::get<1>(withBig), std::get<1>(small)) << "the big entry's header is written again";
   test::ExpectReadersAccept(dir_ / "counted.zip", expected_);
 }
 
