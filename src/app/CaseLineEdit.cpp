@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/CodePage.h"
+
 namespace varnock {
 
 CaseLineEdit::CaseLineEdit(const QString& name, QWidget* parent) : QLineEdit(parent) {
@@ -23,8 +25,9 @@ void CaseLineEdit::Lower() {
   if (!lower_) {
     return;
   }
+  // The same small letters as the names the core makes, in every front end.
   const QString current = text();
-  const QString lowered = current.toLower();
+  const QString lowered = QString::fromStdString(FoldLetterCase(current.toStdString()));
   if (lowered == current) {
     return;
   }

@@ -42,22 +42,33 @@ QString MemoTextFromBytes(std::string_view bytes, CodePage page) {
   return text;
 }
 
-std::string MemoBytes(const QTextDocument& document, CodePage page) {
-  return EncodeDocumentText(document.toRawText(), page);
+QString MemoTextFromUtf8(std::string_view text) {
+  QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  shown.replace(QChar(u'\r'), QChar(u'\n'));
+  return shown;
 }
 
-std::string EncodeDocumentText(const QString& text, CodePage page) {
+namespace {
+
+// A document's raw text with CR LF for its paragraph and line separators.
+QString WithCrLf(const QString& text) {
   QString withBreaks;
   withBreaks.reserve(text.size() + text.size() / 16);
-  for (QChar c : text) {
-    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+  for (const QChar c : text) {
+    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
       withBreaks += QStringLiteral("\r\n");
-    } else {
+    else
       withBreaks += c;
-    }
   }
-  return ToBytes(withBreaks, page);
+  return withBreaks;
 }
+
+}  // namespace
+
+std::string MemoUtf8(const QTextDocument& document) { return WithCrLf(document.toRawText()).toStdString(); }
+
+std::string EncodeDocumentText(const QString& text, CodePage page) { return ToBytes(WithCrLf(text), page); }
 
 QString QtDateFormat(std::string_view pattern) {
   QString result;

@@ -25,12 +25,15 @@ std::string ScreenBytes(const QTextDocument& document, CodePage page);
 
 // Multi-line text: CR LF in the core, one paragraph per line in a document.
 QString MemoTextFromBytes(std::string_view bytes, CodePage page = CodePage::Cp1251);
-// The whole document as bytes with CR LF between lines. Reads the raw text
-// so no-break spaces survive (CP866 art uses 0xFF for them).
-std::string MemoBytes(const QTextDocument& document, CodePage page = CodePage::Cp1251);
 // A document's raw text (paragraph and line separators for line ends) as
 // bytes with CR LF between lines.
 std::string EncodeDocumentText(const QString& text, CodePage page);
+
+// Multi-line text of the record: UTF-8 with CR LF between lines in the
+// core, one paragraph per line in a document (raw text, so no-break spaces
+// stay what they are).
+QString MemoTextFromUtf8(std::string_view text);
+std::string MemoUtf8(const QTextDocument& document);
 
 // UTF-8 paths and messages.
 inline QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }

@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include "app/Looks.h"
 #include "app/MemoWrapLayout.h"
 #include "app/QtText.h"
+#include "release/ReleaseFields.h"
 #include "render/Render.h"
 
 namespace varnock {
@@ -129,18 +131,19 @@ QPlainTextEdit* MakeMemo(const QString& name, bool wraps, int left, int top, int
   return memo;
 }
 
-std::string EditBytes(const QLineEdit& edit) { return ToBytes(edit.text()); }
+QString FieldCaption(const char* name) { return QString::fromLatin1(FieldNamed(name).caption) + QLatin1Char(':'); }
 
-void SetEditBytes(QLineEdit& edit, const std::string& bytes) {
-  edit.setText(FromBytes(bytes));
-  // A set text shows from its start, as a box does that was filled in.
+std::string EditText(const QLineEdit& edit) { return ToUtf8(edit.text()); }
+
+void SetEditText(QLineEdit& edit, const std::string& text) {
+  edit.setText(FromUtf8(text));
   edit.setCursorPosition(0);
 }
 
-std::string ComboBytes(const QComboBox& combo) { return ToBytes(combo.currentText()); }
+std::string ComboText(const QComboBox& combo) { return ToUtf8(combo.currentText()); }
 
-void SetComboBytes(QComboBox& combo, const std::string& bytes) {
-  combo.setEditText(FromBytes(bytes));
+void SetComboText(QComboBox& combo, const std::string& text) {
+  combo.setEditText(FromUtf8(text));
   if (QLineEdit* edit = combo.lineEdit()) edit->setCursorPosition(0);
 }
 
@@ -149,15 +152,52 @@ void SetComboList(QComboBox& combo, const LineList& entries) {
   combo.clear();
   QStringList items;
   items.reserve(static_cast<qsizetype>(entries.size()));
-  for (const std::string& entry : entries) {
-    items.append(FromBytes(entry));
-  }
+  for (const std::string& entry : entries) items.append(FromUtf8(entry));
   combo.addItems(items);
   combo.setEditText(text);
 }
 
-std::string MemoTextBytes(const QPlainTextEdit& memo) { return MemoBytes(*memo.document()); }
+TReleaseInfo ReadRecord(const QWidget& root) {
+  TReleaseInfo record;
+  for (const ReleaseField& field : kReleaseFields) {
+    QWidget* control = root.findChild<QWidget*>(QString::fromLatin1(field.name));
+    if (const auto* date = qobject_cast<const QDateEdit*>(control)) {
+      const QDate shown = date->date();
+      record.dtReleaseDate = Date{shown.year(), shown.month(), shown.day()};
+    } else if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
+      record.*field.text = EditText(*edit);
+    } else if (const auto* combo = qobject_cast<const QComboBox*>(control)) {
+      record.*field.text = ComboText(*combo);
+    } else if (const auto* memo = qobject_cast<const QPlainTextEdit*>(control)) {
+      record.*field.text = MemoUtf8(*memo->document());
+    }
+  }
+  return record;
+}
 
-void SetMemoTextBytes(QPlainTextEdit& memo, const std::string& bytes) { memo.setPlainText(MemoTextFromBytes(bytes)); }
+namespace {
+
+void ApplyField(QWidget& root, const TReleaseInfo& record, const ReleaseField& field) {
+  QWidget* control = root.findChild<QWidget*>(QString::fromLatin1(field.name));
+  if (auto* date = qobject_cast<QDateEdit*>(control)) {
+    date->setDate(QDate(record.dtReleaseDate.year, record.dtReleaseDate.month, record.dtReleaseDate.day));
+  } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+    SetEditText(*edit, record.*field.text);
+  } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+    SetComboText(*combo, record.*field.text);
+  } else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+    memo->setPlainText(MemoTextFromUtf8(record.*field.text));
+  }
+}
+
+}  // namespace
+
+void ApplyRecord(QWidget& root, const TReleaseInfo& record) {
+  for (const ReleaseField& field : kReleaseFields) ApplyField(root, record, field);
+}
+
+void ApplyRecordField(QWidget& root, const TReleaseInfo& record, const char* name) {
+  ApplyField(root, record, FieldNamed(name));
+}
 
 }  // namespace varnock

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Text.h"
+#include "release/ReleaseInfo.h"
 
 class QComboBox;
 class QLabel;
@@ -26,13 +27,24 @@ QPlainTextEdit* MakeMemo(const QString& name, bool wraps, int left, int top, int
 // must not change the record, nor let a picked release type replace notes.
 void TakeWheelOnlyWithFocus(QWidget& box);
 
-// Texts of the record's boxes as Windows-1251 bytes, both ways.
-std::string EditBytes(const QLineEdit& edit);
-void SetEditBytes(QLineEdit& edit, const std::string& bytes);
-std::string ComboBytes(const QComboBox& combo);
-void SetComboBytes(QComboBox& combo, const std::string& bytes);
+// The caption a record field's control is labelled with: the table's,
+// followed by ":".
+QString FieldCaption(const char* name);
+
+// Texts of the record's boxes as the record holds them (UTF-8), both ways.
+// A text set shows from its start, as a box does that was filled in.
+std::string EditText(const QLineEdit& edit);
+void SetEditText(QLineEdit& edit, const std::string& text);
+std::string ComboText(const QComboBox& combo);
+void SetComboText(QComboBox& combo, const std::string& text);
+// The drop-down list, replacing what it held; the typed text stays.
 void SetComboList(QComboBox& combo, const LineList& entries);
-std::string MemoTextBytes(const QPlainTextEdit& memo);
-void SetMemoTextBytes(QPlainTextEdit& memo, const std::string& bytes);
+
+// The whole record from the controls under `root`, and back, field by
+// field as the table of fields names them.
+TReleaseInfo ReadRecord(const QWidget& root);
+void ApplyRecord(QWidget& root, const TReleaseInfo& record);
+// One field only, by its control's name.
+void ApplyRecordField(QWidget& root, const TReleaseInfo& record, const char* name);
 
 }  // namespace varnock

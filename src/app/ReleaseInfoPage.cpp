@@ -15,6 +15,7 @@
 #include "app/Looks.h"
 #include "app/QtText.h"
 #include "app/RecordWidgets.h"
+#include "release/ReleaseFields.h"
 
 namespace varnock {
 namespace {
@@ -50,9 +51,18 @@ class ReleaseDateEdit : public QDateEdit {
 };
 
 // A labelled edit: the caption stands 3 pixels above the box.
-QLineEdit* MakeLabelledEdit(const QString& name, const QString& caption, int left, int top, QWidget* parent) {
-  MakeCaption(caption, left, top - 3 - 13, parent);
-  return MakeEdit(name, left, top, 179, 19, parent);
+QLineEdit* MakeLabelledEdit(const char* name, int left, int top, QWidget* parent) {
+  MakeCaption(FieldCaption(name), left, top - 3 - 13, parent);
+  return MakeEdit(QString::fromLatin1(name), left, top, 179, 19, parent);
+}
+
+// A combo box for a field of the record, named as the field.
+QComboBox* MakeFieldCombo(const char* name, int left, int top, int width, QWidget* parent) {
+  return MakeCombo(QString::fromLatin1(name), left, top, width, parent);
+}
+
+QPlainTextEdit* MakeFieldMemo(const char* name, int left, int top, int width, int height, QWidget* parent) {
+  return MakeMemo(QString::fromLatin1(name), FieldNamed(name).wraps, left, top, width, height, parent);
 }
 
 }  // namespace
@@ -61,32 +71,31 @@ ReleaseInfoPage::ReleaseInfoPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("pageReleaseInfo"));
 
   QGroupBox* application = MakeFrame(QStringLiteral("Application"), 0, 0, 567, 61, this);
-  edAppName_ = MakeLabelledEdit(QStringLiteral("edAppName"), QStringLiteral("Name {A}:"), 12, 30, application);
-  edCopyright_ =
-      MakeLabelledEdit(QStringLiteral("edCopyright"), QStringLiteral("Copyright {Y}:"), 195, 30, application);
-  edURL_ = MakeLabelledEdit(QStringLiteral("edURL"), QStringLiteral("URL {U}:"), 378, 30, application);
+  edAppName_ = MakeLabelledEdit("edAppName", 12, 30, application);
+  edCopyright_ = MakeLabelledEdit("edCopyright", 195, 30, application);
+  edURL_ = MakeLabelledEdit("edURL", 378, 30, application);
   edAppName_->installEventFilter(this);
 
   // Two rows of four captioned boxes, 138 pixels apart.
-  auto captions = [](QWidget* frame, std::initializer_list<const char*> texts) {
+  auto captions = [](QWidget* frame, std::initializer_list<const char*> fields) {
     int left = 12;
-    for (const char* text : texts) {
-      MakeCaption(QString::fromLatin1(text), left, 18, frame);
+    for (const char* field : fields) {
+      MakeCaption(FieldCaption(field), left, 18, frame);
       left += 138;
     }
   };
   QGroupBox* members = MakeFrame(QStringLiteral("Members info"), 0, 60, 567, 67, this);
-  captions(members, {"Team Name {T}:", "Supplied by {S}:", "Cracked by {C}:", "Packaged by {P}:"});
-  cbTeamName_ = MakeCombo(QStringLiteral("cbTeamName"), 12, 36, 133, members);
-  cbSupplied_ = MakeCombo(QStringLiteral("cbSupplied"), 150, 36, 133, members);
-  cbCracked_ = MakeCombo(QStringLiteral("cbCracked"), 288, 36, 133, members);
-  cbPackaged_ = MakeCombo(QStringLiteral("cbPackaged"), 426, 36, 133, members);
+  captions(members, {"cbTeamName", "cbSupplied", "cbCracked", "cbPackaged"});
+  cbTeamName_ = MakeFieldCombo("cbTeamName", 12, 36, 133, members);
+  cbSupplied_ = MakeFieldCombo("cbSupplied", 150, 36, 133, members);
+  cbCracked_ = MakeFieldCombo("cbCracked", 288, 36, 133, members);
+  cbPackaged_ = MakeFieldCombo("cbPackaged", 426, 36, 133, members);
 
   QGroupBox* release = MakeFrame(QStringLiteral("Release Info"), 0, 126, 567, 313, this);
-  captions(release, {"Release type {R}:", "Protection {E}:", "Operating system {O}:", "Release date {D}:"});
-  cbReleaseType_ = MakeCombo(QStringLiteral("cbReleaseType"), 12, 36, 133, release);
-  cbProtection_ = MakeCombo(QStringLiteral("cbProtection"), 150, 36, 133, release);
-  cbOS_ = MakeCombo(QStringLiteral("cbOS"), 288, 36, 133, release);
+  captions(release, {"cbReleaseType", "cbProtection", "cbOS", "dtReleaseDate"});
+  cbReleaseType_ = MakeFieldCombo("cbReleaseType", 12, 36, 133, release);
+  cbProtection_ = MakeFieldCombo("cbProtection", 150, 36, 133, release);
+  cbOS_ = MakeFieldCombo("cbOS", 288, 36, 133, release);
 
   dtReleaseDate_ = new ReleaseDateEdit(release);
   dtReleaseDate_->setObjectName(QStringLiteral("dtReleaseDate"));
@@ -103,23 +112,24 @@ ReleaseInfoPage::ReleaseInfoPage(QWidget* parent) : QWidget(parent) {
     calendar->setPalette(palette);
   }
 
-  MakeCaption(QStringLiteral("Release size {Z}:"), 12, 66, release);
-  MakeCaption(QStringLiteral("Release filename:"), 272, 66, release);
-  MakeCaption(QStringLiteral("Suffix:"), 478, 66, release);
-  cbReleaseSize_ = MakeCombo(QStringLiteral("cbReleaseSize"), 12, 84, 110, release);
+  MakeCaption(FieldCaption("cbReleaseSize"), 12, 66, release);
+  // One caption over the name and its type, which follows it unlabelled.
+  MakeCaption(FieldCaption("edFileName"), 272, 66, release);
+  MakeCaption(FieldCaption("cbSuffix"), 478, 66, release);
+  cbReleaseSize_ = MakeFieldCombo("cbReleaseSize", 12, 84, 110, release);
   edFileName_ = new CaseLineEdit(QStringLiteral("edFileName"), release);
   edFileName_->setFont(FixedFont());
   edFileName_->setGeometry(127, 84, 257, 19);
   edFileNameType_ = new CaseLineEdit(QStringLiteral("edFileNameType"), release);
   edFileNameType_->setFont(FixedFont());
   edFileNameType_->setGeometry(384, 84, 73, 19);
-  cbSuffix_ = MakeCombo(QStringLiteral("cbSuffix"), 462, 84, 73, release);
+  cbSuffix_ = MakeFieldCombo("cbSuffix", 462, 84, 73, release);
   MakeCaption(QStringLiteral(".zip"), 538, 90, release);
 
-  MakeCaption(QStringLiteral("Release iNFO {N}:"), 12, 108, release);
-  memDesc_ = MakeMemo(QStringLiteral("memDesc"), true, 12, 124, 547, 80, release);
-  MakeCaption(QStringLiteral("Installation {I}:"), 12, 210, release);
-  memInstall_ = MakeMemo(QStringLiteral("memInstall"), true, 12, 226, 547, 80, release);
+  MakeCaption(FieldCaption("memDesc"), 12, 108, release);
+  memDesc_ = MakeFieldMemo("memDesc", 12, 124, 547, 80, release);
+  MakeCaption(FieldCaption("memInstall"), 12, 210, release);
+  memInstall_ = MakeFieldMemo("memInstall", 12, 226, 547, 80, release);
 
   connect(cbReleaseType_, &QComboBox::activated, this, [this] { emit releaseTypePicked(); });
 
@@ -148,47 +158,6 @@ bool ReleaseInfoPage::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void ReleaseInfoPage::ReadInto(TReleaseInfo& record) const {
-  record.edAppName = EditBytes(*edAppName_);
-  record.edCopyright = EditBytes(*edCopyright_);
-  record.edURL = EditBytes(*edURL_);
-  record.cbTeamName = ComboBytes(*cbTeamName_);
-  record.cbSupplied = ComboBytes(*cbSupplied_);
-  record.cbCracked = ComboBytes(*cbCracked_);
-  record.cbPackaged = ComboBytes(*cbPackaged_);
-  record.cbReleaseType = ComboBytes(*cbReleaseType_);
-  record.cbProtection = ComboBytes(*cbProtection_);
-  record.cbOS = ComboBytes(*cbOS_);
-  const QDate date = dtReleaseDate_->date();
-  record.dtReleaseDate = Date{date.year(), date.month(), date.day()};
-  record.cbReleaseSize = ComboBytes(*cbReleaseSize_);
-  record.edFileName = EditBytes(*edFileName_);
-  record.edFileNameType = EditBytes(*edFileNameType_);
-  record.cbSuffix = ComboBytes(*cbSuffix_);
-  record.memDesc = MemoTextBytes(*memDesc_);
-  record.memInstall = MemoTextBytes(*memInstall_);
-}
-
-void ReleaseInfoPage::Apply(const TReleaseInfo& record) {
-  SetEditBytes(*edAppName_, record.edAppName);
-  SetEditBytes(*edCopyright_, record.edCopyright);
-  SetEditBytes(*edURL_, record.edURL);
-  SetComboBytes(*cbTeamName_, record.cbTeamName);
-  SetComboBytes(*cbSupplied_, record.cbSupplied);
-  SetComboBytes(*cbCracked_, record.cbCracked);
-  SetComboBytes(*cbPackaged_, record.cbPackaged);
-  SetComboBytes(*cbReleaseType_, record.cbReleaseType);
-  SetComboBytes(*cbProtection_, record.cbProtection);
-  SetComboBytes(*cbOS_, record.cbOS);
-  SetReleaseDate(record.dtReleaseDate);
-  SetComboBytes(*cbReleaseSize_, record.cbReleaseSize);
-  SetEditBytes(*edFileName_, record.edFileName);
-  SetEditBytes(*edFileNameType_, record.edFileNameType);
-  SetComboBytes(*cbSuffix_, record.cbSuffix);
-  SetMemoTextBytes(*memDesc_, record.memDesc);
-  SetMemoTextBytes(*memInstall_, record.memInstall);
-}
-
 void ReleaseInfoPage::SetLists(const PickLists& lists) {
   SetComboList(*cbTeamName_, lists.teamNames);
   SetComboList(*cbSupplied_, lists.members);
@@ -201,13 +170,7 @@ void ReleaseInfoPage::SetLists(const PickLists& lists) {
   SetComboList(*cbSuffix_, lists.suffixes);
 }
 
-std::string ReleaseInfoPage::ReleaseTypeText() const { return ComboBytes(*cbReleaseType_); }
-
-void ReleaseInfoPage::SetInstallationNotes(const std::string& notes) { SetMemoTextBytes(*memInstall_, notes); }
-
-void ReleaseInfoPage::SetFileName(const std::string& name) { SetEditBytes(*edFileName_, name); }
-
-void ReleaseInfoPage::SetFileNameType(const std::string& type) { SetEditBytes(*edFileNameType_, type); }
+void ReleaseInfoPage::SetFileName(const std::string& name) { SetEditText(*edFileName_, name); }
 
 void ReleaseInfoPage::SetFileNameLowerMode(bool lower) {
   edFileName_->SetLowerMode(lower);

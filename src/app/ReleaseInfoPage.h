@@ -24,16 +24,10 @@ class ReleaseInfoPage : public QWidget {
  public:
   explicit ReleaseInfoPage(QWidget* parent);
 
-  // Copies this page's fields out of / into a record.
-  void ReadInto(TReleaseInfo& record) const;
-  void Apply(const TReleaseInfo& record);
   // The drop-down lists, replacing what they held.
   void SetLists(const PickLists& lists);
 
-  std::string ReleaseTypeText() const;
-  void SetInstallationNotes(const std::string& notes);
   void SetFileName(const std::string& name);
-  void SetFileNameType(const std::string& type);
   void SetFileNameLowerMode(bool lower);
   void SetReleaseDate(const Date& date);
 

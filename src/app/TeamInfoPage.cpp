@@ -14,21 +14,22 @@
 #include "app/Looks.h"
 #include "app/QtText.h"
 #include "app/RecordWidgets.h"
+#include "release/ReleaseFields.h"
 
 namespace varnock {
 
 TeamInfoPage::TeamInfoPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("pageTeamInfo"));
 
-  auto* teamFrame = new QGroupBox(QStringLiteral("TeaM info {M}:"), this);
-  teamFrame->setGeometry(kPageInset, 2, 567, 171);
-  SetFrameLook(*teamFrame);
-  memTeamInfo_ = MakeMemo(QStringLiteral("memTeamInfo"), false, 12, 16, 547, 141, teamFrame);
-
-  auto* greetsFrame = new QGroupBox(QStringLiteral("Greetings {G}:"), this);
-  greetsFrame->setGeometry(kPageInset, 174, 567, 171);
-  SetFrameLook(*greetsFrame);
-  memGreets_ = MakeMemo(QStringLiteral("memGreets"), true, 12, 16, 547, 141, greetsFrame);
+  // Each memo in a frame captioned with its field.
+  auto framedMemo = [this](const char* name, int top) {
+    auto* frame = new QGroupBox(FieldCaption(name), this);
+    frame->setGeometry(kPageInset, top, 567, 171);
+    SetFrameLook(*frame);
+    return MakeMemo(QString::fromLatin1(name), FieldNamed(name).wraps, 12, 16, 547, 141, frame);
+  };
+  memTeamInfo_ = framedMemo("memTeamInfo", 2);
+  memGreets_ = framedMemo("memGreets", 174);
 
   auto* options = new QGroupBox(QStringLiteral("Options"), this);
   options->setGeometry(kPageInset, 346, 567, 48);
@@ -71,19 +72,9 @@ bool TeamInfoPage::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void TeamInfoPage::ReadInto(TReleaseInfo& record) const {
-  record.memTeamInfo = MemoTextBytes(*memTeamInfo_);
-  record.memGreets = MemoTextBytes(*memGreets_);
-}
+std::string TeamInfoPage::InsteadSpaceText() const { return EditText(*edInsteadSpace_); }
 
-void TeamInfoPage::Apply(const TReleaseInfo& record) {
-  SetMemoTextBytes(*memTeamInfo_, record.memTeamInfo);
-  SetMemoTextBytes(*memGreets_, record.memGreets);
-}
-
-std::string TeamInfoPage::InsteadSpaceText() const { return EditBytes(*edInsteadSpace_); }
-
-void TeamInfoPage::SetInsteadSpaceText(const std::string& text) { SetEditBytes(*edInsteadSpace_, text); }
+void TeamInfoPage::SetInsteadSpaceText(const std::string& text) { SetEditText(*edInsteadSpace_, text); }
 
 bool TeamInfoPage::LowerCaseTicked() const { return chkLowerCase_->isChecked(); }
 

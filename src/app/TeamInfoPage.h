@@ -22,9 +22,6 @@ class TeamInfoPage : public QWidget {
  public:
   explicit TeamInfoPage(QWidget* parent);
 
-  void ReadInto(TReleaseInfo& record) const;
-  void Apply(const TReleaseInfo& record);
-
   // The space-replacement box's text: empty or one character.
   std::string InsteadSpaceText() const;
   void SetInsteadSpaceText(const std::string& text);

@@ -16,10 +16,8 @@
 #include "app/CharsetGroup.h"
 #include "app/ImageList.h"
 #include "app/Looks.h"
-#include "app/LostCharacters.h"
 #include "app/MainStatusBar.h"
 #include "app/MainToolBar.h"
-#include "app/OsVersion.h"
 #include "app/PreviewMemo.h"
 #include "app/PreviewPage.h"
 #include "app/PreviewPicture.h"
@@ -31,75 +29,22 @@
 #include "app/ScrollNavigator.h"
 #include "app/TeamInfoPage.h"
 #include "output/ErrorReport.h"
-#include "output/PackRelease.h"
-#include "output/ProjectCommands.h"
-#include "output/SaveNotes.h"
-#include "platform/File.h"
 #include "png/TextPicture.h"
-#include "release/ReleaseFileName.h"
-#include "release/Settings.h"
-#include "render/LayoutCheck.h"
+#include "session/OsVersion.h"
 
 // Resources live in the static library; this pulls them into every program
 // that makes a window.
 static void InitVarnockResources() { Q_INIT_RESOURCE(varnock); }
 
 namespace varnock {
-namespace {
-
-const char* const kTemplateFilter = "ASCII Templates (*.asc);;All files (*)";
-
-FileDialogRequest MakeRequest(const char* name, const char* title, const char* filter, const char* suffix) {
-  FileDialogRequest request;
-  request.name = name;
-  request.title = title;
-  request.filter = filter;
-  request.defaultSuffix = suffix;
-  return request;
-}
-
-// The user's dialogs, except that the file dialog is answered with a file
-// already named, without being shown.
-class NamedFileDialogs : public Dialogs {
- public:
-  NamedFileDialogs(Dialogs& user, std::string path) : user_(user), path_(std::move(path)) {}
-  MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageButtons buttons,
-                            MessageIcon icon) override {
-    return user_.ShowMessage(text, caption, buttons, icon);
-  }
-  std::optional<std::string> ChooseOpenFile(const FileDialogRequest&) override { return path_; }
-  std::vector<std::string> ChooseOpenFiles(const FileDialogRequest& request) override {
-    return user_.ChooseOpenFiles(request);
-  }
-  std::optional<std::string> ChooseSaveFile(const FileDialogRequest& request) override {
-    return user_.ChooseSaveFile(request);
-  }
-  std::optional<std::string> ChooseFolder(FolderChooserStyle style, const std::string& title,
-                                          const std::string& startFolder) override {
-    return user_.ChooseFolder(style, title, startFolder);
-  }
-  void OpenFolder(const std::string& folder) override { user_.OpenFolder(folder); }
-
- private:
-  Dialogs& user_;
-  std::string path_;
-};
-
-}  // namespace
 
 TfmMain::TfmMain(std::string exeFolder, std::string settingsPath, Dialogs* dialogs, QWidget* parent)
     : QMainWindow(parent),
       ownDialogs_(dialogs == nullptr ? std::make_unique<QtDialogs>(this) : nullptr),
       dialogs_(dialogs == nullptr ? *ownDialogs_ : *dialogs),
-      exeFolder_(std::move(exeFolder)),
-      settingsPath_(std::move(settingsPath)),
-      zipArchiver_(std::make_unique<TZipArchiver>()),
-      openNFO_(MakeRequest("OpenNFO", "Load NFO template", kTemplateFilter, "")),
-      openDIZ_(MakeRequest("OpenDIZ", "Load DIZ template", kTemplateFilter, "")),
-      openDlg_(OpenProjectDialog({})),
-      saveDlg_(SaveProjectDialog({})) {
+      session_(
+          std::make_unique<ReleaseSession>(SessionPlace{std::move(exeFolder), std::move(settingsPath)}, dialogs_)) {
   InitVarnockResources();
-  SetUpWindowArchiver(*zipArchiver_, dialogs_);
   BuildWindow();
   FormCreate();
 }
@@ -147,7 +92,7 @@ void TfmMain::BuildWindow() {
   navigator_->AddTarget(aboutPage_, aboutPage_->Memo());
 
   // The record's start values; the data files refine them in start-up.
-  ApplyRecord(InitialRecord(Today()));
+  ApplyRecord(session_->StartRecord());
   FitOuterSize();
 
   MainToolBar& tools = *toolBar_;
@@ -168,7 +113,7 @@ void TfmMain::BuildWindow() {
   for (PreviewPage* page : {nfoPage_, dizPage_}) {
     PreviewMemo* memo = page->Memo();
     connect(memo, &PreviewMemo::savePictureRequested, this, [this, memo] {
-      Guard([this, memo] { SavePreviewPicture(dialogs_, *memo, outputFolder_, CurrentPictureFont()); });
+      Guard([this, memo] { SavePreviewPicture(dialogs_, *memo, session_->OutputFolder(), CurrentPictureFont()); });
     });
     connect(page, &PreviewPage::pictureRequested, this,
             [this, page] { Guard([this, page] { ShowPagePicture(*page); }); });
@@ -212,88 +157,48 @@ void TfmMain::ShowPagePicture(PreviewPage& page) {
 bool TfmMain::Guard(const std::function<void()>& handler) { return RunHandler(dialogs_, handler); }
 
 void TfmMain::FormCreate() {
+  // Fixed single border: minimise and close, never maximise or resize.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  pageControl_->setCurrentWidget(releasePage_);
+  // A step of start-up that fails is reported and skips the steps after
+  // it; what the steps before it made is shown all the same.
   Guard([this] {
-    osVersionClass_ = OsVersionClassFor(QueryOsVersion());
-
-    // Fixed single border: minimise and close, never maximise or resize.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-
-    pageControl_->setCurrentWidget(releasePage_);
-
-    const StoredSettings settings = ReadSettings(settingsPath_);
-    teamPage_->Charset()->SelectItem(settings.charsetItem);
-    teamPage_->ArchiveNames()->ChooseUtf8(settings.utf8ArchiveNames);
-    NfoPreview()->SetCodePage(PreviewCodePage());
-    DizPreview()->SetCodePage(PreviewCodePage());
-    move(pos().x(), settings.top);
-    move(settings.left, settings.top);
-    insteadSpace_ = settings.insteadSpace.substr(0, 1);
-    releaseLowerCase_ = settings.releaseLowerCase;
-    teamPage_->SetInsteadSpaceText(insteadSpace_);
-    teamPage_->SetLowerCaseTicked(releaseLowerCase_);
-
-    paths_ = BuildWorkingPaths(exeFolder_);
-    outputFolder_ = paths_.outputFolder;
-    lastSaveFolder_ = paths_.lastSaveFolder;
-    openNFO_.folder = paths_.openNfoFolder;
-    openDIZ_.folder = paths_.openDizFolder;
-
-    navigator_->Enable();
-
-    nfoTemplate_.clear();
-    dizTemplate_.clear();
-
-    FillPickListsFromData();
-
-    if (FileExists(paths_.defaultDiz)) {
-      dizTemplate_ = LoadTemplateFile(paths_.defaultDiz);
-      DizPreview()->SetLines(dizTemplate_);
+    try {
+      session_->Start(OsVersionClassFor(QueryOsVersion()));
+    } catch (...) {
+      ShowStart();
+      throw;
     }
-    if (FileExists(paths_.defaultNfo)) {
-      nfoTemplate_ = LoadTemplateFile(paths_.defaultNfo);
-      NfoPreview()->SetLines(nfoTemplate_);
-    }
-
-    releasePage_->SetReleaseDate(Today());
-
-    cbReleaseTypeSelect();
-
-    openDlg_.folder = ProjectDialogFolder(exeFolder_);
-    saveDlg_.folder = ProjectDialogFolder(exeFolder_);
+    ShowStart();
   });
 }
 
-void TfmMain::FillPickListsFromData() {
-  // The core fills list by list and stops at an unreadable file; whatever
-  // it filled before that reaches the window all the same.
-  TReleaseInfo record = Record();
-  PickLists lists;
-  auto apply = [&] {
-    releasePage_->SetLists(lists);
-    ApplyRecord(record);
-  };
-  try {
-    FillPickLists(paths_, record, lists);
-  } catch (...) {
-    apply();
-    throw;
-  }
-  apply();
+void TfmMain::ShowStart() {
+  const ReleaseSession& session = *session_;
+  teamPage_->Charset()->SelectItem(session.CharsetItem());
+  teamPage_->ArchiveNames()->ChooseUtf8(session.Utf8ArchiveNames());
+  NfoPreview()->SetCodePage(PreviewCodePage());
+  DizPreview()->SetCodePage(PreviewCodePage());
+  // The top, then the left, each a move of its own, in the order the
+  // settings file gives them.
+  move(pos().x(), session.Settings().top);
+  move(session.Settings().left, session.Settings().top);
+  teamPage_->SetInsteadSpaceText(session.InsteadSpace());
+  teamPage_->SetLowerCaseTicked(session.LowerCase());
+  navigator_->Enable();
+  releasePage_->SetLists(session.Lists());
+  ApplyRecord(session.StartRecord());
+  NfoPreview()->SetLines(session.NfoTemplate());
+  DizPreview()->SetLines(session.DizTemplate());
 }
 
 void TfmMain::FormClose() {
-  nfoTemplate_ = LineList();
-  dizTemplate_ = LineList();
-
-  StoredSettings settings;
-  settings.top = pos().y();
-  settings.left = pos().x();
-  settings.insteadSpace = insteadSpace_;
-  settings.releaseLowerCase = teamPage_->LowerCaseTicked();
-  settings.charsetItem = teamPage_->Charset()->SelectedItem();
-  settings.utf8ArchiveNames = teamPage_->ArchiveNames()->Utf8Chosen();
-  WriteSettings(settingsPath_, settings);
+  // The options as the boxes hold them now.
+  session_->SetLowerCase(teamPage_->LowerCaseTicked());
+  session_->SetCharsetItem(teamPage_->Charset()->SelectedItem());
+  session_->SetUtf8ArchiveNames(teamPage_->ArchiveNames()->Utf8Chosen());
+  session_->Close(pos().y(), pos().x());
 }
 
 void TfmMain::closeEvent(QCloseEvent* event) {
@@ -310,113 +215,79 @@ void TfmMain::btExitClick() { close(); }
 
 void TfmMain::btAboutClick() { pageControl_->setCurrentWidget(aboutPage_); }
 
-void TfmMain::LoadTemplate(const FileDialogRequest& dialog, LineList& target, PreviewPage& page) {
-  const std::optional<std::string> name = dialogs_.ChooseOpenFile(dialog);
-  if (!name) {
-    return;
-  }
-  LineList lines = LoadTemplateFile(*name);
-  target = std::move(lines);
-  page.Memo()->SetLines(target);
+void TfmMain::ShowTemplate(const LineList& lines, PreviewPage& page) {
+  page.Memo()->SetLines(lines);
   page.SetNote({});
   pageControl_->setCurrentWidget(&page);
 }
 
-void TfmMain::btLoadNFOClick() { LoadTemplate(openNFO_, nfoTemplate_, *nfoPage_); }
+void TfmMain::btLoadNFOClick() {
+  if (session_->LoadNfoTemplate()) ShowTemplate(session_->NfoTemplate(), *nfoPage_);
+}
 
-void TfmMain::btLoadDIZClick() { LoadTemplate(openDIZ_, dizTemplate_, *dizPage_); }
+void TfmMain::btLoadDIZClick() {
+  if (session_->LoadDizTemplate()) ShowTemplate(session_->DizTemplate(), *dizPage_);
+}
 
-void TfmMain::RenderPass(const LineList& templateLines, TemplateKind kind, const TReleaseInfo& record, Charset charset,
-                         PreviewPage& page, const char* failureText, const QString& extraNote) {
-  try {
-    const LineList lines = RenderTemplate(templateLines, kind, record, charset);
-    page.Memo()->SetLines(lines);
-    QString note = QString::fromStdString(LayoutNote(lines, kind));
-    if (!extraNote.isEmpty()) note += (note.isEmpty() ? QString() : QStringLiteral(". ")) + extraNote;
-    page.SetNote(note);
-  } catch (const RenderError& e) {
-    // The sentence the user knows, and on its own line the reason that
-    // varnock-cli gives, so that the template can be mended.
-    dialogs_.ShowMessage(std::string(failureText) + "\n" + e.what(), "Error", MessageButtons::Ok, MessageIcon::Error);
-  } catch (const std::bad_alloc&) {
-    dialogs_.ShowMessage(std::string(failureText) + "\nnot enough memory", "Error", MessageButtons::Ok,
-                         MessageIcon::Error);
-  }
+void TfmMain::ShowPass(const PreviewPass& pass, PreviewPage& page) {
+  if (!pass.rendered) return;
+  page.Memo()->SetLines(pass.lines);
+  page.SetNote(QString::fromStdString(pass.note));
 }
 
 void TfmMain::btPreviewNFOClick() {
+  session_->SetCharsetItem(teamPage_->Charset()->SelectedItem());
   const CodePage page = PreviewCodePage();
   NfoPreview()->SetCodePage(page);
   DizPreview()->SetCodePage(page);
-  const TReleaseInfo record = Record();
-  const Charset charset = CurrentCharset();
-  // Said once, on the NFO page: the DIZ takes its fields from the same record.
-  const QStringList cp866Losses = charset == Charset::Cp866 ? FieldsLosingToCp866(*this) : QStringList();
-  RenderPass(nfoTemplate_, TemplateKind::Nfo, record, charset, *nfoPage_, "Can't create NFO preview!",
-             LostCharactersNote(FieldsWithLostCharacters(*this), cp866Losses));
-  RenderPass(dizTemplate_, TemplateKind::Diz, record, charset, *dizPage_, "Can't create DIZ preview!");
+  const PreviewResult result = session_->Preview(Record());
+  ShowPass(result.nfo, *nfoPage_);
+  ShowPass(result.diz, *dizPage_);
   pageControl_->setCurrentWidget(nfoPage_);
 }
 
-void TfmMain::btSaveClick() {
-  const NotesPages pages{Record().cbSuffix, NfoPreview()->Bytes(), DizPreview()->Bytes()};
-  SaveNotes(dialogs_, osVersionClass_, pages, outputFolder_, lastSaveFolder_);
-}
+void TfmMain::btSaveClick() { session_->Save(Record().cbSuffix, NfoPreview()->Bytes(), DizPreview()->Bytes()); }
 
 void TfmMain::btPackClick() {
   QtPackProgress progress(this, packProgressDelay_);
-  zipArchiver_->Options().NameEncoding = teamPage_->ArchiveNames()->Utf8Chosen() ? neUtf8 : neCp866;
-  PackRelease(dialogs_, *zipArchiver_, Record(), insteadSpace_, outputFolder_, &progress);
+  session_->SetUtf8ArchiveNames(teamPage_->ArchiveNames()->Utf8Chosen());
+  session_->Pack(Record(), &progress);
 }
 
-void TfmMain::btSaveProjectClick() {
-  // Only the controls still hold what was typed; the record has "?" by now.
-  SaveProjectThroughDialog(dialogs_, saveDlg_, Record(), ProjectFieldsWithLostCharacters(*this));
-}
+void TfmMain::btSaveProjectClick() { session_->SaveProject(Record()); }
 
-void TfmMain::btOpenProjectClick() { OpenProject(dialogs_); }
+void TfmMain::btOpenProjectClick() { ApplyOpenedProject(session_->OpenProject()); }
 
 void TfmMain::OpenProjectFile(const std::string& path) {
-  NamedFileDialogs named(dialogs_, path);
-  Guard([this, &named] { OpenProject(named); });
+  Guard([this, &path] { ApplyOpenedProject(session_->OpenProjectFile(path)); });
 }
 
-void TfmMain::OpenProject(Dialogs& dialogs) {
+void TfmMain::ApplyOpenedProject(const std::optional<TReleaseInfo>& record) {
   // Setting the controls runs none of the typing handlers: the release file
   // name and the installation notes come from the file as saved.
-  if (const std::optional<TReleaseInfo> record = OpenProjectThroughDialog(dialogs, openDlg_, Today())) {
-    ApplyRecord(*record);
-  }
+  if (record) ApplyRecord(*record);
 }
 
 void TfmMain::edAppNameKeyUp() {
-  releasePage_->SetFileNameLowerMode(releaseLowerCase_);
-  releasePage_->SetFileName(MakeReleaseFileName(EditBytes(*releasePage_->AppNameEdit()), insteadSpace_));
+  releasePage_->SetFileNameLowerMode(session_->LowerCase());
+  releasePage_->SetFileName(session_->ReleaseFileNameFor(EditText(*releasePage_->AppNameEdit())));
 }
 
-void TfmMain::edInsteadSpaceExit() { insteadSpace_ = teamPage_->InsteadSpaceText(); }
+void TfmMain::edInsteadSpaceExit() { session_->SetInsteadSpace(teamPage_->InsteadSpaceText()); }
 
-void TfmMain::chkLowerCaseClick() { releaseLowerCase_ = teamPage_->LowerCaseTicked(); }
+void TfmMain::chkLowerCaseClick() { session_->SetLowerCase(teamPage_->LowerCaseTicked()); }
 
 void TfmMain::cbReleaseTypeSelect() {
-  TReleaseInfo record;
-  record.cbReleaseType = releasePage_->ReleaseTypeText();
-  SelectReleaseType(paths_, record);
-  releasePage_->SetInstallationNotes(record.memInstall);
-  releasePage_->SetFileNameType(record.edFileNameType);
+  TReleaseInfo record = Record();
+  session_->PickReleaseType(record);
+  // Only what the type decides changes; every other box keeps its place.
+  ApplyRecordField(*pageControl_, record, "memInstall");
+  ApplyRecordField(*pageControl_, record, "edFileNameType");
 }
 
-TReleaseInfo TfmMain::Record() const {
-  TReleaseInfo record;
-  releasePage_->ReadInto(record);
-  teamPage_->ReadInto(record);
-  return record;
-}
+TReleaseInfo TfmMain::Record() const { return ReadRecord(*pageControl_); }
 
-void TfmMain::ApplyRecord(const TReleaseInfo& record) {
-  releasePage_->Apply(record);
-  teamPage_->Apply(record);
-}
+void TfmMain::ApplyRecord(const TReleaseInfo& record) { varnock::ApplyRecord(*pageControl_, record); }
 
 Charset TfmMain::CurrentCharset() const { return CharsetFromItem(teamPage_->Charset()->SelectedItem()); }
 

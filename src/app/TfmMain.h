@@ -14,8 +14,7 @@
 #include "png/PictureFont.h"
 #include "png/PsfFont.h"
 #include "release/ReleaseInfo.h"
-#include "release/StartRecord.h"
-#include "render/Render.h"
+#include "session/ReleaseSession.h"
 
 class QTabWidget;
 
@@ -30,7 +29,6 @@ class QtDialogs;
 class ReleaseInfoPage;
 class ScrollNavigator;
 class TeamInfoPage;
-class TZipArchiver;
 
 class TfmMain : public QMainWindow {
   Q_OBJECT
@@ -82,28 +80,13 @@ class TfmMain : public QMainWindow {
   Charset CurrentCharset() const;
   CodePage PreviewCodePage() const;
 
-  const LineList& NfoTemplate() const { return nfoTemplate_; }
-  const LineList& DizTemplate() const { return dizTemplate_; }
+  // The work behind the window: folders, options, templates, settings.
+  ReleaseSession& Session() const { return *session_; }
   PreviewMemo* NfoPreview() const;
   PreviewMemo* DizPreview() const;
-  int OsVersionClass() const { return osVersionClass_; }
-  const std::string& InsteadSpace() const { return insteadSpace_; }
-  bool ReleaseLowerCase() const { return releaseLowerCase_; }
-  const WorkingPaths& Paths() const { return paths_; }
-  const std::string& OutputFolder() const { return outputFolder_; }
-  void SetOutputFolder(std::string folder) { outputFolder_ = std::move(folder); }
-  const std::string& LastSaveFolder() const { return lastSaveFolder_; }
-  void SetLastSaveFolder(std::string folder) { lastSaveFolder_ = std::move(folder); }
   Dialogs& UserDialogs() const { return dialogs_; }
-  // The window's archive component; an archive left open by a failed Pack
-  // stays open here until the next Pack or the window goes.
-  TZipArchiver& ZipArchiver() const { return *zipArchiver_; }
   // How long a Pack runs before its progress dialog appears (tests use 0).
   void SetPackProgressDelay(int milliseconds) { packProgressDelay_ = milliseconds; }
-  const FileDialogRequest& OpenNFO() const { return openNFO_; }
-  const FileDialogRequest& OpenDIZ() const { return openDIZ_; }
-  const FileDialogRequest& OpenDlg() const { return openDlg_; }
-  const FileDialogRequest& SaveDlg() const { return saveDlg_; }
   ScrollNavigator& Navigator() const { return *navigator_; }
   PreviewPage& NfoPage() const { return *nfoPage_; }
   PreviewPage& DizPage() const { return *dizPage_; }
@@ -126,15 +109,15 @@ class TfmMain : public QMainWindow {
  private:
   void FormCreate();
   void BuildWindow();
-  void FillPickListsFromData();
-  void LoadTemplate(const FileDialogRequest& dialog, LineList& target, PreviewPage& page);
-  // Renders into `page` and notes what breaks the text's layout, followed
-  // by `extraNote`; a failed pass leaves the page, note included, as it was.
-  void RenderPass(const LineList& templateLines, TemplateKind kind, const TReleaseInfo& record, Charset charset,
-                  PreviewPage& page, const char* failureText, const QString& extraNote = {});
+  // What start-up made, shown: options, lists, record, templates.
+  void ShowStart();
+  // A template just loaded, shown on its page.
+  void ShowTemplate(const LineList& lines, PreviewPage& page);
+  // A rendered pass shown on its page with its note; a failed pass leaves
+  // the page, note included, as it was.
+  void ShowPass(const PreviewPass& pass, PreviewPage& page);
   void FitOuterSize();
-  // Open Project with `dialogs` answering its file dialog.
-  void OpenProject(Dialogs& dialogs);
+  void ApplyOpenedProject(const std::optional<TReleaseInfo>& record);
   // The font of the current look, read once; a font that cannot be read is
   // said once a session, and the pictures are drawn modern.
   const PictureFont& CurrentPictureFont();
@@ -143,9 +126,7 @@ class TfmMain : public QMainWindow {
 
   std::unique_ptr<QtDialogs> ownDialogs_;
   Dialogs& dialogs_;
-  std::string exeFolder_;
-  std::string settingsPath_;
-  std::unique_ptr<TZipArchiver> zipArchiver_;
+  std::unique_ptr<ReleaseSession> session_;
   int packProgressDelay_ = 500;  // QtPackProgress::kShowAfterMilliseconds
 
   MainToolBar* toolBar_ = nullptr;
@@ -158,18 +139,6 @@ class TfmMain : public QMainWindow {
   MainStatusBar* statusBar_ = nullptr;
   ScrollNavigator* navigator_ = nullptr;
 
-  int osVersionClass_ = -1;
-  WorkingPaths paths_;
-  std::string outputFolder_;
-  std::string lastSaveFolder_;
-  std::string insteadSpace_ = "_";
-  bool releaseLowerCase_ = false;
-  LineList nfoTemplate_;
-  LineList dizTemplate_;
-  FileDialogRequest openNFO_;
-  FileDialogRequest openDIZ_;
-  FileDialogRequest openDlg_;
-  FileDialogRequest saveDlg_;
   bool closed_ = false;
   PictureLook pictureLook_ = PictureLook::Vga;
   std::string screenFontPath_ = kScreenFontPath;

@@ -6,14 +6,13 @@
 
 #include "cli/PackRun.h"
 #include "cli/RenderNotes.h"
+#include "cli/TerminalDialogs.h"
 #include "output/NameCheck.h"
 #include "platform/ExeFolder.h"
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "platform/StopSignals.h"
 #include "platform/Text.h"
-#include "release/ReleaseFileName.h"
-#include "release/Settings.h"
 
 namespace varnock {
 namespace {
@@ -46,17 +45,6 @@ std::string Parse(const std::vector<std::string>& args, ReleaseArgs& options) {
   return {};
 }
 
-// The archive name Pack it! gives the record, with the window's options as
-// it keeps them in its settings file: the lower-case mode holds the release
-// file name fields in small letters, and InsteadSpace joins them.
-std::string WindowArchiveName(TReleaseInfo record, const StoredSettings& settings) {
-  if (settings.releaseLowerCase) {
-    record.edFileName = LowerCaseFileName(record.edFileName);
-    record.edFileNameType = LowerCaseFileName(record.edFileNameType);
-  }
-  return ArchiveName(record, settings.insteadSpace.substr(0, 1));
-}
-
 }  // namespace
 
 int RunReleaseCommand(const std::vector<std::string>& args, const CliContext& context, std::ostream& out,
@@ -66,24 +54,27 @@ int RunReleaseCommand(const std::vector<std::string>& args, const CliContext& co
     err << kPrefix << EscapeControlCharacters(problem) << ". Try 'varnock-cli release --help'.\n";
     return 2;
   }
-  const RenderedNotes notes = RenderNotes(options.notes, context, kCommand, err);
+  // The window's settings file, read by the session's start as the window
+  // reads it: InsteadSpace, the lower-case option and the names in the
+  // archive name and pack the release as Pack it! would.
+  TerminalDialogs dialogs(err, kPrefix);
+  ReleaseSession session(CliSessionPlace(context, SettingsPathFor(context.exeFolder + "varnock")), dialogs);
+  const RenderedNotes notes = RenderNotes(session, options.notes, kCommand, err);
   if (notes.status != 0) {
     // A release goes out with both notes or not at all.
     if (notes.status == 1) err << kPrefix << "nothing written.\n";
     return 2;
   }
 
-  const StoredSettings settings = ReadSettings(SettingsPathFor(context.exeFolder + "varnock"));
-  const std::string recordName = WindowArchiveName(notes.record, settings);
+  const std::string archiveName = session.ArchiveNameFor(notes.record);
   // The names as the window's Pack it! would store them, unless told.
-  if (!options.answers.names) options.answers.names = settings.utf8ArchiveNames ? neUtf8 : neCp866;
-  if (const std::string refusal = FileNameRefusal(recordName); !refusal.empty()) {
+  if (!options.answers.names) options.answers.names = session.Utf8ArchiveNames() ? neUtf8 : neCp866;
+  if (const std::string refusal = FileNameRefusal(archiveName); !refusal.empty()) {
     err << kPrefix << refusal << " Nothing written.\n";
     return 2;
   }
   const std::string& outFolder = options.notes.outFolder;
-  const std::string archive =
-      (outFolder.empty() || outFolder.back() == '/' ? outFolder : outFolder + "/") + FileSystemName(recordName);
+  const std::string archive = JoinPath(outFolder, archiveName);
 
   PackJob job;
   job.archive = archive;

@@ -5,6 +5,7 @@
 
 #include "cli/Cli.h"
 #include "cli/RenderNotes.h"
+#include "cli/TerminalDialogs.h"
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "platform/Text.h"
@@ -52,7 +53,9 @@ int RunRenderCommand(const std::vector<std::string>& args, const CliContext& con
     err << "varnock-cli render: " << EscapeControlCharacters(problem) << ". Try 'varnock-cli render --help'.\n";
     return 2;
   }
-  RenderedNotes notes = RenderNotes(options.notes, context, "render", err);
+  TerminalDialogs dialogs(err, "varnock-cli render: ");
+  ReleaseSession session(CliSessionPlace(context), dialogs);
+  RenderedNotes notes = RenderNotes(session, options.notes, "render", err);
   if (notes.status == 2) return 2;
   int status = notes.status;
   std::vector<NoteFile>& outputs = notes.files;

@@ -8,12 +8,11 @@
 #include "output/NameCheck.h"
 #include "output/SaveNotes.h"
 #include "platform/File.h"
+#include "platform/Path.h"
 #include "platform/Replacement.h"
 #include "platform/Text.h"
 #include "release/ProjectFile.h"
 #include "release/ReleaseFileName.h"
-#include "release/StartRecord.h"
-#include "render/LayoutCheck.h"
 
 namespace varnock {
 
@@ -47,14 +46,22 @@ bool TakeNotesOption(const std::vector<std::string>& args, size_t& i, NotesOptio
   return true;
 }
 
-RenderedNotes RenderNotes(const NotesOptions& options, const CliContext& context, const std::string& command,
+SessionPlace CliSessionPlace(const CliContext& context, std::string settingsPath) {
+  SessionPlace place;
+  place.exeFolder = context.exeFolder;
+  place.settingsPath = std::move(settingsPath);
+  place.today = [today = context.today] { return today; };
+  place.dateFormat = context.dateFormat;
+  return place;
+}
+
+RenderedNotes RenderNotes(ReleaseSession& session, const NotesOptions& options, const std::string& command,
                           std::ostream& err) {
   const std::string prefix = "varnock-cli " + command + ": ";
   RenderedNotes notes;
-  const WorkingPaths paths = BuildWorkingPaths(context.exeFolder);
-  LineList nfoTemplate, dizTemplate;
   try {
-    notes.record = MakeStartData(paths, context.today).record;
+    session.Start(-1);
+    notes.record = session.StartRecord();
     if (options.project) {
       // A project the user names must be there; the window's silent
       // defaults are for files it offers itself.
@@ -64,20 +71,19 @@ RenderedNotes RenderNotes(const NotesOptions& options, const CliContext& context
       if (!IsProjectFile(*options.project))
         throw FileError("File \"" + *options.project + "\" is not a project: it has no [Release Information] section",
                         EINVAL);
-      notes.record = LoadProject(*options.project, context.today, context.dateFormat);
+      notes.record = LoadProject(*options.project, session.TodayDate(), session.DateFormat());
     }
-    nfoTemplate = LoadTemplateFile(options.nfoTemplate.value_or(paths.defaultNfo));
-    dizTemplate = LoadTemplateFile(options.dizTemplate.value_or(paths.defaultDiz));
+    // The shipped templates must be there when none is named.
+    session.LoadNfoTemplateFile(options.nfoTemplate.value_or(session.Paths().defaultNfo));
+    session.LoadDizTemplateFile(options.dizTemplate.value_or(session.Paths().defaultDiz));
   } catch (const FileError& e) {
     err << prefix << e.what() << "\n";
     notes.status = 2;
     return notes;
   }
-
-  // Named as the window's Save names it: the Windows-1251 suffix in the
-  // file system's encoding, refused as Save refuses it.
-  const std::string nfoName = FileSystemName(NfoFileName(notes.record));
-  if (const std::string refusal = FileNameRefusal(NfoFileName(notes.record)); !refusal.empty()) {
+  // Named as the window's Save names it, and refused as Save refuses it.
+  const std::string nfoName = NfoFileName(notes.record);
+  if (const std::string refusal = FileNameRefusal(nfoName); !refusal.empty()) {
     err << prefix << refusal << " Nothing written.\n";
     notes.status = 2;
     return notes;
@@ -88,22 +94,18 @@ RenderedNotes RenderNotes(const NotesOptions& options, const CliContext& context
     notes.status = 2;
     return notes;
   }
-
-  const std::string folder =
-      options.outFolder.empty() || options.outFolder.back() == '/' ? options.outFolder : options.outFolder + "/";
-  const auto pass = [&](const LineList& tpl, TemplateKind kind, const std::string& name, const char* failure) {
-    try {
-      LineList lines = RenderTemplate(tpl, kind, notes.record, options.charset, context.dateFormat);
-      std::string bytes = JoinLinesCrLf(lines);
-      std::string note = LayoutNote(lines, kind);
-      notes.files.push_back({folder + name, std::move(bytes), std::move(lines), std::move(note)});
-    } catch (const RenderError& e) {
-      err << failure << " (" << EscapeControlCharacters(e.what()) << ")\n";
+  session.SetCharsetItem(options.charset == Charset::Cp1251 ? 0 : 1);
+  const PreviewResult preview = session.RenderPreview(notes.record);
+  const auto take = [&](const PreviewPass& pass, const std::string& name) {
+    if (!pass.rendered) {
+      err << pass.failure << " (" << EscapeControlCharacters(pass.reason) << ")\n";
       notes.status = 1;
+      return;
     }
+    notes.files.push_back({JoinPath(options.outFolder, name), JoinLinesCrLf(pass.lines), pass.lines, pass.note});
   };
-  pass(nfoTemplate, TemplateKind::Nfo, nfoName, "Can't create NFO preview!");
-  pass(dizTemplate, TemplateKind::Diz, kDizFileName, "Can't create DIZ preview!");
+  take(preview.nfo, nfoName);
+  take(preview.diz, kDizFileName);
   return notes;
 }
 

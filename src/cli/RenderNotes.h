@@ -11,6 +11,7 @@
 #include "cli/Cli.h"
 #include "release/ReleaseInfo.h"
 #include "render/Render.h"
+#include "session/ReleaseSession.h"
 
 namespace varnock {
 
@@ -45,11 +46,16 @@ struct RenderedNotes {
   int status = 0;
 };
 
-// The start record, the project over it, the templates (the shipped
-// defaults beside the program unless named), and both passes. Every
-// problem is told on `err` prefixed "varnock-cli <command>: ", or with the
-// window's "Can't create NFO preview!" / "Can't create DIZ preview!".
-RenderedNotes RenderNotes(const NotesOptions& options, const CliContext& context, const std::string& command,
+// The session of a command: the program's folder, and its settings file
+// when one is given (render reads none: its options say it all).
+SessionPlace CliSessionPlace(const CliContext& context, std::string settingsPath = {});
+
+// The session's start (the start record), the project over it, the
+// templates (the shipped defaults beside the program unless named), and
+// Preview's two passes in the options' charset. Every problem is told on
+// `err` prefixed "varnock-cli <command>: ", or with the window's "Can't
+// create NFO preview!" / "Can't create DIZ preview!".
+RenderedNotes RenderNotes(ReleaseSession& session, const NotesOptions& options, const std::string& command,
                           std::ostream& err);
 
 // False, with the first one named on `err`, when any of `paths` exists (a

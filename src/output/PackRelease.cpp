@@ -72,9 +72,8 @@ void PackRelease(Dialogs& dialogs, TZipArchiver& archiver, const TReleaseInfo& r
   openForZip.filter = kReleaseFilesFilter;
   openForZip.folder = outputFolder;
 
-  const std::string recordName = ArchiveName(record, insteadSpace);
-  if (!AcceptFileName(dialogs, recordName)) return;
-  const std::string archiveName = FileSystemName(recordName);
+  const std::string archiveName = ArchiveName(record, insteadSpace);
+  if (!AcceptFileName(dialogs, archiveName)) return;
   const std::string shortName = ShortName(archiveName);
   // The NFO of an empty suffix is the hidden ".nfo", and the archive name
   // ends in "-.zip": rarely what a release wants.

@@ -5,6 +5,7 @@
 #include "platform/File.h"
 #include "platform/Text.h"
 #include "release/ProjectFile.h"
+#include "render/LostCharacters.h"
 
 namespace varnock {
 
@@ -24,16 +25,16 @@ std::string ProjectFileName(const std::string& chosen) {
   return chosen + kProjectExtension;
 }
 
-void SaveProjectThroughDialog(Dialogs& dialogs, FileDialogRequest& saveDlg, const TReleaseInfo& record,
-                              const std::vector<std::string>& lostCharacterFields) {
-  if (!lostCharacterFields.empty()) {
+void SaveProjectThroughDialog(Dialogs& dialogs, FileDialogRequest& saveDlg, const TReleaseInfo& record) {
+  if (const std::vector<std::string> lostCharacterFields = ProjectFieldsLosingCharacters(record);
+      !lostCharacterFields.empty()) {
     std::string fields;
     for (const std::string& field : lostCharacterFields) fields += (fields.empty() ? "" : ", ") + field;
     if (!ConfirmWarning(dialogs,
                         "Characters that Windows-1251 lacks will be saved as \"?\" in: " + fields + ". Save anyway?"))
       return;
   }
-  saveDlg.fileName = FileSystemName(record.edAppName);
+  saveDlg.fileName = record.edAppName;
   const std::optional<std::string> path = dialogs.ChooseSaveFile(saveDlg);
   if (!path) return;
   SaveProject(ProjectFileName(*path), record);

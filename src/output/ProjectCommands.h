@@ -30,14 +30,12 @@ FileDialogRequest OpenProjectDialog(const std::string& startFolder);
 // name ends in it already (compared without regard to case of A..Z).
 std::string ProjectFileName(const std::string& chosen);
 
-// Save Project: `lostCharacterFields` are the labels, in field order, of
-// the fields whose typed text held characters that Windows-1251 lacks (the
-// record holds "?" in their place, so only the window can tell). With any,
-// Save Project asks first, in a "Warning" box with Yes and No: "Characters
-// that Windows-1251 lacks will be saved as "?" in: <labels joined by ", ">.
-// Save anyway?"; No saves nothing and shows no dialog.
-void SaveProjectThroughDialog(Dialogs& dialogs, FileDialogRequest& saveDlg, const TReleaseInfo& record,
-                              const std::vector<std::string>& lostCharacterFields = {});
+// Save Project: when fields of the record hold characters that the
+// project's Windows-1251 lacks, it asks first, in a "Warning" box with Yes
+// and No: "Characters that Windows-1251 lacks will be saved as "?" in:
+// <captions in field order joined by ", ">. Save anyway?"; No saves nothing
+// and shows no dialog.
+void SaveProjectThroughDialog(Dialogs& dialogs, FileDialogRequest& saveDlg, const TReleaseInfo& record);
 
 // "Open Project": `openDlg` offers the file chosen last and remembers the
 // one chosen now. nullopt on cancel; otherwise the record read from the

@@ -65,7 +65,6 @@ void SaveNotes(Dialogs& dialogs, int osVersionClass, const NotesPages& pages, st
   const std::string nfoName = pages.suffix + ".nfo";
   if (!AcceptFileName(dialogs, nfoName)) return;
   if (pages.suffix.empty() && !ConfirmWarning(dialogs, std::string(kEmptySuffixNote) + " Continue?")) return;
-  const std::string shownNfoName = FileSystemName(nfoName);
 
   std::string saveFolder;
   if (osVersionClass < kNewStyleChooserClass) {
@@ -80,7 +79,7 @@ void SaveNotes(Dialogs& dialogs, int osVersionClass, const NotesPages& pages, st
   // Either chooser opens next time where this one was confirmed.
   lastSaveFolder = FolderAsNamed(saveFolder);
 
-  SavePage(dialogs, saveFolder + "/" + shownNfoName, shownNfoName, pages.nfo);
+  SavePage(dialogs, saveFolder + "/" + nfoName, nfoName, pages.nfo);
   SavePage(dialogs, saveFolder + "/" + kDizFileName, kDizFileName, pages.diz);
 
   outputFolder = saveFolder + "/";

@@ -26,7 +26,7 @@ std::string BrowseForFolderPlain(Dialogs& dialogs, const std::string& startFolde
 // folder was chosen; `folder` then holds it. On false `folder` is unchanged.
 bool BrowseForFolderNewStyle(Dialogs& dialogs, const std::string& title, std::string& folder);
 
-// What Save writes: the suffix (Windows-1251, as `cbSuffix` holds it) and the
+// What Save writes: the suffix (UTF-8, as `cbSuffix` holds it) and the
 // exact bytes of the two preview pages.
 struct NotesPages {
   std::string suffix;

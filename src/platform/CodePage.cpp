@@ -211,6 +211,15 @@ std::string WellFormedUtf8(std::string_view text, char fallback) {
   });
 }
 
+std::string FirstUtf8Character(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  // A malformed first byte is passed over alone, as a character of its own.
+  size_t end = 0;
+  char32_t cp = 0;
+  NextUtf8(utf8, end, cp);
+  return std::string(utf8.substr(0, end));
+}
+
 std::string CodePageToUtf8(CodePage page, std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() * 2);

@@ -42,6 +42,10 @@ bool IsUtf8(std::string_view text);
 // replaced by `fallback`; well-formed sequences stay byte for byte.
 std::string WellFormedUtf8(std::string_view text, char fallback);
 
+// The first character of UTF-8 text, whole (empty for empty text; a byte
+// that begins no well-formed sequence is a character of its own).
+std::string FirstUtf8Character(std::string_view utf8);
+
 // Code page bytes to UTF-8, for messages and file names shown to the user.
 std::string CodePageToUtf8(CodePage page, std::string_view bytes);
 

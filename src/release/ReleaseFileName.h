@@ -9,13 +9,8 @@
 namespace varnock {
 
 // Every space of the application name replaced by the first character of
-// `insteadSpace`, in place; spaces stay when it is empty.
+// `insteadSpace`; spaces stay when it is empty. Both are UTF-8.
 std::string MakeReleaseFileName(std::string_view appName, std::string_view insteadSpace);
-
-// Windows-1251 text as the window's lower-case mode holds the release file
-// name fields: every capital letter the code page has (Latin, Cyrillic and
-// the other Slavic ones) as its small letter; every other byte stays.
-std::string LowerCaseFileName(std::string_view text);
 
 // The suffix followed by ".nfo", unchecked.
 std::string NfoFileName(const TReleaseInfo& record);

@@ -7,9 +7,10 @@
 
 namespace varnock {
 
-// One member per field, named after the control that edits it. Texts are
-// Windows-1251 bytes; multi-line fields hold their whole text with lines
-// separated by CR LF.
+// One member per field, named after the control that edits it (the table of
+// fields is release/ReleaseFields.h). Texts are UTF-8, as the user typed
+// them, whatever page they are written in later; multi-line fields hold
+// their whole text with lines separated by CR LF.
 struct TReleaseInfo {
   std::string edAppName;
   std::string edCopyright;

@@ -1,6 +1,7 @@
 // Reading and writing the settings file in the fixed key order.
 #include "release/Settings.h"
 
+#include "platform/CodePage.h"
 #include "platform/IniFile.h"
 #include "platform/Text.h"
 #include "release/ReleaseInfo.h"
@@ -13,7 +14,8 @@ StoredSettings ReadSettings(const std::string& iniPath) {
   s.charsetItem = ClampCharsetItem(ini.ReadInteger("Additional", "Charset", 1));
   s.top = ini.ReadInteger("Position", "Top", 0);
   s.left = ini.ReadInteger("Position", "Left", 0);
-  s.insteadSpace = ini.ReadString("Options", "InsteadSpace", "_").substr(0, 1);
+  // The settings file is Windows-1251 text; the character is kept as UTF-8.
+  s.insteadSpace = CodePageToUtf8(CodePage::Cp1251, ini.ReadString("Options", "InsteadSpace", "_").substr(0, 1));
   s.releaseLowerCase = ini.ReadBool("Options", "ReleaseLowerCase", false);
   const std::string names = ini.ReadString("Options", "ArchiveNames", kCp866NamesValue);
   s.utf8ArchiveNames = EqualsNoCase(names, kUtf8NamesValue) || EqualsNoCase(names, "utf-8");
@@ -26,7 +28,7 @@ void WriteSettings(const std::string& iniPath, const StoredSettings& s) {
   ini.WriteInteger("Position", "Top", s.top);
   ini.WriteInteger("Position", "Left", s.left);
   // A blank would be trimmed away on reading; quotes keep it.
-  const std::string first = s.insteadSpace.substr(0, 1);
+  const std::string first = Utf8ToCodePage(CodePage::Cp1251, FirstUtf8Character(s.insteadSpace), '?');
   ini.WriteString("Options", "InsteadSpace", first == " " || first == "\t" ? "\"" + first + "\"" : first);
   ini.WriteBool("Options", "ReleaseLowerCase", s.releaseLowerCase);
   ini.WriteString("Options", "ArchiveNames", s.utf8ArchiveNames ? kUtf8NamesValue : kCp866NamesValue);

@@ -10,7 +10,7 @@ struct StoredSettings {
   int charsetItem = 1;  // clamped to -1, 0 or 1
   int top = 0;
   int left = 0;
-  std::string insteadSpace = "_";  // cut to its first character; may be empty
+  std::string insteadSpace = "_";  // UTF-8, cut to its first character; may be empty
   bool releaseLowerCase = false;
   // "Names in archive": UTF-8 names instead of CP866 ones.
   bool utf8ArchiveNames = false;

@@ -1,9 +1,11 @@
 // Start values, data files and installation notes.
 #include "release/StartRecord.h"
 
+#include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/IniFile.h"
 #include "platform/Text.h"
+#include "platform/TextFileEncoding.h"
 
 namespace varnock {
 
@@ -50,11 +52,15 @@ TReleaseInfo InitialRecord(const Date& today) {
   return r;
 }
 
+std::string DataText(const std::string& fileBytes) {
+  return CodePageToUtf8(CodePage::Cp1251, DecodeTextFile(fileBytes).text);
+}
+
 ListFile ReadListFile(const std::string& path) {
   ListFile list;
   if (!FileExists(path)) return list;
   list.exists = true;
-  list.entries = SplitLines(ReadWholeFile(path));
+  list.entries = SplitLines(DataText(ReadWholeFile(path)));
   return list;
 }
 
@@ -73,7 +79,7 @@ void FillOne(const std::string& path, LineList& list, std::string& text, bool ke
 
 void FillMemo(const std::string& path, std::string& text) {
   if (!FileExists(path)) return;
-  text = NormalizeLineEnds(ReadWholeFile(path));
+  text = NormalizeLineEnds(DataText(ReadWholeFile(path)));
 }
 
 }  // namespace
@@ -95,9 +101,11 @@ void FillPickLists(const WorkingPaths& paths, TReleaseInfo& r, PickLists& lists)
 }
 
 std::string InstallationNotesFor(const std::string& installationPath, const std::string& releaseType) {
-  const std::string value = IniFile(installationPath).ReadString("Info", releaseType, "");
+  // The file is Windows-1251 text, its keys included.
+  const std::string value =
+      IniFile(installationPath).ReadString("Info", Utf8ToCodePage(CodePage::Cp1251, releaseType, '?'), "");
   if (value.empty()) return {};
-  return ReplaceAllText(value + "\r\n", "{#}", "\r\n");
+  return CodePageToUtf8(CodePage::Cp1251, ReplaceAllText(value + "\r\n", "{#}", "\r\n"));
 }
 
 void SelectReleaseType(const WorkingPaths& paths, TReleaseInfo& record) {

@@ -33,6 +33,10 @@ struct PickLists {
 // Start values of the record before any data file is read.
 TReleaseInfo InitialRecord(const Date& today);
 
+// A Data file's bytes as UTF-8 text: Windows-1251, or what a byte-order mark
+// says an editor wrote.
+std::string DataText(const std::string& fileBytes);
+
 // A list file's entries, or nullopt-like `exists == false` when no file is
 // there. Throws FileError "Cannot open file" for a file that exists but
 // cannot be read.

@@ -5,7 +5,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/CodePage.h"
+#include "release/ReleaseFields.h"
+
 namespace varnock {
+
+std::string PageBytes(std::string_view utf8, Charset charset, bool dosConverted) {
+  std::string bytes = Utf8ToCodePage(CodePage::Cp1251, utf8, '?');
+  return charset == Charset::Cp866 && dosConverted ? RecodeChars(bytes, Cp1251ToCp866) : bytes;
+}
 
 void RemoveAt(std::string& line, long column, long count) {
   const auto length = static_cast<long>(line.size());
@@ -49,18 +57,15 @@ bool MultiLineSkipped(const std::string& text) {
   return !(first == 0x20 && text.size() > 1);
 }
 
-std::string Convert(const std::string& value, bool convert) {
-  return convert ? RecodeChars(value, Cp1251ToCp866) : value;
-}
-
-Slot SingleSlot(char letter, Rule rule, const std::string& text, bool convertOnCp866, Charset charset,
+Slot SingleSlot(char letter, Rule rule, const std::string& text, bool dosConverted, Charset charset,
                 bool neverSkipped = false) {
   Slot slot;
   slot.placeholder = std::string("{") + letter + "}";
   slot.rule = rule;
   slot.skipped = !neverSkipped && text.empty();
-  slot.value = Convert(text, convertOnCp866 && charset == Charset::Cp866);
-  slot.length = static_cast<long>(text.size());
+  const std::string ansi = Utf8ToCodePage(CodePage::Cp1251, text, '?');
+  slot.value = PageBytes(text, charset, dosConverted);
+  slot.length = static_cast<long>(ansi.size());
   return slot;
 }
 
@@ -70,41 +75,38 @@ Slot BlockSlot(char letter, const std::string& text, bool wraps, Charset charset
   slot.rule = Rule::Block;
   slot.skipped = MultiLineSkipped(text);
   if (slot.skipped) return slot;
-  for (const std::string& line : MemoLines(text, wraps)) {
+  // Lines wrap by the columns of the page they are written in, one byte
+  // each: the Windows-1251 text decides, and CP866 keeps its lengths.
+  for (const std::string& line : MemoLines(Utf8ToCodePage(CodePage::Cp1251, text, '?'), wraps)) {
     slot.lineLengths.push_back(static_cast<long>(line.size()));
-    slot.lines.push_back(Convert(line, charset == Charset::Cp866));
+    slot.lines.push_back(charset == Charset::Cp866 ? RecodeChars(line, Cp1251ToCp866) : line);
   }
   slot.skipped = slot.lines.empty();
   return slot;
 }
 
-std::vector<Slot> NfoTable(const TReleaseInfo& r, Charset cs, const std::string& date) {
-  std::vector<Slot> t;
-  t.push_back(SingleSlot('A', Rule::Centre, r.edAppName, true, cs));
-  t.push_back(SingleSlot('Y', Rule::Centre, r.edCopyright, true, cs));
-  t.push_back(SingleSlot('U', Rule::Centre, r.edURL, true, cs));
-  t.push_back(SingleSlot('T', Rule::Overwrite, r.cbTeamName, true, cs));
-  t.push_back(SingleSlot('S', Rule::Overwrite, r.cbSupplied, true, cs));
-  t.push_back(SingleSlot('C', Rule::Overwrite, r.cbCracked, true, cs));
-  t.push_back(SingleSlot('P', Rule::Overwrite, r.cbPackaged, true, cs));
-  t.push_back(SingleSlot('R', Rule::Overwrite, r.cbReleaseType, true, cs));
-  t.push_back(SingleSlot('E', Rule::Overwrite, r.cbProtection, true, cs));
-  t.push_back(SingleSlot('O', Rule::Overwrite, r.cbOS, true, cs));
-  t.push_back(SingleSlot('D', Rule::Overwrite, date, false, cs, true));
-  t.push_back(SingleSlot('Z', Rule::Overwrite, r.cbReleaseSize, false, cs));
-  t.push_back(BlockSlot('N', r.memDesc, true, cs));
-  t.push_back(BlockSlot('I', r.memInstall, true, cs));
-  t.push_back(BlockSlot('M', r.memTeamInfo, false, cs));
-  t.push_back(BlockSlot('G', r.memGreets, true, cs));
-  return t;
+// The placeholders an NFO centres; every other single-line one is written
+// over the template from where it stands.
+bool CentredInNfo(char placeholder) { return placeholder == 'A' || placeholder == 'Y' || placeholder == 'U'; }
+// The fields a DIZ takes, all written over the template.
+bool InDiz(char placeholder) {
+  return placeholder == 'A' || placeholder == 'Y' || placeholder == 'R' || placeholder == 'D';
 }
 
-std::vector<Slot> DizTable(const TReleaseInfo& r, Charset cs, const std::string& date) {
+std::vector<Slot> SlotTable(const TReleaseInfo& r, TemplateKind kind, Charset cs, const std::string& date) {
   std::vector<Slot> t;
-  t.push_back(SingleSlot('A', Rule::Overwrite, r.edAppName, true, cs));
-  t.push_back(SingleSlot('Y', Rule::Overwrite, r.edCopyright, true, cs));
-  t.push_back(SingleSlot('R', Rule::Overwrite, r.cbReleaseType, true, cs));
-  t.push_back(SingleSlot('D', Rule::Overwrite, date, false, cs, true));
+  for (const ReleaseField& field : kReleaseFields) {
+    const char letter = field.placeholder;
+    if (letter == 0 || (kind == TemplateKind::Diz && !InDiz(letter))) continue;
+    if (field.kind == FieldKind::Date) {
+      t.push_back(SingleSlot(letter, Rule::Overwrite, date, field.dosConverted, cs, true));
+    } else if (field.kind == FieldKind::Memo) {
+      t.push_back(BlockSlot(letter, r.*field.text, field.wraps, cs));
+    } else {
+      const Rule rule = kind == TemplateKind::Nfo && CentredInNfo(letter) ? Rule::Centre : Rule::Overwrite;
+      t.push_back(SingleSlot(letter, rule, r.*field.text, field.dosConverted, cs));
+    }
+  }
   return t;
 }
 
@@ -189,8 +191,7 @@ void ExpandBlock(WorkList& work, std::string& line, long column, const Slot& slo
 LineList RenderTemplate(const LineList& templateLines, TemplateKind kind, const TReleaseInfo& record, Charset charset,
                         const ShortDateFormat& dateFormat) {
   const std::string date = dateFormat.Format(record.dtReleaseDate);
-  const std::vector<Slot> table =
-      kind == TemplateKind::Nfo ? NfoTable(record, charset, date) : DizTable(record, charset, date);
+  const std::vector<Slot> table = SlotTable(record, kind, charset, date);
   if (templateLines.size() > kWorkListLimit)
     throw RenderError("the template has more than " + std::to_string(kWorkListLimit) + " lines");
   WorkList work;

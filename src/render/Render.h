@@ -39,6 +39,13 @@ inline constexpr size_t kWorkTextLimit = 64 * 1024 * 1024;
 LineList RenderTemplate(const LineList& templateLines, TemplateKind kind, const TReleaseInfo& record, Charset charset,
                         const ShortDateFormat& dateFormat = ShortDateFormat::Current());
 
+// A value of the record (UTF-8) as the notes of `charset` hold it: the
+// Windows-1251 bytes ("?" for a character that page lacks), and in the DOS
+// page, for a field written in it, those bytes in CP866 (0x7F for a
+// character CP866 lacks). One character is one byte either way, so the
+// columns of the art stay where they are.
+std::string PageBytes(std::string_view utf8, Charset charset, bool dosConverted);
+
 // Column primitives (1-based columns) with the clamping the rules rely on.
 void RemoveAt(std::string& line, long column, long count);
 void InsertAt(std::string& line, long column, std::string_view value);

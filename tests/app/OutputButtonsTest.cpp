@@ -88,7 +88,7 @@ TEST_F(OutputButtonsTest, WholeRoadOfOneRelease) {
   EXPECT_TRUE(dialogs_.Messages().empty());
   EXPECT_EQ(folder_.Read("release/xyz.nfo"), nfo);
   EXPECT_EQ(folder_.Read("release/file_id.diz"), diz);
-  EXPECT_EQ(window_->OutputFolder(), release + "/");
+  EXPECT_EQ(window_->Session().OutputFolder(), release + "/");
   EXPECT_EQ(dialogs_.FolderRequests().back().style, FolderChooserStyle::Plain) << "no Windows version here";
   EXPECT_EQ(dialogs_.OpenedFolders().back(), release);
 
@@ -147,8 +147,8 @@ TEST_F(OutputButtonsTest, WholeRoadOfOneRelease) {
   Click("btSave");
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Varnock|Cannot create file \"" + release + "/release.exe/xyz.nfo\". " +
                                               SystemReason(ENOTDIR)});
-  EXPECT_EQ(window_->OutputFolder(), release + "/");
-  EXPECT_FALSE(window_->ZipArchiver().Active());
+  EXPECT_EQ(window_->Session().OutputFolder(), release + "/");
+  EXPECT_FALSE(window_->Session().ZipArchiver().Active());
 }
 
 TEST_F(OutputButtonsTest, ProjectSavedAndOpenedThroughTheControls) {
@@ -157,7 +157,7 @@ TEST_F(OutputButtonsTest, ProjectSavedAndOpenedThroughTheControls) {
   WriteSettingsFile("[Options]\r\nReleaseLowerCase=1\r\n");
   Open();
   TReleaseInfo saved = window_->Record();
-  saved.edAppName = "My \xCF\xF0\xEE\xE3";
+  saved.edAppName = "My \u041F\u0440\u043E\u0433";
   saved.edCopyright = "\"(C) 2007 Me\"";
   saved.cbSuffix = "xyz";
   saved.edFileName = "Custom_Name";
@@ -174,7 +174,7 @@ TEST_F(OutputButtonsTest, ProjectSavedAndOpenedThroughTheControls) {
   ASSERT_EQ(dialogs_.FileRequests().size(), 1u);
   const FileDialogRequest& request = dialogs_.FileRequests()[0];
   EXPECT_EQ(request.name, "SaveDlg");
-  EXPECT_EQ(request.fileName, "My \xD0\x9F\xD1\x80\xD0\xBE\xD0\xB3");
+  EXPECT_EQ(request.fileName, "My \u041F\u0440\u043E\u0433");
   EXPECT_EQ(request.folder, ProjectDialogFolder(folder_.Path()));
   EXPECT_EQ(request.defaultSuffix, "vkp");
   EXPECT_EQ(request.filter, "Varnock Project (*.vkp);;All files (*)");
@@ -211,9 +211,9 @@ TEST_F(OutputButtonsTest, ProjectSavedAndOpenedThroughTheControls) {
   EXPECT_EQ(window_->Record(), expected) << "cancel changes nothing";
 }
 
-// Only the controls know what was typed: the record already holds "?". Save
-// Project names the fields that lose characters, in the project's order,
-// before the file is chosen; Pack it! refuses the archive name the "?" leave.
+// The record holds what was typed. Save Project names the fields whose
+// characters the project's Windows-1251 lacks, in the project's order,
+// before the file is chosen; the file names keep every character.
 TEST_F(OutputButtonsTest, TypedCharactersWindows1251LacksAreAskedAboutOrRefused) {
   Open();
   Find<QLineEdit>("edAppName")->setText(QString::fromUtf8("Test \u03A9 \u4E2D \u0151"));
@@ -241,13 +241,15 @@ TEST_F(OutputButtonsTest, TypedCharactersWindows1251LacksAreAskedAboutOrRefused)
   EXPECT_EQ(LoadProject(path, Today()).edAppName, "Test ? ? ?");
   EXPECT_EQ(LoadProject(path, Today()).cbSuffix, "n?");
 
-  // The release file name now holds "?": Pack it! refuses before the chooser.
+  // The archive is named with the characters as typed: Pack it! goes on to
+  // the chooser without a word.
   Find<QComboBox>("cbSuffix")->setEditText(QStringLiteral("nl"));
   dialogs_.ClearRecords();
+  dialogs_.SetNextFileNames({});
   Click("btPack");
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"Error|Can't create file \"test-?-?-?_full-nl.zip\": a file name may "
-                                              "not hold \\ / : * ? \" < > | or a control character."});
-  EXPECT_TRUE(dialogs_.FileRequests().empty());
+  EXPECT_TRUE(Boxes().empty());
+  ASSERT_EQ(dialogs_.FileRequests().size(), 1u);
+  EXPECT_EQ(dialogs_.FileRequests()[0].name, "OpenForZIP");
 
   // Text Windows-1251 holds (a typed "?" included) is saved without a word.
   for (const char* name : {"edAppName", "edFileName"})
@@ -257,7 +259,7 @@ TEST_F(OutputButtonsTest, TypedCharactersWindows1251LacksAreAskedAboutOrRefused)
   dialogs_.SetNextFileName(path);
   Click("btSaveProject");
   EXPECT_TRUE(Boxes().empty());
-  EXPECT_EQ(LoadProject(path, Today()).edAppName, "\xCF\xF0\xEE\xE3\xE0?");
+  EXPECT_EQ(LoadProject(path, Today()).edAppName, "\u041F\u0440\u043E\u0433\u0430?");
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ TEST_F(PreviewNotesTest, NotesShowExactlyWhenTheLayoutBreaksOrCharactersAreLost)
   EXPECT_EQ(Note("lbNFOPreviewNote"), "NFO: 2 lines wider than 80 columns (lines 2, 3)");
   EXPECT_EQ(Note("lbDIZPreviewNote"), "DIZ: 12 lines (10 expected); 2 lines wider than 45 columns (lines 1, 2)");
   // The notes leave the text exactly as rendered.
-  const LineList nfo = RenderTemplate(window_->NfoTemplate(), TemplateKind::Nfo, window_->Record(), Charset::Cp866);
+  const LineList nfo =
+      RenderTemplate(window_->Session().NfoTemplate(), TemplateKind::Nfo, window_->Record(), Charset::Cp866);
   EXPECT_EQ(window_->NfoPreview()->Bytes(), JoinLinesCrLf(nfo));
   EXPECT_EQ(nfo[1].size(), 81u);
 
@@ -155,7 +156,7 @@ TEST_F(PreviewNotesTest, SaveAsPngDrawsThePageAsShownAndAsksBeforeReplacing) {
   saveAsPng();
   ASSERT_EQ(dialogs_.FileRequests().size(), 1u);
   EXPECT_EQ(dialogs_.FileRequests()[0].name, "SavePictureDlg");
-  EXPECT_EQ(dialogs_.FileRequests()[0].folder, window_->OutputFolder());
+  EXPECT_EQ(dialogs_.FileRequests()[0].folder, window_->Session().OutputFolder());
   EXPECT_EQ(dialogs_.FileRequests()[0].filter, "PNG image (*.png);;All files (*)");
   // Drawn in the session's look, the VGA font unless another was chosen.
   std::string fontNote;

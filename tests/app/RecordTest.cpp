@@ -100,12 +100,12 @@ TEST_F(WindowTest, ADataFileThatCannotBeReadStopsStartUpButKeepsWhatWasFilled) {
   // Lists read before the failing one are there; later steps did not run.
   EXPECT_GT(Find<QComboBox>("cbProtection")->count(), 0);
   EXPECT_EQ(Find<QComboBox>("cbSuffix")->count(), 0);
-  EXPECT_TRUE(window_->NfoTemplate().empty());
+  EXPECT_TRUE(window_->Session().NfoTemplate().empty());
   EXPECT_EQ(window_->NfoPreview()->Bytes(), "");
   EXPECT_EQ(window_->Record().edFileNameType, "");
-  EXPECT_EQ(window_->OpenDlg().folder, "");
+  EXPECT_EQ(window_->Session().OpenProjectDialog().folder, "");
   // The steps before the failure did run: paths and settings are there.
-  EXPECT_EQ(window_->OpenNFO().folder, folder_.File("Templates/NFO"));
+  EXPECT_EQ(window_->Session().OpenNfoDialog().folder, folder_.File("Templates/NFO"));
 }
 
 class ReleaseTypeTest : public WindowTest {
@@ -166,10 +166,10 @@ TEST_F(WindowTest, KeyReleaseInAppNameRebuildsTheFileNameInTheCaseMode) {
   EXPECT_EQ(fileName->text(), "application_name");
   EXPECT_EQ(fileNameType->text(), "full");
 
-  // Cyrillic capitals are lowered too, and stored as Windows-1251.
+  // Cyrillic capitals are lowered too.
   appName->setText(QString::fromUtf8("Мой  Софт Ё"));
   QTest::keyClick(appName, Qt::Key_Shift);
-  EXPECT_EQ(window_->Record().edFileName, ToBytes(QString::fromUtf8("мой__софт_ё")));
+  EXPECT_EQ(window_->Record().edFileName, "мой__софт_ё");
   // Lower mode also catches what is typed (after the text, which is shown
   // from its start).
   EXPECT_EQ(fileName->cursorPosition(), 0);
@@ -181,7 +181,7 @@ TEST_F(WindowTest, KeyReleaseInAppNameRebuildsTheFileNameInTheCaseMode) {
   // which brings the capitals back; the type keeps its small letters.
   window_->findChild<QTabWidget*>("PageControl")->setCurrentIndex(1);
   QTest::mouseClick(Find<QCheckBox>("chkLowerCase"), Qt::LeftButton);
-  EXPECT_FALSE(window_->ReleaseLowerCase());
+  EXPECT_FALSE(window_->Session().LowerCase());
   EXPECT_EQ(fileName->text(), QString::fromUtf8("мой__софт_ёxy"));
   appName->setText("My App");
   QTest::keyClick(appName, Qt::Key_Left);
@@ -201,8 +201,8 @@ TEST_F(WindowTest, EmptyInsteadSpaceKeepsTheSpaces) {
 TEST_F(WindowTest, ApplyRecordAndRecordRoundTripEveryField) {
   Open();
   TReleaseInfo record;
-  record.edAppName = "App \xC0\xE1";
-  record.edCopyright = "(C) 2024";
+  record.edAppName = "App \u0410\u0431";
+  record.edCopyright = "(C) 2024 Caf\u00E9 \u03A9";  // whole, though no page of the notes holds it
   record.edURL = "http://example.org/";
   record.cbTeamName = "Team";
   record.cbSupplied = "S";
@@ -216,9 +216,9 @@ TEST_F(WindowTest, ApplyRecordAndRecordRoundTripEveryField) {
   record.edFileName = "App_File";
   record.edFileNameType = "full";
   record.cbSuffix = "tm";
-  record.memDesc = "line one\r\n\r\nline \xA0three\r\n";
+  record.memDesc = "line one\r\n\r\nline \u00A0three\r\n";
   record.memInstall = "";
-  record.memTeamInfo = "\xC9\xF6\xF3\r\n";
+  record.memTeamInfo = "\u0419\u0446\u0443\r\n";
   record.memGreets = "all";
   window_->ApplyRecord(record);
   EXPECT_EQ(window_->Record(), record);
@@ -295,8 +295,8 @@ TEST_F(WindowTest, WrappingMemosShowTheLinesThatAreRendered) {
     dialogs_.SetNextFileName(path);
     Click("btOpenProject");
     Click("btPreviewNFO");
-    const LineList fromProject = RenderTemplate(window_->NfoTemplate(), TemplateKind::Nfo, LoadProject(path, Today()),
-                                                window_->CurrentCharset());
+    const LineList fromProject = RenderTemplate(window_->Session().NfoTemplate(), TemplateKind::Nfo,
+                                                LoadProject(path, Today()), window_->CurrentCharset());
     EXPECT_EQ(SplitLines(window_->NfoPreview()->Bytes()), fromProject);
   }
 

@@ -70,9 +70,9 @@ TEST_P(StoredSettingsTest, AppliedAtStartAndWrittenBackAtClose) {
   EXPECT_EQ(window.NfoPreview()->DisplayCodePage(), c.charsetItem == 0 ? CodePage::Cp1251 : CodePage::Cp866);
   EXPECT_EQ(window.pos(), c.position);
   EXPECT_EQ(Find<QLineEdit>("edInsteadSpace")->text().toStdString(), c.insteadSpace);
-  EXPECT_EQ(window.InsteadSpace(), c.insteadSpace);
+  EXPECT_EQ(window.Session().InsteadSpace(), c.insteadSpace);
   EXPECT_EQ(Find<QCheckBox>("chkLowerCase")->isChecked(), c.lowerCase);
-  EXPECT_EQ(window.ReleaseLowerCase(), c.lowerCase);
+  EXPECT_EQ(window.Session().LowerCase(), c.lowerCase);
 
   window.close();
   const std::string key = c.writtenKey;
@@ -167,7 +167,7 @@ TEST_F(WindowTest, InsteadSpaceIsTakenWhenTheBoxIsLeftNotWhileItHasTheFocus) {
   box->selectAll();
   QTest::keyClicks(box, "+x");  // the second character is refused
   EXPECT_EQ(box->text(), "+");
-  EXPECT_EQ(window_->InsteadSpace(), "_");
+  EXPECT_EQ(window_->Session().InsteadSpace(), "_");
 
   // Closed while the box still has the focus: the old character is written.
   QTest::mouseClick(Find<QToolButton>("btExit"), Qt::LeftButton);
@@ -182,7 +182,7 @@ TEST_F(WindowTest, InsteadSpaceIsTakenWhenTheBoxIsLeftNotWhileItHasTheFocus) {
   box->selectAll();
   QTest::keyClicks(box, "+");
   Find<QCheckBox>("chkLowerCase")->setFocus(Qt::TabFocusReason);
-  EXPECT_EQ(window_->InsteadSpace(), "+");
+  EXPECT_EQ(window_->Session().InsteadSpace(), "+");
   window_->close();
   EXPECT_EQ(IniFile(SettingsPath()).ReadString("Options", "InsteadSpace", "?"), "+");
 }
@@ -200,7 +200,7 @@ TEST_F(WindowTest, SettingsThatCannotBeWrittenAreReportedAndTheWindowStillCloses
   EXPECT_EQ(box.caption, "Varnock");
   EXPECT_EQ(box.icon, MessageIcon::Error);
   EXPECT_EQ(box.buttons, MessageButtons::Ok);
-  EXPECT_TRUE(window_->NfoTemplate().empty());
+  EXPECT_TRUE(window_->Session().NfoTemplate().empty());
 }
 
 TEST_F(WindowTest, AFullDiskAtCloseLeavesTheOldSettingsFileIntact) {

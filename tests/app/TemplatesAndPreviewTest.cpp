@@ -42,7 +42,7 @@ TEST_F(WindowTest, LoadTemplateSwitchesToItsPageCancelAndBadFileChangeNothing) {
     Open();
     auto* button = Find<QToolButton>(c.button);
     PreviewMemo* memo = c.nfo ? window_->NfoPreview() : window_->DizPreview();
-    const LineList& templ = c.nfo ? window_->NfoTemplate() : window_->DizTemplate();
+    const LineList& templ = c.nfo ? window_->Session().NfoTemplate() : window_->Session().DizTemplate();
 
     dialogs_.SetNextFileName(std::nullopt);
     QTest::mouseClick(button, Qt::LeftButton);
@@ -88,8 +88,8 @@ class PreviewTest : public WindowTest {
 
 TEST_F(PreviewTest, BothPagesHoldExactlyWhatTheCoreRendersForEitherCharset) {
   Open();
-  ASSERT_FALSE(window_->NfoTemplate().empty());
-  ASSERT_FALSE(window_->DizTemplate().empty());
+  ASSERT_FALSE(window_->Session().NfoTemplate().empty());
+  ASSERT_FALSE(window_->Session().DizTemplate().empty());
   auto* appName = Find<QLineEdit>("edAppName");
   appName->setText(QString::fromUtf8("Программа 2"));
   QTest::keyClick(appName, Qt::Key_End);
@@ -101,8 +101,8 @@ TEST_F(PreviewTest, BothPagesHoldExactlyWhatTheCoreRendersForEitherCharset) {
     const TReleaseInfo record = window_->Record();
     const Charset charset = item == 0 ? Charset::Cp1251 : Charset::Cp866;
     const CodePage page = item == 0 ? CodePage::Cp1251 : CodePage::Cp866;
-    const LineList nfo = RenderTemplate(window_->NfoTemplate(), TemplateKind::Nfo, record, charset);
-    const LineList diz = RenderTemplate(window_->DizTemplate(), TemplateKind::Diz, record, charset);
+    const LineList nfo = RenderTemplate(window_->Session().NfoTemplate(), TemplateKind::Nfo, record, charset);
+    const LineList diz = RenderTemplate(window_->Session().DizTemplate(), TemplateKind::Diz, record, charset);
     EXPECT_EQ(window_->NfoPreview()->Bytes(), JoinLinesCrLf(nfo));
     EXPECT_EQ(window_->DizPreview()->Bytes(), JoinLinesCrLf(diz));
     EXPECT_EQ(window_->NfoPreview()->DisplayCodePage(), page);
@@ -151,7 +151,7 @@ TEST_F(PreviewTest, AFailedPassSaysWhyAndFailsThatPassOnly) {
     EXPECT_EQ(box.buttons, MessageButtons::Ok);
     EXPECT_EQ(failing->toPlainText(), "typed before");
     const LineList other =
-        RenderTemplate(c.nfo ? window_->DizTemplate() : window_->NfoTemplate(),
+        RenderTemplate(c.nfo ? window_->Session().DizTemplate() : window_->Session().NfoTemplate(),
                        c.nfo ? TemplateKind::Diz : TemplateKind::Nfo, window_->Record(), Charset::Cp866);
     EXPECT_EQ((c.nfo ? window_->DizPreview() : window_->NfoPreview())->Bytes(), JoinLinesCrLf(other));
     EXPECT_EQ(CurrentPage(*window_), "pageNFOPreview");

@@ -3,8 +3,8 @@
 
 #include <stdexcept>
 
-#include "app/OsVersion.h"
 #include "output/ErrorReport.h"
+#include "session/OsVersion.h"
 #include "support/ScriptedDialogs.h"
 
 namespace varnock {

@@ -11,6 +11,7 @@
 #include "app/QtText.h"
 #include "app/WindowFixture.h"
 #include "cli/Cli.h"
+#include "platform/CodePage.h"
 #include "release/ProjectFile.h"
 #include "release/ReleaseFileName.h"
 #include "release/StartRecord.h"
@@ -69,8 +70,8 @@ TEST_F(ReleaseArchiveName, IsTheWindowsNameForTheSameRecordAndOptions) {
     std::filesystem::remove(SettingsPath());
     if (*c.settings) WriteSettingsFile(std::string("[Options]\r\n") + c.settings);
     TReleaseInfo record = InitialRecord(Today());
-    record.edFileName = c.fileName;
-    record.edFileNameType = c.fileNameType;
+    record.edFileName = CodePageToUtf8(CodePage::Cp1251, c.fileName);
+    record.edFileNameType = CodePageToUtf8(CodePage::Cp1251, c.fileNameType);
     record.cbSuffix = "nl";
     const std::string project = folder_.File(run + "p.vkp");
     SaveProject(project, record);
@@ -164,15 +165,15 @@ TEST_F(ReleaseArchiveName, NamesInsideFollowTheWindowsChoiceUnlessTold) {
   }
 }
 
-// The case mode of the window's boxes and the command's, byte by byte over
-// the whole code page.
-TEST(ReleaseFileNameCase, LowersEveryByteAsTheWindowsBoxes) {
+// The one lower-casing of release file names knows every capital letter of
+// Windows-1251 as Unicode's case rules lower it.
+TEST(ReleaseFileNameCase, LowersEveryLetterOfTheCodePage) {
   for (int b = 1; b < 256; ++b) {
     const std::string byte(1, static_cast<char>(b));
     const QString shown = FromBytes(byte);
     // A byte the code page leaves undefined cannot be typed into a box.
     if (ToBytes(shown) != byte) continue;
-    EXPECT_EQ(LowerCaseFileName(byte), ToBytes(shown.toLower())) << "byte " << b;
+    EXPECT_EQ(FoldLetterCase(shown.toStdString()), shown.toLower().toStdString()) << "byte " << b;
   }
 }
 

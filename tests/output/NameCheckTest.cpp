@@ -12,31 +12,31 @@ constexpr const char* kHolds = "\": a file name may not hold \\ / : * ? \" < > |
 
 TEST(NameCheck, RefusalNamesTheNameAsTheFileSystemWouldSeeIt) {
   const struct {
-    std::string recordBytes;
+    std::string name;
     std::string shown;  // the name as the message shows it; empty: accepted
   } cases[] = {
       {"xyz.nfo", ""},
-      {"\xCF\xF0\xEE\xE3.zip", ""},
+      {"\u041F\u0440\u043E\u0433.zip", ""},
       {"test-?-?-?-full-nl.zip", "test-?-?-?-full-nl.zip"},  // what a lost character leaves
       {"a:b.nfo", "a:b.nfo"},
       {"\"q\".nfo", "\"q\".nfo"},
       {"<>|*.zip", "<>|*.zip"},
       {"../up.nfo", "../up.nfo"},
       {"a\\b.nfo", "a\\b.nfo"},
-      {"\xCF?.zip", "\xD0\x9F?.zip"},  // Windows-1251 in the record, UTF-8 on screen
+      {"\u041F?.zip", "\u041F?.zip"},
       {"tab\there.nfo", "tab\\x09here.nfo"},
       {std::string("nul\0.nfo", 8), "nul\\x00.nfo"},
       {"\x1F\x01\r\n.zip", "\\x1F\\x01\\x0D\\x0A.zip"},
-      // DEL, and 0x98 that Windows-1251 leaves to the C1 control U+0098.
-      {"\x1B[31m\x98\x7F:.zip", "\\x1B[31m\\xC2\\x98\\x7F:.zip"},
+      // DEL, and the C1 control U+0098.
+      {"\x1B[31m\xC2\x98\x7F:.zip", "\\x1B[31m\\xC2\\x98\\x7F:.zip"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown);
-    const std::string refusal = FileNameRefusal(c.recordBytes);
+    const std::string refusal = FileNameRefusal(c.name);
     EXPECT_EQ(refusal, c.shown.empty() ? "" : "Can't create file \"" + c.shown + kHolds);
 
     ScriptedDialogs dialogs;
-    EXPECT_EQ(AcceptFileName(dialogs, c.recordBytes), c.shown.empty());
+    EXPECT_EQ(AcceptFileName(dialogs, c.name), c.shown.empty());
     if (c.shown.empty()) {
       EXPECT_TRUE(dialogs.Messages().empty());
       continue;

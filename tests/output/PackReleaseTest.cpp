@@ -87,8 +87,10 @@ TEST_F(PackReleaseTest, ArchiveNameFromTheRecord) {
       {"My_App", "_", "", "", "My_App_-.zip"},
       {"My_App", "", "Keygen", "xyz", "My_AppKeygen-xyz.zip"},  // no character to insert: nothing is
       {"my.app", ".", "keygen", "XYZ", "my.app.keygen-XYZ.zip"},
-      {"\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0", "_", "Full", "xyz",  // Windows-1251 in the record
-       "\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB3\xD1\x80\xD0\xB0\xD0\xBC\xD0\xBC\xD0\xB0_Full-xyz.zip"},
+      // The record's UTF-8 is the file name's; a character of several bytes
+      // joins the parts whole.
+      {"\u041F\u0440\u043E\u0433\u0440\u0430\u043C\u043C\u0430", "\u0451", "Full", "xyz",
+       "\u041F\u0440\u043E\u0433\u0440\u0430\u043C\u043C\u0430\u0451Full-xyz.zip"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.archive);

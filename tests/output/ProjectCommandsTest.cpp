@@ -2,6 +2,7 @@
 // cancelling, and a failed write that must not go unnoticed.
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 
 #include "OutputFixture.h"
 #include "output/ErrorReport.h"
@@ -18,7 +19,7 @@ const Date kToday{2026, 12, 13};
 
 TReleaseInfo Sample() {
   TReleaseInfo r;
-  r.edAppName = "My \xCF\xF0\xEE\xE3";  // Windows-1251 in the record
+  r.edAppName = "My \u041F\u0440\u043E\u0433";
   r.cbSuffix = "xyz";
   r.edFileName = "My_Prog";
   r.dtReleaseDate = {2007, 3, 5};
@@ -53,7 +54,7 @@ TEST_F(ProjectCommandsTest, SaveOffersTheApplicationNameAndCancelWritesNothing) 
   dialogs_.SetNextFileName(std::nullopt);
   SaveProjectThroughDialog(dialogs_, saveDlg_, Sample());
   ASSERT_EQ(dialogs_.FileRequests().size(), 1u);
-  EXPECT_EQ(dialogs_.FileRequests()[0].fileName, "My \xD0\x9F\xD1\x80\xD0\xBE\xD0\xB3") << "as a UTF-8 name";
+  EXPECT_EQ(dialogs_.FileRequests()[0].fileName, "My \u041F\u0440\u043E\u0433");
   EXPECT_EQ(folder_.EntryCount(), 0u);
 
   TReleaseInfo record = Sample();
@@ -215,29 +216,36 @@ TEST_F(ProjectCommandsTest, ALongDescriptionComesBackWhole) {
   EXPECT_TRUE(dialogs_.Messages().empty());
 }
 
-// Fields that lost typed characters are named, in the order given, before
-// the file is chosen; No saves nothing, Yes saves the record as it is.
+// Fields whose characters Windows-1251 lacks are named, in field order,
+// before the file is chosen; No saves nothing, Yes saves the record with
+// "?" in their place. A "?" typed as such loses nothing.
 TEST_F(ProjectCommandsTest, SaveAsksFirstWhenTypedCharactersWouldBecomeQuestionMarks) {
+  const std::string lost = "Test \u03A9 \u4E2D \u0151";
   const struct {
-    std::vector<std::string> fields;
+    std::function<void(TReleaseInfo&)> type;
     const char* question;  // nullptr: none asked
   } cases[] = {
-      {{}, nullptr},
-      {{"Name {A}"}, "Characters that Windows-1251 lacks will be saved as \"?\" in: Name {A}. Save anyway?"},
-      {{"Name {A}", "Suffix", "Greetings {G}"},
+      {[](TReleaseInfo& r) { r.edAppName = "Test ? \u0416"; }, nullptr},
+      {[&](TReleaseInfo& r) { r.edAppName = lost; },
+       "Characters that Windows-1251 lacks will be saved as \"?\" in: Name {A}. Save anyway?"},
+      {[&](TReleaseInfo& r) {
+         r.memGreets = "hi " + lost;
+         r.cbSuffix = "\u00E9";
+         r.edAppName = lost;
+       },
        "Characters that Windows-1251 lacks will be saved as \"?\" in: Name {A}, Suffix, Greetings {G}. Save anyway?"},
   };
-  TReleaseInfo record = Sample();
-  record.edAppName = "Test ? ? ?";  // as the window's record holds "Test \u03A9 \u4E2D \u0151"
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.fields.size());
+    SCOPED_TRACE(c.question ? c.question : "none");
+    TReleaseInfo record = Sample();
+    c.type(record);
     const std::string path = folder_.File("p.vkp");
     for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
       std::filesystem::remove(path);
       ScriptedDialogs dialogs;
       dialogs.SetNextAnswer(answer);
       dialogs.SetNextFileName(path);
-      SaveProjectThroughDialog(dialogs, saveDlg_, record, c.fields);
+      SaveProjectThroughDialog(dialogs, saveDlg_, record);
       const bool saves = c.question == nullptr || answer == MessageAnswer::Yes;
       EXPECT_EQ(FileExists(path), saves);
       EXPECT_EQ(dialogs.FileRequests().size(), saves ? 1u : 0u) << "No shows no file dialog";

@@ -129,7 +129,7 @@ TEST(ProjectFile, AMarkedFileKeepsItsEncoding) {
   testing::TempDir dir;
   dir.Write("p.vkp", "\xFF\xFE" + mine + utf16(u"[Release Information]\r\nApplication=\u041F\r\n"));
   ASSERT_TRUE(IsProjectFile(dir.File("p.vkp")));
-  EXPECT_EQ(LoadProject(dir.File("p.vkp"), kToday, kDates).edAppName, "\xCF");
+  EXPECT_EQ(LoadProject(dir.File("p.vkp"), kToday, kDates).edAppName, "\u041F");
 
   SaveProject(dir.File("p.vkp"), Sample(), kDates);
   const std::string saved = dir.Read("p.vkp");

@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "platform/CodePage.h"
 #include "render/Render.h"
 
 namespace varnock {
@@ -162,9 +163,10 @@ TEST(Render, GrowingTextHitsTheTextBound) {
 
 TEST(Tables, DateAlwaysSizeAndDateNeverConverted) {
   TReleaseInfo r = Record();
-  r.cbReleaseSize = "1 \xD5 1,44\xCC\xE1";  // Cyrillic size stays as typed
-  r.cbOS = "\xCE\xD1";
-  r.memDesc = "\xE0";
+  // Typed as Windows-1251 holds them: the Cyrillic size stays so.
+  r.cbReleaseSize = CodePageToUtf8(CodePage::Cp1251, "1 \xD5 1,44\xCC\xE1");
+  r.cbOS = CodePageToUtf8(CodePage::Cp1251, "\xCE\xD1");
+  r.memDesc = CodePageToUtf8(CodePage::Cp1251, "\xE0");
   const LineList out = Nfo({"{Z}", "{D}", "{O}", "{N}", "x"}, r, Charset::Cp866);
   EXPECT_EQ(out[0], "1 \xD5 1,44\xCC\xE1");
   EXPECT_EQ(out[1], "03/05/2007");

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/CodePage.h"
 #include "platform/File.h"
 #include "release/ProjectFile.h"
 #include "render/LayoutCheck.h"
@@ -128,13 +129,15 @@ TEST(ShippedTemplates, EveryValueOfTheSampleShows) {
     TReleaseInfo marked = sample;
     LineList expected = {kLongDates.Format(sample.dtReleaseDate)};
     char mark = '\x01';
+    // As long as the value is in the page's characters, one byte each.
+    const auto ansi = [](const std::string& text) { return Utf8ToCodePage(CodePage::Cp1251, text, '?'); };
     for (std::string* field : SingleLineFields(shipped.kind, marked)) {
-      *field = std::string(field->size(), mark++);
+      *field = std::string(ansi(*field).size(), mark++);
       expected.push_back(*field);
     }
     if (shipped.kind == TemplateKind::Nfo) {
       for (const std::string* memo : {&sample.memDesc, &sample.memInstall, &sample.memTeamInfo, &sample.memGreets})
-        for (const std::string& line : SplitLines(*memo)) expected.push_back(line);
+        for (const std::string& line : SplitLines(ansi(*memo))) expected.push_back(line);
     }
     std::string all;
     for (const std::string& line :

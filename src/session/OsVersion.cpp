@@ -1,5 +1,5 @@
 // The version class table.
-#include "app/OsVersion.h"
+#include "session/OsVersion.h"
 
 namespace varnock {
 

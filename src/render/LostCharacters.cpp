@@ -1,0 +1,64 @@
+// Counting what the conversion to a page gives up, field by field.
+#include "render/LostCharacters.h"
+
+#include <algorithm>
+
+#include "platform/CodePage.h"
+#include "release/ReleaseFields.h"
+#include "render/Render.h"
+
+namespace varnock {
+namespace {
+
+// Each character becomes one byte, so a "?" more than the text had is one
+// it lost.
+bool Loses1251(const std::string& text) {
+  const std::string bytes = Utf8ToCodePage(CodePage::Cp1251, text, '?');
+  return std::count(bytes.begin(), bytes.end(), '?') > std::count(text.begin(), text.end(), '?');
+}
+
+bool LosesCp866(const std::string& text) {
+  const std::string bytes = Utf8ToCodePage(CodePage::Cp1251, text, '?');
+  return std::any_of(bytes.begin(), bytes.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte != 0x7F && Cp1251ToCp866[byte] == 0x7F;
+  });
+}
+
+std::string Joined(const std::vector<std::string>& captions) {
+  std::string out;
+  for (const std::string& caption : captions) out += (out.empty() ? "" : ", ") + caption;
+  return out;
+}
+
+}  // namespace
+
+LostCharacterFields FieldsLosingCharacters(const TReleaseInfo& record, Charset charset) {
+  LostCharacterFields lost;
+  for (const ReleaseField& field : kReleaseFields) {
+    if (field.placeholder == 0 || field.text == nullptr) continue;
+    const std::string& text = record.*field.text;
+    if (Loses1251(text)) lost.cp1251.emplace_back(field.caption);
+    if (charset == Charset::Cp866 && field.dosConverted && LosesCp866(text)) lost.cp866.emplace_back(field.caption);
+  }
+  return lost;
+}
+
+std::vector<std::string> ProjectFieldsLosingCharacters(const TReleaseInfo& record) {
+  std::vector<std::string> lost;
+  for (const ReleaseField& field : kReleaseFields)
+    if (field.text != nullptr && Loses1251(record.*field.text)) lost.emplace_back(field.caption);
+  return lost;
+}
+
+std::string LostCharactersNote(const LostCharacterFields& fields) {
+  std::string note;
+  if (!fields.cp1251.empty())
+    note = "Typed characters that Windows-1251 lacks became \"?\" in: " + Joined(fields.cp1251);
+  if (!fields.cp866.empty())
+    note += (note.empty() ? "" : ". ") + std::string("Characters that CP866 lacks became \"\u2302\" (byte 0x7F) in: ") +
+            Joined(fields.cp866);
+  return note;
+}
+
+}  // namespace varnock

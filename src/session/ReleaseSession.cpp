@@ -1,0 +1,222 @@
+// The commands of a release session, each over the state they share.
+#include "session/ReleaseSession.h"
+
+#include <new>
+
+#include "output/PackRelease.h"
+#include "output/ProjectCommands.h"
+#include "output/SaveNotes.h"
+#include "platform/CodePage.h"
+#include "platform/File.h"
+#include "release/ReleaseFileName.h"
+#include "render/LayoutCheck.h"
+#include "render/LostCharacters.h"
+#include "zip/ZipArchiver.h"
+
+namespace varnock {
+namespace {
+
+const char* const kTemplateFilter = "ASCII Templates (*.asc);;All files (*)";
+
+FileDialogRequest TemplateDialog(const char* name, const char* title) {
+  FileDialogRequest request;
+  request.name = name;
+  request.title = title;
+  request.filter = kTemplateFilter;
+  return request;
+}
+
+// The user's dialogs, except that the file dialog is answered with a file
+// already named, without being shown.
+class NamedFileDialogs : public Dialogs {
+ public:
+  NamedFileDialogs(Dialogs& user, std::string path) : user_(user), path_(std::move(path)) {}
+  MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageButtons buttons,
+                            MessageIcon icon) override {
+    return user_.ShowMessage(text, caption, buttons, icon);
+  }
+  std::optional<std::string> ChooseOpenFile(const FileDialogRequest&) override { return path_; }
+  std::vector<std::string> ChooseOpenFiles(const FileDialogRequest& request) override {
+    return user_.ChooseOpenFiles(request);
+  }
+  std::optional<std::string> ChooseSaveFile(const FileDialogRequest& request) override {
+    return user_.ChooseSaveFile(request);
+  }
+  std::optional<std::string> ChooseFolder(FolderChooserStyle style, const std::string& title,
+                                          const std::string& startFolder) override {
+    return user_.ChooseFolder(style, title, startFolder);
+  }
+  void OpenFolder(const std::string& folder) override { user_.OpenFolder(folder); }
+
+ private:
+  Dialogs& user_;
+  std::string path_;
+};
+
+// One pass; a pass that cannot complete leaves its reason instead of lines.
+PreviewPass RenderPass(const LineList& templateLines, TemplateKind kind, const TReleaseInfo& record, Charset charset,
+                       const ShortDateFormat& dateFormat, const char* failureText) {
+  PreviewPass pass;
+  try {
+    pass.lines = RenderTemplate(templateLines, kind, record, charset, dateFormat);
+    pass.note = LayoutNote(pass.lines, kind);
+    pass.rendered = true;
+  } catch (const RenderError& e) {
+    // The sentence the user knows, and the reason, so that the template
+    // can be mended.
+    pass.failure = failureText;
+    pass.reason = e.what();
+  } catch (const std::bad_alloc&) {
+    pass.failure = failureText;
+    pass.reason = "not enough memory";
+  }
+  return pass;
+}
+
+}  // namespace
+
+ReleaseSession::ReleaseSession(SessionPlace place, Dialogs& dialogs)
+    : place_(std::move(place)),
+      dialogs_(dialogs),
+      zipArchiver_(std::make_unique<TZipArchiver>()),
+      openNFO_(TemplateDialog("OpenNFO", "Load NFO template")),
+      openDIZ_(TemplateDialog("OpenDIZ", "Load DIZ template")),
+      openDlg_(varnock::OpenProjectDialog({})),
+      saveDlg_(varnock::SaveProjectDialog({})) {
+  SetUpWindowArchiver(*zipArchiver_, dialogs_);
+  startRecord_ = InitialRecord(place_.today());
+}
+
+ReleaseSession::~ReleaseSession() = default;
+
+void ReleaseSession::Start(int osVersionClass) {
+  osVersionClass_ = osVersionClass;
+  settings_ = place_.settingsPath.empty() ? StoredSettings{} : ReadSettings(place_.settingsPath);
+  charsetItem_ = settings_.charsetItem;
+  utf8ArchiveNames_ = settings_.utf8ArchiveNames;
+  SetInsteadSpace(settings_.insteadSpace);
+  lowerCase_ = settings_.releaseLowerCase;
+
+  paths_ = BuildWorkingPaths(place_.exeFolder);
+  outputFolder_ = paths_.outputFolder;
+  lastSaveFolder_ = paths_.lastSaveFolder;
+  openNFO_.folder = paths_.openNfoFolder;
+  openDIZ_.folder = paths_.openDizFolder;
+
+  nfoTemplate_.clear();
+  dizTemplate_.clear();
+  const Date today = place_.today();
+  startRecord_ = InitialRecord(today);
+  // Filled list by list; an unreadable file stops it, and what was filled
+  // before that is shown all the same.
+  FillPickLists(paths_, startRecord_, lists_);
+
+  if (FileExists(paths_.defaultDiz)) dizTemplate_ = LoadTemplateFile(paths_.defaultDiz);
+  if (FileExists(paths_.defaultNfo)) nfoTemplate_ = LoadTemplateFile(paths_.defaultNfo);
+
+  startRecord_.dtReleaseDate = today;
+  PickReleaseType(startRecord_);
+
+  openDlg_.folder = ProjectDialogFolder(place_.exeFolder);
+  saveDlg_.folder = ProjectDialogFolder(place_.exeFolder);
+}
+
+void ReleaseSession::Close(int top, int left) {
+  nfoTemplate_ = LineList();
+  dizTemplate_ = LineList();
+  if (place_.settingsPath.empty()) return;
+  StoredSettings settings;
+  settings.top = top;
+  settings.left = left;
+  settings.insteadSpace = insteadSpace_;
+  settings.releaseLowerCase = lowerCase_;
+  settings.charsetItem = charsetItem_;
+  settings.utf8ArchiveNames = utf8ArchiveNames_;
+  WriteSettings(place_.settingsPath, settings);
+}
+
+bool ReleaseSession::LoadNfoTemplate() {
+  const std::optional<std::string> name = dialogs_.ChooseOpenFile(openNFO_);
+  if (name) LoadNfoTemplateFile(*name);
+  return name.has_value();
+}
+
+bool ReleaseSession::LoadDizTemplate() {
+  const std::optional<std::string> name = dialogs_.ChooseOpenFile(openDIZ_);
+  if (name) LoadDizTemplateFile(*name);
+  return name.has_value();
+}
+
+void ReleaseSession::LoadNfoTemplateFile(const std::string& path) { nfoTemplate_ = LoadTemplateFile(path); }
+
+void ReleaseSession::LoadDizTemplateFile(const std::string& path) { dizTemplate_ = LoadTemplateFile(path); }
+
+PreviewResult ReleaseSession::RenderPreview(const TReleaseInfo& record) const {
+  const Charset charset = CurrentCharset();
+  PreviewResult result;
+  result.nfo =
+      RenderPass(nfoTemplate_, TemplateKind::Nfo, record, charset, place_.dateFormat, "Can't create NFO preview!");
+  result.diz =
+      RenderPass(dizTemplate_, TemplateKind::Diz, record, charset, place_.dateFormat, "Can't create DIZ preview!");
+  // Said once, on the NFO page: the DIZ takes its fields from the same record.
+  if (result.nfo.rendered) {
+    const std::string lost = LostCharactersNote(FieldsLosingCharacters(record, charset));
+    if (!lost.empty()) result.nfo.note += (result.nfo.note.empty() ? "" : ". ") + lost;
+  }
+  return result;
+}
+
+PreviewResult ReleaseSession::Preview(const TReleaseInfo& record) {
+  PreviewResult result = RenderPreview(record);
+  for (const PreviewPass* pass : {&result.nfo, &result.diz})
+    if (!pass->rendered)
+      dialogs_.ShowMessage(pass->failure + "\n" + pass->reason, "Error", MessageButtons::Ok, MessageIcon::Error);
+  return result;
+}
+
+void ReleaseSession::Save(const std::string& suffix, const std::string& nfoBytes, const std::string& dizBytes) {
+  SaveNotes(dialogs_, osVersionClass_, NotesPages{suffix, nfoBytes, dizBytes}, outputFolder_, lastSaveFolder_);
+}
+
+void ReleaseSession::Pack(const TReleaseInfo& record, PackProgress* progress) {
+  zipArchiver_->Options().NameEncoding = utf8ArchiveNames_ ? neUtf8 : neCp866;
+  PackRelease(dialogs_, *zipArchiver_, NamedRecord(record), insteadSpace_, outputFolder_, progress);
+}
+
+void ReleaseSession::SaveProject(const TReleaseInfo& record) { SaveProjectThroughDialog(dialogs_, saveDlg_, record); }
+
+std::optional<TReleaseInfo> ReleaseSession::OpenProject() { return OpenProjectWith(dialogs_); }
+
+std::optional<TReleaseInfo> ReleaseSession::OpenProjectFile(const std::string& path) {
+  NamedFileDialogs named(dialogs_, path);
+  return OpenProjectWith(named);
+}
+
+std::optional<TReleaseInfo> ReleaseSession::OpenProjectWith(Dialogs& dialogs) {
+  // The release file name and the installation notes come from the file as
+  // saved: nothing here runs the rules of typing.
+  return OpenProjectThroughDialog(dialogs, openDlg_, place_.today());
+}
+
+std::string ReleaseSession::ReleaseFileNameFor(const std::string& appName) const {
+  const std::string name = MakeReleaseFileName(appName, insteadSpace_);
+  return lowerCase_ ? FoldLetterCase(name) : name;
+}
+
+void ReleaseSession::PickReleaseType(TReleaseInfo& record) const { SelectReleaseType(paths_, record); }
+
+TReleaseInfo ReleaseSession::NamedRecord(TReleaseInfo record) const {
+  if (lowerCase_) {
+    record.edFileName = FoldLetterCase(record.edFileName);
+    record.edFileNameType = FoldLetterCase(record.edFileNameType);
+  }
+  return record;
+}
+
+std::string ReleaseSession::ArchiveNameFor(const TReleaseInfo& record) const {
+  return ArchiveName(NamedRecord(record), insteadSpace_);
+}
+
+void ReleaseSession::SetInsteadSpace(const std::string& text) { insteadSpace_ = FirstUtf8Character(text); }
+
+}  // namespace varnock

@@ -1,0 +1,174 @@
+// One user's work with Varnock, whatever front end shows it: the state the
+// commands share (folders, options, templates, the settings read at start
+// and written at close) and one method per command. The window maps its
+// boxes to and from the record and calls these; varnock-cli runs the same
+// methods. The user is asked only through Dialogs and PackProgress.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "output/Dialogs.h"
+#include "output/PackProgress.h"
+#include "platform/ShortDate.h"
+#include "platform/Text.h"
+#include "release/ReleaseInfo.h"
+#include "release/Settings.h"
+#include "release/StartRecord.h"
+#include "render/Render.h"
+
+namespace varnock {
+
+class TZipArchiver;
+
+// Where a session lives and what it reads.
+struct SessionPlace {
+  // The program's folder, ending in '/': every working path is built from
+  // it, never from the current folder.
+  std::string exeFolder;
+  // The settings file read at start and written at close; empty for none
+  // (the defaults, and nothing written).
+  std::string settingsPath;
+  // Today, asked whenever a command needs it.
+  std::function<Date()> today = Today;
+  ShortDateFormat dateFormat = ShortDateFormat::Current();
+};
+
+// One pass of Preview: the rendered lines, or why there are none.
+struct PreviewPass {
+  bool rendered = false;
+  LineList lines;
+  // What breaks the text's layout, and on the NFO the characters the page
+  // lacks, joined by ". ".
+  std::string note;
+  // "Can't create NFO preview!" (or DIZ), and why.
+  std::string failure;
+  std::string reason;
+};
+
+struct PreviewResult {
+  PreviewPass nfo;
+  PreviewPass diz;
+};
+
+class ReleaseSession {
+ public:
+  ReleaseSession(SessionPlace place, Dialogs& dialogs);
+  ~ReleaseSession();
+  ReleaseSession(const ReleaseSession&) = delete;
+  ReleaseSession& operator=(const ReleaseSession&) = delete;
+
+  // Start-up: the settings, the working paths, the Data files into the
+  // start record and the pick lists, the shipped templates, the release
+  // type's notes, the project folders. Throws the first error of a step
+  // that reads a file, and skips the steps after it; what the steps before
+  // filled stays, for the front end to show.
+  void Start(int osVersionClass);
+  // Close: the templates go, and the settings are written with the
+  // window's place. Throws FileError "Unable to write to <path>".
+  void Close(int top, int left);
+
+  // Load NFO / Load DIZ: the chooser, then the template read. False when
+  // the chooser was cancelled; throws the reading's FileError.
+  bool LoadNfoTemplate();
+  bool LoadDizTemplate();
+  // A template named without a chooser; throws the reading's FileError.
+  void LoadNfoTemplateFile(const std::string& path);
+  void LoadDizTemplateFile(const std::string& path);
+
+  // Both passes over the record with the session's charset, without a word
+  // to the user: what varnock-cli writes and the window shows.
+  PreviewResult RenderPreview(const TReleaseInfo& record) const;
+  // Preview as the window runs it: RenderPreview, and each failure said in
+  // an "Error" box, the reason on a line of its own.
+  PreviewResult Preview(const TReleaseInfo& record);
+
+  // Save: the two pages' bytes (as the user may have edited them) under
+  // the record's suffix, through the folder chooser.
+  void Save(const std::string& suffix, const std::string& nfoBytes, const std::string& dizBytes);
+  // Pack it!: the archive named from the record (NamedRecord) in the
+  // output folder, the files chosen by the user.
+  void Pack(const TReleaseInfo& record, PackProgress* progress);
+  // Save Project / Open Project through their dialogs; OpenProjectFile
+  // opens a named file as if it had been chosen. nullopt leaves the
+  // record as it is.
+  void SaveProject(const TReleaseInfo& record);
+  std::optional<TReleaseInfo> OpenProject();
+  std::optional<TReleaseInfo> OpenProjectFile(const std::string& path);
+
+  // The Name field changed: the release file name it gives.
+  std::string ReleaseFileNameFor(const std::string& appName) const;
+  // A release type was picked: the record's installation notes and file
+  // name type follow it.
+  void PickReleaseType(TReleaseInfo& record) const;
+  // The record as it names files: the release file name and its type in
+  // small letters when the lower-case option is on.
+  TReleaseInfo NamedRecord(TReleaseInfo record) const;
+  // The archive Pack it! makes for the record (without its folder).
+  std::string ArchiveNameFor(const TReleaseInfo& record) const;
+
+  // What start-up made.
+  const TReleaseInfo& StartRecord() const { return startRecord_; }
+  const PickLists& Lists() const { return lists_; }
+  const StoredSettings& Settings() const { return settings_; }
+  const WorkingPaths& Paths() const { return paths_; }
+  int OsVersionClass() const { return osVersionClass_; }
+
+  const LineList& NfoTemplate() const { return nfoTemplate_; }
+  const LineList& DizTemplate() const { return dizTemplate_; }
+
+  // The options, as the user sets them.
+  Charset CurrentCharset() const { return CharsetFromItem(charsetItem_); }
+  int CharsetItem() const { return charsetItem_; }
+  void SetCharsetItem(int item) { charsetItem_ = ClampCharsetItem(item); }
+  const std::string& InsteadSpace() const { return insteadSpace_; }
+  void SetInsteadSpace(const std::string& text);
+  bool LowerCase() const { return lowerCase_; }
+  void SetLowerCase(bool lower) { lowerCase_ = lower; }
+  bool Utf8ArchiveNames() const { return utf8ArchiveNames_; }
+  void SetUtf8ArchiveNames(bool utf8) { utf8ArchiveNames_ = utf8; }
+
+  const std::string& OutputFolder() const { return outputFolder_; }
+  void SetOutputFolder(std::string folder) { outputFolder_ = std::move(folder); }
+  const std::string& LastSaveFolder() const { return lastSaveFolder_; }
+  void SetLastSaveFolder(std::string folder) { lastSaveFolder_ = std::move(folder); }
+  const FileDialogRequest& OpenNfoDialog() const { return openNFO_; }
+  const FileDialogRequest& OpenDizDialog() const { return openDIZ_; }
+  const FileDialogRequest& OpenProjectDialog() const { return openDlg_; }
+  const FileDialogRequest& SaveProjectDialog() const { return saveDlg_; }
+  const ShortDateFormat& DateFormat() const { return place_.dateFormat; }
+  Date TodayDate() const { return place_.today(); }
+
+  Dialogs& UserDialogs() const { return dialogs_; }
+  // The archive component; an archive left open by a failed Pack stays
+  // open here until the next Pack or the session goes.
+  TZipArchiver& ZipArchiver() const { return *zipArchiver_; }
+
+ private:
+  std::optional<TReleaseInfo> OpenProjectWith(Dialogs& dialogs);
+
+  SessionPlace place_;
+  Dialogs& dialogs_;
+  std::unique_ptr<TZipArchiver> zipArchiver_;
+  StoredSettings settings_;
+  WorkingPaths paths_;
+  TReleaseInfo startRecord_;
+  PickLists lists_;
+  int osVersionClass_ = -1;
+  int charsetItem_ = 1;
+  std::string insteadSpace_ = "_";
+  bool lowerCase_ = false;
+  bool utf8ArchiveNames_ = false;
+  std::string outputFolder_;
+  std::string lastSaveFolder_;
+  LineList nfoTemplate_;
+  LineList dizTemplate_;
+  FileDialogRequest openNFO_;
+  FileDialogRequest openDIZ_;
+  FileDialogRequest openDlg_;
+  FileDialogRequest saveDlg_;
+};
+
+}  // namespace varnock
