@@ -51,6 +51,7 @@ struct TArchiverOptions {
 class TBaseArchiver;
 class EntryDeflater;
 class TestAhead;
+class TempFile;
 
 // Progress in percent (0..100); setting `cancel` stops the running pass.
 using TFileProgressEvent = std::function<void(TBaseArchiver& sender, const std::string& fileName, double progress,
@@ -203,7 +204,23 @@ class TBaseArchiver {
  private:
   void AddFile(const std::string& fullPath, const std::string& baseFolder, const SourceFacts& facts);
   bool Excluded(const std::string& fullPath, const std::string& mask) const;
+  // What the steps of one WriteUpdate share.
+  struct UpdatePass {
+    size_t first = 0;                // the first working entry that changes
+    std::uint64_t startOffset = 0;   // where that entry starts, or the archive's data end
+    std::unique_ptr<TempFile> tail;  // the committed entries from `first` on; none when only appending
+    bool aborted = false;
+  };
+  enum class EntryOutcome { kWritten, kSkipped, kAborted };
   void WriteUpdate();
+  void ParkEntriesBehind(UpdatePass& pass);
+  void WriteEntriesFrom(UpdatePass& pass, EntryDeflater& data);
+  EntryOutcome WriteChangedEntry(TDirItem& item, EntryDeflater& data, size_t entry);
+  // A new entry that was skipped leaves the working list (false); a replaced
+  // one gets its committed bytes back from the parked copy (true).
+  bool PutBackSkippedEntry(UpdatePass& pass, size_t index);
+  void CopyParkedEntry(UpdatePass& pass, TDirItem& item);
+  void FinishUpdate(UpdatePass& pass);
   void Restore(std::uint64_t startOffset, File* tail);
   void TestSelected(const std::string& fileMask, std::uint16_t searchAttr);
 

@@ -81,6 +81,67 @@ TEST_F(UpdateTest, TheSameFileAddedAgainReplacesItsEntryInPlace) {
 // Two different files that map to one stored name (case, or characters the
 // DOS code page lacks) never replace one another silently: the later one is
 // a failed file, named with the earlier one and the stored name.
+// A replaced entry's committed bytes sit in the parked copy with the
+// entries behind it; however its rewrite ends, none of them may be lost.
+TEST_F(UpdateTest, AReplacedEntryThatCannotBeRewrittenKeepsItsBytesAndTheEntriesBehindIt) {
+  enum Ending { kIgnored, kAborted, kWriteError };
+  const struct {
+    const char* name;
+    Ending ending;
+  } cases[] = {{"ignored", kIgnored}, {"aborted", kAborted}, {"archive write fails", kWriteError}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    test::TempDir temp;
+    const std::string archive = dir / "r.zip";
+    TZipArchiver zip;
+    zip.SetFileName(archive);
+    zip.Open(kOpenCreate);
+    zip.SetBaseDir(dir.Folder());
+    zip.SetTempDir(temp.Folder());
+    std::vector<TFailureAction> asked;
+    zip.SetFailureConfirmation([&](const std::string&) {
+      asked.push_back(c.ending == kIgnored ? fxaIgnore : fxaAbort);
+      return asked.back();
+    });
+    for (const auto& [name, bytes] : Entries{{"Read.me", "old"}, {"b.txt", "bee"}, {"c.txt", "sea"}}) {
+      test::WriteBytes(dir / name, bytes);
+      zip.AddByMask(dir / name, 47, "");
+    }
+    test::WriteBytes(dir / "Read.me", "new and longer");
+    test::WriteBytes(dir / "d.txt", "dee");
+    testing::FailingFileLayer layer;
+    if (c.ending == kWriteError) {
+      layer.failOncePath = FullPathOf(archive);
+      layer.failOnceAfter = 10;
+    } else {
+      layer.openFailPath = dir / "Read.me";
+      layer.openFailures = -1;
+    }
+    {
+      ScopedFileLayer scoped(layer);
+      zip.BeginUpdate();
+      zip.AddByMask(dir / "Read.me", 47, "");
+      zip.AddByMask(dir / "d.txt", 47, "");
+      if (c.ending == kWriteError)
+        EXPECT_THROW(zip.EndUpdate(), FileError);
+      else
+        zip.EndUpdate();
+    }
+    EXPECT_EQ(asked.size(), c.ending == kWriteError ? 0u : 1u);
+    EXPECT_EQ(zip.EndedEarly(), c.ending != kIgnored);
+    Entries expected = {{"Read.me", "old"}, {"b.txt", "bee"}, {"c.txt", "sea"}};
+    if (c.ending == kIgnored) expected.emplace_back("d.txt", "dee");
+    std::vector<std::string> names;
+    for (const TDirItem& item : zip.Entries()) names.push_back(item.storedName);
+    std::vector<std::string> expectedNames;
+    for (const auto& entry : expected) expectedNames.push_back(entry.first);
+    EXPECT_EQ(names, expectedNames);
+    test::ExpectReadersAccept(zip.WorkingPath(), expected);
+    EXPECT_TRUE(test::FolderNames(temp.Folder()).empty()) << "parked copy removed";
+  }
+}
+
 TEST_F(UpdateTest, ADifferentFileUnderATakenNameIsAFailedFile) {
   const struct {
     const char* first;
