@@ -67,4 +67,10 @@ std::optional<std::string> ScriptedDialogs::ChooseFolder(FolderChooserStyle styl
   return folder;
 }
 
+std::vector<std::string> ScriptedDialogs::Boxes() const {
+  std::vector<std::string> boxes;
+  for (const Message& m : messages_) boxes.push_back(m.caption + "|" + m.text);
+  return boxes;
+}
+
 }  // namespace varnock

@@ -35,6 +35,8 @@ class ScriptedDialogs : public Dialogs {
   void SetNextFolder(std::optional<std::string> folder) { folders_.push_back(std::move(folder)); }
 
   const std::vector<Message>& Messages() const { return messages_; }
+  // Every box shown so far as "caption|text".
+  std::vector<std::string> Boxes() const;
   const std::vector<FileDialogRequest>& FileRequests() const { return fileRequests_; }
   const std::vector<FolderRequest>& FolderRequests() const { return folderRequests_; }
   const std::vector<std::string>& OpenedFolders() const { return openedFolders_; }
