@@ -1,0 +1,200 @@
+// The session as both front ends use it: start-up from a program folder,
+// Preview in each page, projects, naming and Pack it!, with scripted answers
+// and no toolkit.
+#include "session/ReleaseSession.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/File.h"
+#include "release/ProjectFile.h"
+#include "release/Settings.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDir.h"
+
+namespace varnock::testing {
+namespace {
+
+const Date kToday{2026, 12, 13};
+
+class ReleaseSessionTest : public ::testing::Test {
+ protected:
+  // A session of a program in `folder_`, reading its settings file there.
+  ReleaseSession& Make() {
+    SessionPlace place;
+    place.exeFolder = folder_.Path();
+    place.settingsPath = folder_.File("varnock.ini");
+    place.today = [] { return kToday; };
+    place.dateFormat = ShortDateFormat("%m/%d/%Y");
+    session_ = std::make_unique<ReleaseSession>(std::move(place), dialogs_);
+    return *session_;
+  }
+  void Templates(const std::string& nfo, const std::string& diz) {
+    folder_.Write("Templates/NFO/default.asc", nfo);
+    folder_.Write("Templates/DIZ/file_id.asc", diz);
+  }
+
+  TempDir folder_;
+  ScriptedDialogs dialogs_;
+  std::unique_ptr<ReleaseSession> session_;
+};
+
+// Data files and the settings are Windows-1251 text (or what an editor's
+// mark says); the session holds what they mean.
+TEST_F(ReleaseSessionTest, StartReadsSettingsDataAndTemplatesAsText) {
+  folder_.Write("varnock.ini",
+                "[Options]\r\nInsteadSpace=\xB8\r\nReleaseLowerCase=1\r\nArchiveNames=utf8\r\n"
+                "[Additional]\r\nCharset=0\r\n");
+  folder_.Write("Data/TeamName.dat", "\xCA\xEE\xEC\xE0\xED\xE4\xE0\r\nTeam2\r\n");
+  folder_.Write("Data/ReleaseType.dat", "Full\r\n");
+  folder_.Write("Data/Installation.dat", "[Info]\r\nFull=Run it{#}\xC7\xE0\xEF\xF3\xF1\xF2\xE8\r\n");
+  folder_.Write("Data/Greetings.dat", "\xEF\xBB\xBF\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82");  // UTF-8, marked
+  Templates("{A}\r\n", "{Y}\r\n");
+  ReleaseSession& session = Make();
+  session.Start(-1);
+
+  const TReleaseInfo& record = session.StartRecord();
+  EXPECT_EQ(record.cbTeamName, "\u041A\u043E\u043C\u0430\u043D\u0434\u0430");
+  EXPECT_EQ(session.Lists().teamNames, (LineList{"\u041A\u043E\u043C\u0430\u043D\u0434\u0430", "Team2"}));
+  EXPECT_EQ(record.memInstall, "Run it\r\n\u0417\u0430\u043F\u0443\u0441\u0442\u0438\r\n");
+  EXPECT_EQ(record.edFileNameType, "Full");
+  EXPECT_EQ(record.memGreets, "\u041F\u0440\u0438\u0432\u0435\u0442");
+  EXPECT_EQ(record.dtReleaseDate, kToday);
+  EXPECT_EQ(session.InsteadSpace(), "\u0451");
+  EXPECT_TRUE(session.LowerCase());
+  EXPECT_TRUE(session.Utf8ArchiveNames());
+  EXPECT_EQ(session.CurrentCharset(), Charset::Cp1251);
+  EXPECT_EQ(session.NfoTemplate(), LineList{"{A}"});
+  EXPECT_EQ(session.DizTemplate(), LineList{"{Y}"});
+  EXPECT_EQ(session.OutputFolder(), folder_.Path() + "Output/");
+
+  // The Name field gives the release file name by the same options.
+  EXPECT_EQ(session.ReleaseFileNameFor("\u041C\u043E\u0439 Soft"), "\u043C\u043E\u0439\u0451soft");
+
+  // Close writes the options back in the settings file's own page.
+  session.SetLowerCase(false);
+  session.Close(10, 20);
+  const std::string written = folder_.Read("varnock.ini");
+  EXPECT_NE(written.find("InsteadSpace=\xB8\r\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("ReleaseLowerCase=0\r\n"), std::string::npos) << written;
+  const StoredSettings back = ReadSettings(folder_.File("varnock.ini"));
+  EXPECT_EQ(back.top, 10);
+  EXPECT_EQ(back.left, 20);
+  EXPECT_EQ(back.insteadSpace, "\u0451");
+  EXPECT_EQ(back.charsetItem, 0);
+}
+
+// Each value goes into the notes in the page they are written in, one byte a
+// character; what a page lacks is said once, on the NFO page, by field.
+TEST_F(ReleaseSessionTest, PreviewWritesEachValueInThePageOfTheNotesAndSaysWhatWasLost) {
+  Templates("{T}\r\n{E}\r\n{Z}\r\n", "{A}\r\n");
+  ReleaseSession& session = Make();
+  session.Start(-1);
+  TReleaseInfo record = session.StartRecord();
+  record.edAppName = "Caf\u00E9 \u03A9";  // neither page holds these
+  record.cbTeamName = "\u041F\u0440\u0438\u0432\u0435\u0442";
+  record.cbProtection = "\u20AC5";           // Windows-1251 has the euro sign, CP866 has not
+  record.cbReleaseSize = "1 x 5\u041C\u0431";  // written as typed, in Windows-1251, on either page
+  const struct {
+    int charsetItem;
+    LineList nfo;
+    std::string note;
+  } cases[] = {
+      {1,
+       {"\x8F\xE0\xA8\xA2\xA5\xE2", "\x7F" "5", "1 x 5\xCC\xE1"},
+       "Typed characters that Windows-1251 lacks became \"?\" in: Name {A}. Characters that CP866 lacks became "
+       "\"\u2302\" (byte 0x7F) in: Protection {E}"},
+      {0,
+       {"\xCF\xF0\xE8\xE2\xE5\xF2", "\x88" "5", "1 x 5\xCC\xE1"},
+       "Typed characters that Windows-1251 lacks became \"?\" in: Name {A}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.charsetItem);
+    session.SetCharsetItem(c.charsetItem);
+    const PreviewResult result = session.Preview(record);
+    ASSERT_TRUE(result.nfo.rendered);
+    ASSERT_TRUE(result.diz.rendered);
+    EXPECT_EQ(result.nfo.lines, c.nfo);
+    EXPECT_EQ(result.nfo.note, c.note);
+    EXPECT_EQ(result.diz.lines, LineList{"Caf? ?"});
+    EXPECT_EQ(result.diz.note, "");
+  }
+  EXPECT_TRUE(dialogs_.Boxes().empty());
+}
+
+TEST_F(ReleaseSessionTest, APassThatCannotCompleteIsSaidAndTheOtherStillRenders) {
+  Templates("x\r\n{N}\r\n", "{A}\r\n");
+  ReleaseSession& session = Make();
+  session.Start(-1);
+  TReleaseInfo record = session.StartRecord();
+  record.memDesc = "text\r\n";
+  const PreviewResult result = session.Preview(record);
+  EXPECT_FALSE(result.nfo.rendered);
+  EXPECT_EQ(result.nfo.failure, "Can't create NFO preview!");
+  EXPECT_EQ(result.nfo.reason, "block placeholder {N} on the last line");
+  EXPECT_TRUE(result.diz.rendered);
+  EXPECT_EQ(dialogs_.Boxes(),
+            std::vector<std::string>{"Error|Can't create NFO preview!\nblock placeholder {N} on the last line"});
+  // Without a word to the user, as varnock-cli renders.
+  dialogs_.ClearRecords();
+  EXPECT_FALSE(session.RenderPreview(record).nfo.rendered);
+  EXPECT_TRUE(dialogs_.Boxes().empty());
+}
+
+// A project is Windows-1251 text: the record comes back as it was typed,
+// byte for byte as projects were always written.
+TEST_F(ReleaseSessionTest, ProjectsKeepTheRecordAsTyped) {
+  ReleaseSession& session = Make();
+  session.Start(-1);
+  TReleaseInfo record = session.StartRecord();
+  record.edAppName = "\u041C\u043E\u0439 \u0421\u043E\u0444\u0442 \u0401";
+  record.memGreets = "\u0412\u0441\u0435\u043C\r\nall";
+  const std::string path = folder_.File("p.vkp");
+  dialogs_.SetNextFileName(path);
+  session.SaveProject(record);
+  EXPECT_TRUE(dialogs_.Boxes().empty());
+  const std::string bytes = folder_.Read("p.vkp");
+  EXPECT_NE(bytes.find("Application=\xCC\xEE\xE9 \xD1\xEE\xF4\xF2 \xA8\r\n"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("Greetings=\xC2\xF1\xE5\xEC{#}all\r\n"), std::string::npos) << bytes;
+
+  const std::optional<TReleaseInfo> opened = session.OpenProjectFile(path);
+  ASSERT_TRUE(opened);
+  TReleaseInfo expected = record;
+  for (std::string* memo : {&expected.memDesc, &expected.memInstall, &expected.memTeamInfo, &expected.memGreets})
+    if (!memo->empty()) *memo += "\r\n";  // one more line break per open, as ever
+  EXPECT_EQ(*opened, expected);
+
+  folder_.Write("plain.txt", "no project");
+  EXPECT_FALSE(session.OpenProjectFile(folder_.File("plain.txt")));
+  EXPECT_EQ(dialogs_.Boxes(),
+            std::vector<std::string>{"Error|File \"" + folder_.File("plain.txt") +
+                                     "\" is not a project: it has no [Release Information] section. Nothing was "
+                                     "changed."});
+}
+
+// Pack it! names the archive by the session's options, as the window shows
+// the name and varnock-cli release makes it.
+TEST_F(ReleaseSessionTest, PackNamesTheArchiveByTheSessionsOptions) {
+  folder_.Write("varnock.ini", "[Options]\r\nInsteadSpace=\xB8\r\nReleaseLowerCase=1\r\n");
+  folder_.Write("files/program.exe", "exe");
+  ReleaseSession& session = Make();
+  session.Start(-1);
+  TReleaseInfo record = session.StartRecord();
+  record.edFileName = "\u041C\u043E\u0439";
+  record.edFileNameType = "Full";
+  record.cbSuffix = "nl";
+  const std::string name = "\u043C\u043E\u0439\u0451full-nl.zip";
+  EXPECT_EQ(session.ArchiveNameFor(record), name);
+
+  const std::string before = std::filesystem::current_path().string();
+  session.SetOutputFolder(folder_.File("files"));
+  dialogs_.SetNextFileNames({folder_.File("files/program.exe")});
+  session.Pack(record, nullptr);
+  std::filesystem::current_path(before);  // Pack it! goes where the files were chosen
+  EXPECT_TRUE(FileExists(folder_.File("files/" + name)));
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Information|Archive created successful"});
+}
+
+}  // namespace
+}  // namespace varnock::testing
