@@ -107,10 +107,10 @@ QComboBox* MakeCombo(const QString& name, int left, int top, int width, QWidget*
   return combo;
 }
 
-QPlainTextEdit* MakeMemo(const QString& name, bool wraps, int left, int top, int width, int height, QWidget* parent) {
+QPlainTextEdit* MakeMemo(const char* field, const QRect& place, QWidget* parent) {
   auto* memo = new RecordMemo(parent);
-  memo->setObjectName(name);
-  if (wraps) {
+  memo->setObjectName(QString::fromLatin1(field));
+  if (FieldNamed(field).wraps) {
     // Qt's own line breaking cuts after "-" and "/" and lets spaces hang;
     // the renderer's rule decides instead, so screen and NFO agree.
     auto* document = new QTextDocument(memo);
@@ -127,7 +127,7 @@ QPlainTextEdit* MakeMemo(const QString& name, bool wraps, int left, int top, int
   memo->setTabStopDistance(QFontMetricsF(memo->font()).horizontalAdvance(QLatin1Char('x')));
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  memo->setGeometry(left, top, width, height);
+  memo->setGeometry(place);
   return memo;
 }
 

@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QRect;
 class QWidget;
 
 namespace varnock {
@@ -19,8 +20,9 @@ namespace varnock {
 QLabel* MakeCaption(const QString& text, int left, int top, QWidget* parent);
 QLineEdit* MakeEdit(const QString& name, int left, int top, int width, int height, QWidget* parent);
 QComboBox* MakeCombo(const QString& name, int left, int top, int width, QWidget* parent);
-// A memo; a wrapping memo lays its lines out by the renderer's wrap rule.
-QPlainTextEdit* MakeMemo(const QString& name, bool wraps, int left, int top, int width, int height, QWidget* parent);
+// The memo of a field of the record, named as the field, at `place`; a
+// field whose lines wrap lays them out by the renderer's wrap rule.
+QPlainTextEdit* MakeMemo(const char* field, const QRect& place, QWidget* parent);
 
 // A box that changes its value on the wheel (combo box, date box) takes the
 // wheel only while it has the focus: resting the mouse over it and scrolling

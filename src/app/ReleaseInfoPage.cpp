@@ -15,7 +15,6 @@
 #include "app/Looks.h"
 #include "app/QtText.h"
 #include "app/RecordWidgets.h"
-#include "release/ReleaseFields.h"
 
 namespace varnock {
 namespace {
@@ -59,10 +58,6 @@ QLineEdit* MakeLabelledEdit(const char* name, int left, int top, QWidget* parent
 // A combo box for a field of the record, named as the field.
 QComboBox* MakeFieldCombo(const char* name, int left, int top, int width, QWidget* parent) {
   return MakeCombo(QString::fromLatin1(name), left, top, width, parent);
-}
-
-QPlainTextEdit* MakeFieldMemo(const char* name, int left, int top, int width, int height, QWidget* parent) {
-  return MakeMemo(QString::fromLatin1(name), FieldNamed(name).wraps, left, top, width, height, parent);
 }
 
 }  // namespace
@@ -127,9 +122,9 @@ ReleaseInfoPage::ReleaseInfoPage(QWidget* parent) : QWidget(parent) {
   MakeCaption(QStringLiteral(".zip"), 538, 90, release);
 
   MakeCaption(FieldCaption("memDesc"), 12, 108, release);
-  memDesc_ = MakeFieldMemo("memDesc", 12, 124, 547, 80, release);
+  memDesc_ = MakeMemo("memDesc", QRect(12, 124, 547, 80), release);
   MakeCaption(FieldCaption("memInstall"), 12, 210, release);
-  memInstall_ = MakeFieldMemo("memInstall", 12, 226, 547, 80, release);
+  memInstall_ = MakeMemo("memInstall", QRect(12, 226, 547, 80), release);
 
   connect(cbReleaseType_, &QComboBox::activated, this, [this] { emit releaseTypePicked(); });
 

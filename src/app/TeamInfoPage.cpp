@@ -14,7 +14,6 @@
 #include "app/Looks.h"
 #include "app/QtText.h"
 #include "app/RecordWidgets.h"
-#include "release/ReleaseFields.h"
 
 namespace varnock {
 
@@ -26,7 +25,7 @@ TeamInfoPage::TeamInfoPage(QWidget* parent) : QWidget(parent) {
     auto* frame = new QGroupBox(FieldCaption(name), this);
     frame->setGeometry(kPageInset, top, 567, 171);
     SetFrameLook(*frame);
-    return MakeMemo(QString::fromLatin1(name), FieldNamed(name).wraps, 12, 16, 547, 141, frame);
+    return MakeMemo(name, QRect(12, 16, 547, 141), frame);
   };
   memTeamInfo_ = framedMemo("memTeamInfo", 2);
   memGreets_ = framedMemo("memGreets", 174);

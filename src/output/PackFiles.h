@@ -1,4 +1,4 @@
-// The packing sequence that the window's Pack and varnock-cli share: open
+// The packing sequence that Pack it! and varnock-cli share: open
 // the archive, add each file, test every entry, close. All the files go in
 // one update: the component knows every file before it writes the first,
 // compresses across them on every core and writes one central directory.

@@ -1,6 +1,6 @@
 // What a running Pack tells the person waiting for it, and how it learns
-// that they want it to stop; the window shows a dialog, the command line a
-// terminal line.
+// that they want it to stop; each front end shows it its own way (a
+// dialog, a terminal line).
 #pragma once
 
 #include <string>

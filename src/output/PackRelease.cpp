@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* kConfirmCaption = "Confirm";
 
-// Qt's chooser leaves the current folder alone; the archive's relative name
+// A file chooser may leave the current folder alone; the archive's relative name
 // must still land beside the chosen files, so their folder is made current.
 void EnterFolderOf(const std::string& file) { ChangeFolder(FolderOf(file)); }
 

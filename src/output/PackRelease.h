@@ -1,5 +1,5 @@
 // Pack it!: the chosen release files into the release archive, tested and
-// reported, with the archive component driven the way the window drives it.
+// reported, with the archive component set up as Pack it! sets it up.
 #pragma once
 
 #include <string>
@@ -19,7 +19,7 @@ inline constexpr const char* kReleaseFilesFilter = "Release files (*.nfo *.diz *
 // their actions; Abort, and a box closed without a button, give fxaAbort.
 TFailureAction AskAboutFailedFile(Dialogs& dialogs, const std::string& question);
 
-// The window's settings of its component: deflate at level 9, the archive
+// Pack it!'s settings of its component: deflate at level 9, the archive
 // flushed once, when Close gives it its name, and failed files asked about through
 // `dialogs`, which must outlive `archiver`.
 void SetUpWindowArchiver(TZipArchiver& archiver, Dialogs& dialogs);

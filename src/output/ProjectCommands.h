@@ -14,7 +14,7 @@ namespace varnock {
 inline constexpr const char* kProjectExtension = ".vkp";
 inline constexpr const char* kProjectFilter = "Varnock Project (*.vkp);;All files (*)";
 
-// The two dialogs as the window keeps them: the filter, the start folder
+// The two dialogs as a session keeps them: the filter, the start folder
 // fixed at start, the default suffix "vkp" for saving only.
 FileDialogRequest SaveProjectDialog(const std::string& startFolder);
 FileDialogRequest OpenProjectDialog(const std::string& startFolder);

@@ -36,6 +36,8 @@ struct ReleaseField {
   // A memo whose lines wrap at the template's width; the team memo keeps
   // the lines as typed.
   bool wraps;
+  // What a new record holds before the Data files are read.
+  const char* start = "";
 };
 
 inline constexpr const char* kReleaseSection = "Release Information";
@@ -45,10 +47,11 @@ inline constexpr const char* kTeamSection = "Team Info";
 // placeholders in an NFO pass.
 inline constexpr std::array<ReleaseField, 19> kReleaseFields{{
     {"edAppName", &TReleaseInfo::edAppName, FieldKind::Line, 'A', "Name {A}", kReleaseSection, "Application", true,
-     false},
+     false, "Application name"},
     {"edCopyright", &TReleaseInfo::edCopyright, FieldKind::Line, 'Y', "Copyright {Y}", kReleaseSection, "Copyright",
-     true, false},
-    {"edURL", &TReleaseInfo::edURL, FieldKind::Line, 'U', "URL {U}", kReleaseSection, "URL", true, false},
+     true, false, "(C) Company Name"},
+    {"edURL", &TReleaseInfo::edURL, FieldKind::Line, 'U', "URL {U}", kReleaseSection, "URL", true, false,
+     "http://www.example-soft.com"},
     {"cbTeamName", &TReleaseInfo::cbTeamName, FieldKind::Line, 'T', "Team Name {T}", kReleaseSection, "Team Name", true,
      false},
     {"cbSupplied", &TReleaseInfo::cbSupplied, FieldKind::Line, 'S', "Supplied by {S}", kReleaseSection, "Supplied",
@@ -64,14 +67,14 @@ inline constexpr std::array<ReleaseField, 19> kReleaseFields{{
     {"cbOS", &TReleaseInfo::cbOS, FieldKind::Line, 'O', "Operating system {O}", kReleaseSection, "OS", true, false},
     {"dtReleaseDate", nullptr, FieldKind::Date, 'D', "Release date {D}", kReleaseSection, "Release Date", false, false},
     {"cbReleaseSize", &TReleaseInfo::cbReleaseSize, FieldKind::Line, 'Z', "Release size {Z}", kReleaseSection,
-     "Release size", false, false},
+     "Release size", false, false, "1 x X,XXMb"},
     {"cbSuffix", &TReleaseInfo::cbSuffix, FieldKind::Line, 0, "Suffix", kReleaseSection, "Suffix", false, false},
     {"edFileName", &TReleaseInfo::edFileName, FieldKind::Line, 0, "Release filename", kReleaseSection,
-     "Release filename", false, false},
+     "Release filename", false, false, "Application name"},
     {"edFileNameType", &TReleaseInfo::edFileNameType, FieldKind::Line, 0, "Release filename type", kReleaseSection,
      "Release filename type", false, false},
     {"memDesc", &TReleaseInfo::memDesc, FieldKind::Memo, 'N', "Release iNFO {N}", kReleaseSection, "Release iNFO", true,
-     true},
+     true, "Read description in app site...\r\n"},
     {"memInstall", &TReleaseInfo::memInstall, FieldKind::Memo, 'I', "Installation {I}", kReleaseSection, "Installation",
      true, true},
     {"memTeamInfo", &TReleaseInfo::memTeamInfo, FieldKind::Memo, 'M', "TeaM info {M}", kTeamSection, "Members", true,

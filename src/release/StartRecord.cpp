@@ -6,6 +6,7 @@
 #include "platform/IniFile.h"
 #include "platform/Text.h"
 #include "platform/TextFileEncoding.h"
+#include "release/ReleaseFields.h"
 
 namespace varnock {
 
@@ -42,13 +43,9 @@ std::string ProjectDialogFolder(const std::string& exeFolder) {
 
 TReleaseInfo InitialRecord(const Date& today) {
   TReleaseInfo r;
-  r.edAppName = "Application name";
-  r.edCopyright = "(C) Company Name";
-  r.edURL = "http://www.example-soft.com";
+  for (const ReleaseField& field : kReleaseFields)
+    if (field.text != nullptr) r.*field.text = field.start;
   r.dtReleaseDate = today;
-  r.cbReleaseSize = "1 x X,XXMb";
-  r.edFileName = "Application name";
-  r.memDesc = "Read description in app site...\r\n";
   return r;
 }
 

@@ -1,5 +1,5 @@
 // Working paths beside the executable, pick lists, installation notes and
-// the record as the window's start-up fills it, without any window.
+// the record as start-up fills them.
 #pragma once
 
 #include <string>

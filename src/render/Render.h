@@ -65,8 +65,9 @@ LineList MemoLines(std::string_view text, bool wraps);
 // line longer than the width is cut after the last run of blanks (space,
 // tab, VT, FF) that starts within the width after a word, the whole run
 // staying on the piece; with no such run it is cut at the width. A piece
-// never starts with a blank, except the first. The window's memos lay their
-// lines out by this rule. An empty line is one empty piece.
+// never starts with a blank, except the first. A memo that shows the text
+// lays its lines out by this rule, so that screen and notes agree. An empty
+// line is one empty piece.
 std::vector<size_t> WrapPieces(std::string_view line);
 
 // Reads a template file into lines (bytes unchanged, NUL ends the text).

@@ -10,7 +10,7 @@ namespace varnock {
 
 class TZipArchiver : public TBaseArchiver {
  public:
-  // The window's component is called "ZipArchiver"; its errors say so.
+  // The component Pack it! drives is called "ZipArchiver"; its errors say so.
   explicit TZipArchiver(std::string name = "ZipArchiver");
   // Closes an open archive first.
   ~TZipArchiver() override;

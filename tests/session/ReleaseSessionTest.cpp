@@ -1,8 +1,6 @@
 // The session as both front ends use it: start-up from a program folder,
 // Preview in each page, projects, naming and Pack it!, with scripted answers
 // and no toolkit.
-#include "session/ReleaseSession.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include "platform/File.h"
 #include "release/ProjectFile.h"
 #include "release/Settings.h"
+#include "session/ReleaseSession.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
@@ -94,7 +93,7 @@ TEST_F(ReleaseSessionTest, PreviewWritesEachValueInThePageOfTheNotesAndSaysWhatW
   TReleaseInfo record = session.StartRecord();
   record.edAppName = "Caf\u00E9 \u03A9";  // neither page holds these
   record.cbTeamName = "\u041F\u0440\u0438\u0432\u0435\u0442";
-  record.cbProtection = "\u20AC5";           // Windows-1251 has the euro sign, CP866 has not
+  record.cbProtection = "\u20AC5";             // Windows-1251 has the euro sign, CP866 has not
   record.cbReleaseSize = "1 x 5\u041C\u0431";  // written as typed, in Windows-1251, on either page
   const struct {
     int charsetItem;
@@ -102,11 +101,17 @@ TEST_F(ReleaseSessionTest, PreviewWritesEachValueInThePageOfTheNotesAndSaysWhatW
     std::string note;
   } cases[] = {
       {1,
-       {"\x8F\xE0\xA8\xA2\xA5\xE2", "\x7F" "5", "1 x 5\xCC\xE1"},
+       {"\x8F\xE0\xA8\xA2\xA5\xE2",
+        "\x7F"
+        "5",
+        "1 x 5\xCC\xE1"},
        "Typed characters that Windows-1251 lacks became \"?\" in: Name {A}. Characters that CP866 lacks became "
        "\"\u2302\" (byte 0x7F) in: Protection {E}"},
       {0,
-       {"\xCF\xF0\xE8\xE2\xE5\xF2", "\x88" "5", "1 x 5\xCC\xE1"},
+       {"\xCF\xF0\xE8\xE2\xE5\xF2",
+        "\x88"
+        "5",
+        "1 x 5\xCC\xE1"},
        "Typed characters that Windows-1251 lacks became \"?\" in: Name {A}"},
   };
   for (const auto& c : cases) {
