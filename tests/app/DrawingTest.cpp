@@ -13,7 +13,7 @@
 #include "app/PreviewMemo.h"
 #include "app/PreviewPage.h"
 
-namespace varnock::testing {
+namespace varnock::test {
 namespace {
 
 class DrawingTest : public WindowTest {
@@ -109,4 +109,4 @@ TEST_F(DrawingTest, BlockAndLineArtJoinsBetweenRowsInThePreview) {
 }
 
 }  // namespace
-}  // namespace varnock::testing
+}  // namespace varnock::test

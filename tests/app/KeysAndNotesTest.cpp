@@ -16,7 +16,7 @@
 #include "app/PreviewMemo.h"
 #include "app/PreviewPage.h"
 
-namespace varnock::testing {
+namespace varnock::test {
 namespace {
 
 // The named box that holds the focus (a combo box's edit counts as the box).
@@ -137,4 +137,4 @@ TEST_F(WindowTest, ALongPreviewNoteIsShownWholeBesideThePictureToggle) {
 }
 
 }  // namespace
-}  // namespace varnock::testing
+}  // namespace varnock::test

@@ -25,7 +25,7 @@
 #include "app/PreviewMemo.h"
 #include "app/QtText.h"
 
-namespace varnock::testing {
+namespace varnock::test {
 namespace {
 
 TEST_F(WindowTest, WindowHasEveryComponentAFixedSizeAndNoMaximise) {
@@ -314,4 +314,4 @@ TEST(ClockFormatTest, TimeAndDateFollowTheirPictures) {
 }
 
 }  // namespace
-}  // namespace varnock::testing
+}  // namespace varnock::test

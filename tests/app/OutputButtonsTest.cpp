@@ -35,7 +35,7 @@ void PrintTo(const TReleaseInfo& r, std::ostream* out) {
 }
 }  // namespace varnock
 
-namespace varnock::testing {
+namespace varnock::test {
 namespace {
 
 class OutputButtonsTest : public WindowTest {
@@ -43,11 +43,6 @@ class OutputButtonsTest : public WindowTest {
   ~OutputButtonsTest() override {
     // Pack leaves the current folder where the files were chosen.
     [[maybe_unused]] const int ignored = ::chdir(startFolder_.c_str());
-  }
-  std::vector<std::string> Boxes() const {
-    std::vector<std::string> boxes;
-    for (const auto& m : dialogs_.Messages()) boxes.push_back(m.caption + "|" + m.text);
-    return boxes;
   }
 
   const std::string startFolder_ = std::filesystem::current_path().string();
@@ -99,14 +94,14 @@ TEST_F(OutputButtonsTest, WholeRoadOfOneRelease) {
   dialogs_.SetNextAnswer(MessageAnswer::No);
   dialogs_.SetNextAnswer(MessageAnswer::No);
   Click("btSave");
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Warning|File xyz.nfo already exist. Overwrite?",
-                                               "Warning|File file_id.diz already exist. Overwrite?"}));
+  EXPECT_EQ(dialogs_.Boxes(), (std::vector<std::string>{"Warning|File xyz.nfo already exist. Overwrite?",
+                                                        "Warning|File file_id.diz already exist. Overwrite?"}));
   EXPECT_EQ(folder_.Read("release/xyz.nfo"), nfo);
   dialogs_.ClearRecords();
   dialogs_.SetNextFolder(release);
   Click("btSave");  // the script answers Yes
-  EXPECT_EQ(Boxes().size(), 4u);
-  EXPECT_EQ(Boxes()[1], "Information|File overwrited successful");
+  EXPECT_EQ(dialogs_.Boxes().size(), 4u);
+  EXPECT_EQ(dialogs_.Boxes()[1], "Information|File overwrited successful");
   EXPECT_EQ(folder_.Read("release/xyz.nfo"), "edited by hand");
   EXPECT_EQ(folder_.Read("release/file_id.diz"), diz);
 
@@ -118,7 +113,7 @@ TEST_F(OutputButtonsTest, WholeRoadOfOneRelease) {
   dialogs_.ClearRecords();
   dialogs_.SetNextFileNames(files);
   Click("btPack");
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"Information|Archive created successful"});
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Information|Archive created successful"});
   EXPECT_EQ(dialogs_.FileRequests().back().folder, release + "/");
   EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{release + "/"});
   ExpectArchiveHolds(archive, {{"xyz.nfo", "edited by hand"}, {"file_id.diz", diz}, {"release.exe", exe}});
@@ -135,18 +130,18 @@ TEST_F(OutputButtonsTest, WholeRoadOfOneRelease) {
     Click("btPack");
   }
   ASSERT_EQ(dialogs_.Messages().size(), 3u);
-  EXPECT_EQ(Boxes()[1], "Confirm|ZipArchiver: Cannot open file \"" + unreadable.path +
-                            "\" - Native error: 00033. File processing error, possibly disk is full");
+  EXPECT_EQ(dialogs_.Boxes()[1], "Confirm|ZipArchiver: Cannot open file \"" + unreadable.path +
+                                     "\" - Native error: 00033. File processing error, possibly disk is full");
   EXPECT_EQ(dialogs_.Messages()[1].buttons, MessageButtons::AbortRetryIgnore);
-  EXPECT_EQ(Boxes()[2], "Information|Archive created successful");
+  EXPECT_EQ(dialogs_.Boxes()[2], "Information|Archive created successful");
   ExpectArchiveHolds(archive, {{"xyz.nfo", "edited by hand"}, {"file_id.diz", diz}});
 
   // What Save does not catch reaches the generic report; Output stays.
   dialogs_.ClearRecords();
   dialogs_.SetNextFolder(release + "/release.exe");
   Click("btSave");
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"Varnock|Cannot create file \"" + release + "/release.exe/xyz.nfo\". " +
-                                              SystemReason(ENOTDIR)});
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Varnock|Cannot create file \"" + release +
+                                                       "/release.exe/xyz.nfo\". " + SystemReason(ENOTDIR)});
   EXPECT_EQ(window_->Session().OutputFolder(), release + "/");
   EXPECT_FALSE(window_->Session().ZipArchiver().Active());
 }
@@ -230,14 +225,14 @@ TEST_F(OutputButtonsTest, TypedCharactersWindows1251LacksAreAskedAboutOrRefused)
 
   dialogs_.SetNextAnswer(MessageAnswer::No);
   Click("btSaveProject");
-  EXPECT_EQ(Boxes(), std::vector<std::string>{question});
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{question});
   EXPECT_TRUE(dialogs_.FileRequests().empty()) << "No: no file dialog";
 
   dialogs_.ClearRecords();
   dialogs_.SetNextAnswer(MessageAnswer::Yes);
   dialogs_.SetNextFileName(path);
   Click("btSaveProject");
-  EXPECT_EQ(Boxes(), std::vector<std::string>{question});
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{question});
   EXPECT_EQ(LoadProject(path, Today()).edAppName, "Test ? ? ?");
   EXPECT_EQ(LoadProject(path, Today()).cbSuffix, "n?");
 
@@ -247,7 +242,7 @@ TEST_F(OutputButtonsTest, TypedCharactersWindows1251LacksAreAskedAboutOrRefused)
   dialogs_.ClearRecords();
   dialogs_.SetNextFileNames({});
   Click("btPack");
-  EXPECT_TRUE(Boxes().empty());
+  EXPECT_TRUE(dialogs_.Boxes().empty());
   ASSERT_EQ(dialogs_.FileRequests().size(), 1u);
   EXPECT_EQ(dialogs_.FileRequests()[0].name, "OpenForZIP");
 
@@ -258,9 +253,9 @@ TEST_F(OutputButtonsTest, TypedCharactersWindows1251LacksAreAskedAboutOrRefused)
   dialogs_.ClearRecords();
   dialogs_.SetNextFileName(path);
   Click("btSaveProject");
-  EXPECT_TRUE(Boxes().empty());
+  EXPECT_TRUE(dialogs_.Boxes().empty());
   EXPECT_EQ(LoadProject(path, Today()).edAppName, "\u041F\u0440\u043E\u0433\u0430?");
 }
 
 }  // namespace
-}  // namespace varnock::testing
+}  // namespace varnock::test

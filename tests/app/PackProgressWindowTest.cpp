@@ -17,7 +17,7 @@
 #include "support/NoiseBytes.h"
 #include "support/ZipReadBack.h"
 
-namespace varnock::testing {
+namespace varnock::test {
 namespace {
 
 // Watches for the progress dialog and presses its Cancel button once the
@@ -59,11 +59,6 @@ class PackProgressWindowTest : public WindowTest {
     // Pack leaves the current folder where the files were chosen.
     [[maybe_unused]] const int ignored = ::chdir(startFolder_.c_str());
   }
-  std::vector<std::string> Boxes() const {
-    std::vector<std::string> boxes;
-    for (const auto& m : dialogs_.Messages()) boxes.push_back(m.caption + "|" + m.text);
-    return boxes;
-  }
 
   const std::string startFolder_ = std::filesystem::current_path().string();
 };
@@ -94,7 +89,7 @@ TEST_F(PackProgressWindowTest, CancelInTheDialogStopsPackAndWritesNoArchive) {
     EXPECT_EQ(cancel.owner, window_.get());
     EXPECT_TRUE(cancel.label.contains(QStringLiteral("release.exe"))) << cancel.label.toStdString();
   }
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"Information|Packing cancelled. No archive was written."});
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Information|Packing cancelled. No archive was written."});
   EXPECT_EQ(window_->findChild<QProgressDialog*>(), nullptr) << "the dialog is gone";
   EXPECT_FALSE(std::filesystem::exists(archive)) << "not even of the two files packed before";
 
@@ -102,7 +97,7 @@ TEST_F(PackProgressWindowTest, CancelInTheDialogStopsPackAndWritesNoArchive) {
   dialogs_.ClearRecords();
   dialogs_.SetNextFileNames({release + "/xyz.nfo", release + "/file_id.diz", release + "/release.exe"});
   QTest::mouseClick(Find<QToolButton>("btPack"), Qt::LeftButton);
-  EXPECT_EQ(Boxes().back(), "Information|Archive created successful");
+  EXPECT_EQ(dialogs_.Boxes().back(), "Information|Archive created successful");
   ExpectArchiveHolds(archive, {{"xyz.nfo", nfo}, {"file_id.diz", diz}, {"release.exe", exe}});
 }
 
@@ -180,11 +175,11 @@ TEST_F(PackProgressWindowTest, TheDialogIsCentredOverTheWindowAndItsCancelButton
     EXPECT_EQ(watch.problems, std::vector<std::string>());
     EXPECT_EQ(watch.sizes.size(), 1) << "the dialog changed its size";
     // The second round keeps the first round's archive as it was.
-    EXPECT_THAT(Boxes().back(), ::testing::StartsWith(cancelAt > 100 ? "Information|Archive created successful"
-                                                                     : "Information|Packing cancelled"));
+    EXPECT_THAT(dialogs_.Boxes().back(), ::testing::StartsWith(cancelAt > 100 ? "Information|Archive created successful"
+                                                                              : "Information|Packing cancelled"));
     EXPECT_EQ(window_->findChild<QProgressDialog*>(), nullptr) << "the dialog is gone";
   }
 }
 
 }  // namespace
-}  // namespace varnock::testing
+}  // namespace varnock::test

@@ -15,7 +15,7 @@
 #include "app/PreviewPage.h"
 #include "png/TextPicture.h"
 
-namespace varnock::testing {
+namespace varnock::test {
 namespace {
 
 class PictureToggleTest : public WindowTest {
@@ -143,4 +143,4 @@ TEST_F(PictureToggleTest, MissingScreenFontIsSaidOnceAndThePictureIsModern) {
 }
 
 }  // namespace
-}  // namespace varnock::testing
+}  // namespace varnock::test

@@ -17,7 +17,7 @@
 #include "png/TextPicture.h"
 #include "render/Render.h"
 
-namespace varnock::testing {
+namespace varnock::test {
 namespace {
 
 class PreviewNotesTest : public WindowTest {
@@ -196,4 +196,4 @@ TEST_F(PreviewNotesTest, SaveAsPngDrawsThePageAsShownAndAsksBeforeReplacing) {
 }
 
 }  // namespace
-}  // namespace varnock::testing
+}  // namespace varnock::test

@@ -7,7 +7,7 @@
 #include "platform/ShortDate.h"
 #include "release/ProjectFile.h"
 
-namespace varnock::testing {
+namespace varnock::test {
 namespace {
 
 class ProjectArgumentTest : public WindowTest {
@@ -69,4 +69,4 @@ TEST_F(ProjectArgumentTest, AnythingElseIsRefusedWithTheOpenProjectBox) {
 }
 
 }  // namespace
-}  // namespace varnock::testing
+}  // namespace varnock::test

@@ -13,7 +13,7 @@
 #include "WindowFixture.h"
 #include "app/QtDialogs.h"
 
-namespace varnock::testing {
+namespace varnock::test {
 namespace {
 
 // Runs `open`, and while its dialog is up hands it to `look`, then cancels.
@@ -119,4 +119,4 @@ TEST_F(WindowTest, ASaveNameTooLongForTheFileSystemIsExplained) {
 }
 
 }  // namespace
-}  // namespace varnock::testing
+}  // namespace varnock::test

@@ -23,7 +23,7 @@
 #include "render/Render.h"
 #include "support/FailingFileLayer.h"
 
-namespace varnock::testing {
+namespace varnock::test {
 namespace {
 
 std::vector<std::string> Items(const QComboBox& combo) {
@@ -225,9 +225,9 @@ TEST_F(WindowTest, ApplyRecordAndRecordRoundTripEveryField) {
 }
 
 }  // namespace
-}  // namespace varnock::testing
+}  // namespace varnock::test
 
-namespace varnock::testing {
+namespace varnock::test {
 namespace {
 
 // The lines a memo shows, as Windows-1251 bytes, after it has been painted.
@@ -308,9 +308,9 @@ TEST_F(WindowTest, WrappingMemosShowTheLinesThatAreRendered) {
 }
 
 }  // namespace
-}  // namespace varnock::testing
+}  // namespace varnock::test
 
-namespace varnock::testing {
+namespace varnock::test {
 namespace {
 
 void TurnWheel(QWidget* target, int delta) {
@@ -371,4 +371,4 @@ TEST_F(WindowTest, OnlyKeysPressedInTheNameRebuildTheReleaseFileName) {
 }
 
 }  // namespace
-}  // namespace varnock::testing
+}  // namespace varnock::test

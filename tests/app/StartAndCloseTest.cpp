@@ -14,7 +14,7 @@
 #include "platform/IniFile.h"
 #include "support/FailingFileLayer.h"
 
-namespace varnock::testing {
+namespace varnock::test {
 namespace {
 
 TEST_F(WindowTest, FirstStartWithoutSettingsUsesDefaultsAndCloseWritesEveryKey) {
@@ -221,4 +221,4 @@ TEST_F(WindowTest, AFullDiskAtCloseLeavesTheOldSettingsFileIntact) {
 }
 
 }  // namespace
-}  // namespace varnock::testing
+}  // namespace varnock::test

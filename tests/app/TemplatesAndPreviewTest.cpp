@@ -13,7 +13,7 @@
 
 using namespace std::string_literals;
 
-namespace varnock::testing {
+namespace varnock::test {
 namespace {
 
 QString CurrentPage(const TfmMain& window) {
@@ -185,4 +185,4 @@ TEST_F(WindowTest, PreviewMemoKeepsEveryByteAndItsBytesAcrossCodePages) {
 }
 
 }  // namespace
-}  // namespace varnock::testing
+}  // namespace varnock::test

@@ -7,7 +7,7 @@
 
 #include "app/QtText.h"
 
-namespace varnock::testing {
+namespace varnock::test {
 namespace {
 
 // gtest_main owns main(); the application object comes with the first test.
@@ -54,4 +54,4 @@ void WindowTest::Click(const char* button) { QTest::mouseClick(Find<QToolButton>
 
 std::string Bytes1251(const QString& text) { return ToBytes(text, CodePage::Cp1251); }
 
-}  // namespace varnock::testing
+}  // namespace varnock::test

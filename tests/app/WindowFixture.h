@@ -13,7 +13,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
-namespace varnock::testing {
+namespace varnock::test {
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -49,4 +49,4 @@ class WindowTest : public ::testing::Test {
 // Texts of the window as Windows-1251 bytes.
 std::string Bytes1251(const QString& text);
 
-}  // namespace varnock::testing
+}  // namespace varnock::test

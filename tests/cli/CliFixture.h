@@ -32,7 +32,7 @@ class CliTest : public ::testing::Test {
     return RunCli(args, context_, out_, err_);
   }
 
-  testing::TempDir exe_;
+  test::TempDir exe_;
   CliContext context_;
   std::ostringstream out_, err_;
 };

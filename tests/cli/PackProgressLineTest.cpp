@@ -12,9 +12,9 @@ namespace varnock {
 namespace {
 
 TEST(PackProgressLine, OnlyOnATerminalAndOutOfTheWayOfMessages) {
-  testing::TempDir folder;
+  test::TempDir folder;
   folder.Write("notes.nfo", "notes\r\n");
-  folder.Write("big.exe", testing::NoiseBytes(3u << 20));
+  folder.Write("big.exe", test::NoiseBytes(3u << 20));
   const std::vector<std::string> args = {"--on-failure",
                                          "ignore",
                                          "--archive",
@@ -44,7 +44,7 @@ TEST(PackProgressLine, OnlyOnATerminalAndOutOfTheWayOfMessages) {
 // The line's own carriage return and erase are the only controls on it: a
 // name's are shown \xNN, so the name cannot move the cursor or recolour.
 TEST(PackProgressLine, ShowsANamesControlCharactersEscaped) {
-  testing::TempDir folder;
+  test::TempDir folder;
   folder.Write("red\x1B[31m\r.txt", "text\r\n");
   std::ostringstream out, terminal;
   ASSERT_EQ(RunPackCommand({"--archive", folder.File("r.zip"), folder.File("red\x1B[31m\r.txt")}, out, terminal, true),

@@ -15,9 +15,9 @@
 #include "release/ProjectFile.h"
 #include "release/ReleaseFileName.h"
 #include "release/StartRecord.h"
-#include "zip/ZipTestSupport.h"
+#include "support/ZipReadBack.h"
 
-namespace varnock::testing {
+namespace varnock::test {
 namespace {
 
 // The one file each packs, in a folder of its own.
@@ -178,4 +178,4 @@ TEST(ReleaseFileNameCase, LowersEveryLetterOfTheCodePage) {
 }
 
 }  // namespace
-}  // namespace varnock::testing
+}  // namespace varnock::test

@@ -14,7 +14,7 @@
 #include "release/StartRecord.h"
 #include "render/Render.h"
 #include "support/TempDir.h"
-#include "zip/ZipTestSupport.h"
+#include "support/ZipReadBack.h"
 
 namespace varnock {
 namespace {
@@ -33,7 +33,7 @@ class ReleaseCommand : public CliTest {
     return files;
   }
 
-  testing::TempDir outDir_, files_;
+  test::TempDir outDir_, files_;
 };
 
 TEST_F(ReleaseCommand, MakesTheOutputFolderItIsGivenOrSaysWhyItCannot) {

@@ -23,7 +23,7 @@ class RenderCommand : public CliTest {
     return JoinLinesCrLf(RenderTemplate(LoadTemplateFile(templatePath), kind, record, charset, context_.dateFormat));
   }
 
-  testing::TempDir out_dir_;
+  test::TempDir out_dir_;
 };
 
 TEST_F(RenderCommand, RendersTheStartRecordOrAProject) {

@@ -42,7 +42,7 @@ class RenderNotesAndPictures : public ::testing::Test {
     return image.size();
   }
 
-  testing::TempDir exe_, out_dir_;
+  test::TempDir exe_, out_dir_;
   CliContext context_;
   std::ostringstream out_, err_;
 };

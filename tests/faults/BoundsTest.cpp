@@ -13,7 +13,7 @@
 #include "render/Render.h"
 #include "support/TempDir.h"
 
-namespace varnock::testing {
+namespace varnock::test {
 namespace {
 
 // The process's peak resident memory so far, in KiB.
@@ -80,4 +80,4 @@ TEST(ReadLimits, AGigabyteProjectReadsAsDefaults) {
 }
 
 }  // namespace
-}  // namespace varnock::testing
+}  // namespace varnock::test

@@ -16,12 +16,13 @@
 #include "release/ProjectFile.h"
 #include "release/Settings.h"
 #include "support/DiskLayers.h"
+#include "support/FailingFileLayer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "support/ZipReadBack.h"
 #include "zip/ZipArchiver.h"
 
-namespace varnock::testing {
+namespace varnock::test {
 namespace {
 
 // A writer to walk: the file it replaces, that file's old bytes, and the write.
@@ -318,7 +319,7 @@ std::string CheckArchives(const TempDir& walk, const std::string& manifest) {
              "    except Exception as e:\n"
              "        bad.append(path + ': ' + str(e))\n"
              "print(str(len(bad)) + ' bad, first and last:\\n' + '\\n'.join(bad[:5] + bad[-5:]) if bad else 'ok')\n");
-  return CommandOutput("python3 '" + walk.File("check.py") + "' '" + walk.File("manifest") + "'");
+  return CommandOutput("python3 '" + walk.File("check.py") + "' '" + walk.File("manifest") + "' 2>&1");
 }
 
 // The disk has N free bytes, for every N from nothing to enough; below the
@@ -425,4 +426,4 @@ TEST_F(ArchiveWalk, OpenAndFlushFailures) {
 }
 
 }  // namespace
-}  // namespace varnock::testing
+}  // namespace varnock::test

@@ -5,7 +5,7 @@
 #include "output/NameCheck.h"
 #include "support/ScriptedDialogs.h"
 
-namespace varnock::testing {
+namespace varnock::test {
 namespace {
 
 constexpr const char* kHolds = "\": a file name may not hold \\ / : * ? \" < > | or a control character.";
@@ -53,4 +53,4 @@ TEST(NameCheck, RefusalNamesTheNameAsTheFileSystemWouldSeeIt) {
 }
 
 }  // namespace
-}  // namespace varnock::testing
+}  // namespace varnock::test

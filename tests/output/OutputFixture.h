@@ -17,20 +17,13 @@
 #include "support/TempDir.h"
 #include "zip/ZipArchiver.h"
 
-namespace varnock::testing {
+namespace varnock::test {
 
 class OutputTest : public ::testing::Test {
  protected:
   ~OutputTest() override {
     // Pack leaves the current folder where the files were chosen.
     [[maybe_unused]] const int ignored = ::chdir(startFolder_.c_str());
-  }
-
-  // Every box shown so far as "caption|text".
-  std::vector<std::string> Boxes() const {
-    std::vector<std::string> boxes;
-    for (const auto& m : dialogs_.Messages()) boxes.push_back(m.caption + "|" + m.text);
-    return boxes;
   }
 
   // How many names a folder holds: shows that no temporary file stayed.
@@ -66,4 +59,4 @@ class PackTest : public OutputTest {
   TReleaseInfo record_;
 };
 
-}  // namespace varnock::testing
+}  // namespace varnock::test

@@ -9,7 +9,7 @@
 #include "support/NoiseBytes.h"
 #include "support/ZipReadBack.h"
 
-namespace varnock::testing {
+namespace varnock::test {
 namespace {
 
 const std::string kNfo = "\xC9\xCD\xBB My App\r\n";
@@ -66,7 +66,7 @@ class PackProgressTest : public PackTest {
 TEST_F(PackProgressTest, ReportsEachFileAndTheWholePackUpTo100) {
   ScriptedProgress progress(dialogs_, nullptr);
   Pack(progress);
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"Information|Archive created successful"});
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Information|Archive created successful"});
   EXPECT_EQ(progress.begun, 1);
   EXPECT_EQ(progress.ended, 1);
   EXPECT_EQ(progress.boxesWhenEnded, 0u);
@@ -116,7 +116,7 @@ TEST_F(PackProgressTest, CancelWritesNoArchiveWhereThereWasNone) {
     ScriptedProgress progress(dialogs_, c.stopAt);
     Pack(progress);
     EXPECT_TRUE(progress.stopped);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"Information|Packing cancelled. No archive was written."});
+    EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Information|Packing cancelled. No archive was written."});
     EXPECT_EQ(dialogs_.Messages()[0].icon, MessageIcon::Information);
     EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{Out()});
     EXPECT_EQ(progress.ended, 1);
@@ -136,7 +136,7 @@ TEST_F(PackProgressTest, CancelWritesNoArchiveWhereThereWasNone) {
     dialogs_.ClearRecords();
     ScriptedProgress next(dialogs_, nullptr);
     Pack(next);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"Information|Archive created successful"});
+    EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Information|Archive created successful"});
     ExpectArchiveHolds(Archive(), {{"xyz.nfo", kNfo}, {"file_id.diz", kDiz}, {"big.exe", kBig}});
     std::filesystem::remove(Archive());
   }
@@ -159,13 +159,14 @@ TEST_F(PackProgressTest, CancelOverAnEarlierArchiveKeepsIt) {
     dialogs_.SetNextAnswer(MessageAnswer::Yes);
     ScriptedProgress progress(dialogs_, stopAt);
     Pack(progress);
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Warning|File My_App_Keygen-xyz.zip already exist. Overwrite?",
-                                                 "Information|Packing cancelled. The previous archive "
-                                                 "My_App_Keygen-xyz.zip was kept as it was."}));
+    EXPECT_EQ(dialogs_.Boxes(),
+              (std::vector<std::string>{"Warning|File My_App_Keygen-xyz.zip already exist. Overwrite?",
+                                        "Information|Packing cancelled. The previous archive "
+                                        "My_App_Keygen-xyz.zip was kept as it was."}));
     EXPECT_EQ(ReadWholeFile(Archive()), before);
     EXPECT_EQ(NamesIn(Out()), 4u) << "no temporary file stays behind";
   }
 }
 
 }  // namespace
-}  // namespace varnock::testing
+}  // namespace varnock::test

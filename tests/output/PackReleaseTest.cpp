@@ -19,11 +19,12 @@
 #include "platform/FileLayer.h"
 #include "release/ReleaseFileName.h"
 #include "support/FailingFileLayer.h"
+#include "support/TempDir.h"
 #include "support/ZipReadBack.h"
 
 using namespace std::string_literals;
 
-namespace varnock::testing {
+namespace varnock::test {
 namespace {
 
 // Deterministic bytes deflate cannot do much with, like an executable's.
@@ -67,7 +68,7 @@ TEST_F(PackReleaseTest, PacksTheChosenFilesBesideThemTestsAndReports) {
   EXPECT_EQ(request.folder, Out());
   EXPECT_EQ(request.filter, "Release files (*.nfo *.diz *.exe);;All files (*)");
 
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"Information|Archive created successful"});
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Information|Archive created successful"});
   EXPECT_EQ(dialogs_.Messages()[0].icon, MessageIcon::Information);
   EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{Out()});
   EXPECT_EQ(CurrentFolder() + "/", Out()) << "the chosen files' folder stays current";
@@ -155,7 +156,7 @@ TEST_F(PackReleaseTest, EmptySuffixIsAskedAboutFirst) {
   dialogs_.SetNextAnswer(MessageAnswer::No);
   dialogs_.SetNextFileNames(AllThree());
   ASSERT_TRUE(Pack());
-  ASSERT_EQ(Boxes(), std::vector<std::string>{question});
+  ASSERT_EQ(dialogs_.Boxes(), std::vector<std::string>{question});
   EXPECT_EQ(dialogs_.Messages()[0].buttons, MessageButtons::YesNo);
   EXPECT_EQ(dialogs_.Messages()[0].icon, MessageIcon::Warning);
   EXPECT_TRUE(dialogs_.FileRequests().empty()) << "asked before the chooser";
@@ -166,14 +167,14 @@ TEST_F(PackReleaseTest, EmptySuffixIsAskedAboutFirst) {
   dialogs_.ClearRecords();
   dialogs_.SetNextAnswer(MessageAnswer::Yes);
   ASSERT_TRUE(Pack());
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{question, "Information|Archive created successful"}));
+  EXPECT_EQ(dialogs_.Boxes(), (std::vector<std::string>{question, "Information|Archive created successful"}));
   ExpectArchiveHolds(Out() + "My_App_Keygen-.zip", {{"xyz.nfo", kNfo}, {"file_id.diz", kDiz}, {"app.exe", kExe}});
 }
 
 TEST_F(PackReleaseTest, CancelWritesNothingAndShowsNothing) {
   dialogs_.SetNextFileNames({});
   ASSERT_TRUE(Pack());
-  EXPECT_TRUE(Boxes().empty());
+  EXPECT_TRUE(dialogs_.Boxes().empty());
   EXPECT_TRUE(dialogs_.OpenedFolders().empty());
   EXPECT_EQ(NamesIn(Out()), 3u);
   EXPECT_EQ(CurrentFolder(), startFolder_);
@@ -186,7 +187,7 @@ TEST_F(PackReleaseTest, ExistingArchiveBesideTheFiles) {
   dialogs_.SetNextFileNames(AllThree());
   dialogs_.SetNextAnswer(MessageAnswer::No);
   ASSERT_TRUE(Pack());
-  ASSERT_EQ(Boxes(), std::vector<std::string>{question});
+  ASSERT_EQ(dialogs_.Boxes(), std::vector<std::string>{question});
   EXPECT_EQ(dialogs_.Messages()[0].buttons, MessageButtons::YesNo);
   EXPECT_EQ(dialogs_.Messages()[0].icon, MessageIcon::Warning);
   EXPECT_EQ(folder_.Read("out/My_App_Keygen-xyz.zip"), "old archive");
@@ -197,7 +198,7 @@ TEST_F(PackReleaseTest, ExistingArchiveBesideTheFiles) {
   dialogs_.SetNextFileNames({Out() + "xyz.nfo"});
   dialogs_.SetNextAnswer(MessageAnswer::Yes);
   ASSERT_TRUE(Pack());
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{question, "Information|Archive created successful"}));
+  EXPECT_EQ(dialogs_.Boxes(), (std::vector<std::string>{question, "Information|Archive created successful"}));
   ExpectArchiveHolds(Out() + kArchive, {{"xyz.nfo", kNfo}});
 
   // Files chosen in a sub-folder: no question about the archive in the
@@ -207,7 +208,7 @@ TEST_F(PackReleaseTest, ExistingArchiveBesideTheFiles) {
   dialogs_.ClearRecords();
   dialogs_.SetNextFileNames({Out() + "sub/app.exe", Out() + "file_id.diz"});
   ASSERT_TRUE(Pack());
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"Information|Archive created successful"});
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Information|Archive created successful"});
   EXPECT_EQ(CurrentFolder() + "/", Out() + "sub/");
   EXPECT_EQ(folder_.Read("out/My_App_Keygen-xyz.zip"), before);
   ExpectArchiveHolds(Out() + "sub/" + kArchive, {{"sub/app.exe", kExe}, {"file_id.diz", kDiz}});
@@ -227,7 +228,7 @@ TEST_F(PackReleaseTest, TheArchiveAmongTheChosenFilesIsRefused) {
     dialogs_.SetNextFileNames({Out() + "xyz.nfo", chosen, Out() + "app.exe"});
     dialogs_.SetNextAnswer(MessageAnswer::Yes);
     ASSERT_TRUE(Pack());
-    EXPECT_EQ(Boxes(),
+    EXPECT_EQ(dialogs_.Boxes(),
               std::vector<std::string>{"Error|The archive \"My_App_Keygen-xyz.zip\" is also one of the files to pack"});
     EXPECT_EQ(dialogs_.Messages()[0].icon, MessageIcon::Error);
     EXPECT_EQ(folder_.Read("out/My_App_Keygen-xyz.zip"), "old archive");
@@ -238,7 +239,7 @@ TEST_F(PackReleaseTest, TheArchiveAmongTheChosenFilesIsRefused) {
 
 TEST_F(PackReleaseTest, FailedFilesAreAskedAboutAndPackingGoesOn) {
   const std::string failureSuffix = ". File processing error, possibly disk is full";
-  testing::FailingFileLayer faults;
+  test::FailingFileLayer faults;
   faults.openFailPath = Out() + "file_id.diz";
   faults.openFailures = -1;
   ScopedFileLayer seam(faults);
@@ -250,7 +251,8 @@ TEST_F(PackReleaseTest, FailedFilesAreAskedAboutAndPackingGoesOn) {
   ASSERT_TRUE(Pack());
   const std::string cannotOpen =
       "Confirm|ZipArchiver: Cannot open file \"" + Out() + "file_id.diz\" - Native error: 00033" + failureSuffix;
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{cannotOpen, cannotOpen, "Information|Archive created successful"}));
+  EXPECT_EQ(dialogs_.Boxes(),
+            (std::vector<std::string>{cannotOpen, cannotOpen, "Information|Archive created successful"}));
   EXPECT_EQ(dialogs_.Messages()[0].buttons, MessageButtons::AbortRetryIgnore);
   EXPECT_EQ(dialogs_.Messages()[0].icon, MessageIcon::Question);
   ExpectArchiveHolds(Out() + kArchive, {{"xyz.nfo", kNfo}, {"app.exe", kExe}});
@@ -269,8 +271,9 @@ TEST_F(PackReleaseTest, FailedFilesAreAskedAboutAndPackingGoesOn) {
   // Abort ends the packing early: the archive packed before stays as it was.
   const std::string kept =
       "Warning|Packing did not complete. The previous archive " + std::string(kArchive) + " was kept as it was.";
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Warning|File " + std::string(kArchive) + " already exist. Overwrite?",
-                                               gone, gone, kept}));
+  EXPECT_EQ(dialogs_.Boxes(),
+            (std::vector<std::string>{"Warning|File " + std::string(kArchive) + " already exist. Overwrite?", gone,
+                                      gone, kept}));
   ExpectArchiveHolds(Out() + kArchive, {{"xyz.nfo", kNfo}, {"app.exe", kExe}});
 
   // The test pass cannot make its temporary file: the component's box
@@ -286,7 +289,7 @@ TEST_F(PackReleaseTest, FailedFilesAreAskedAboutAndPackingGoesOn) {
   const std::string& testFailure = dialogs_.Messages()[1].text;
   EXPECT_EQ(testFailure.rfind("ZipArchiver: Cannot create output file.", 0), 0u) << testFailure;
   EXPECT_EQ(testFailure.substr(testFailure.size() - failureSuffix.size()), failureSuffix);
-  EXPECT_EQ(Boxes()[2], kept) << "an archive that did not pass its test replaces nothing";
+  EXPECT_EQ(dialogs_.Boxes()[2], kept) << "an archive that did not pass its test replaces nothing";
   EXPECT_FALSE(archiver_.Active());
   faults.failTemp = false;
   ExpectArchiveHolds(Out() + kArchive, {{"xyz.nfo", kNfo}, {"app.exe", kExe}});
@@ -298,21 +301,21 @@ TEST_F(PackReleaseTest, AbortWritesNoArchiveWhereThereWasNone) {
   const struct {
     const char* name;
     std::vector<std::string> files;
-    std::function<void(testing::FailingFileLayer&)> fault;
+    std::function<void(test::FailingFileLayer&)> fault;
   } cases[] = {
       {"a chosen file that is gone",
        {Out() + "xyz.nfo", Out() + "file_id.diz", Out() + "gone.exe", Out() + "app.exe"},
-       [](testing::FailingFileLayer&) {}},
+       [](test::FailingFileLayer&) {}},
       {"a file that cannot be read", AllThree(),
-       [&](testing::FailingFileLayer& f) {
+       [&](test::FailingFileLayer& f) {
          f.openFailPath = Out() + "file_id.diz";
          f.openFailures = -1;
        }},
-      {"the test pass", AllThree(), [](testing::FailingFileLayer& f) { f.failTemp = true; }},
+      {"the test pass", AllThree(), [](test::FailingFileLayer& f) { f.failTemp = true; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::FailingFileLayer faults;
+    test::FailingFileLayer faults;
     c.fault(faults);
     ScopedFileLayer seam(faults);
     dialogs_.ClearRecords();
@@ -321,7 +324,7 @@ TEST_F(PackReleaseTest, AbortWritesNoArchiveWhereThereWasNone) {
     ASSERT_TRUE(Pack());
     ASSERT_EQ(dialogs_.Messages().size(), 2u) << "one question, nothing asked after Abort";
     EXPECT_EQ(dialogs_.Messages()[0].buttons, MessageButtons::AbortRetryIgnore);
-    EXPECT_EQ(Boxes()[1], "Warning|Packing did not complete. No archive was written.");
+    EXPECT_EQ(dialogs_.Boxes()[1], "Warning|Packing did not complete. No archive was written.");
     EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{Out()});
     EXPECT_FALSE(archiver_.Active());
     EXPECT_EQ(NamesIn(Out()), 3u) << "neither the archive nor its temporary file";
@@ -334,12 +337,12 @@ TEST_F(PackReleaseTest, TheArchiveIsFlushedOnceWhateverTheFileCount) {
   std::vector<int> syncs;
   for (const std::vector<std::string>& files : {std::vector<std::string>{Out() + "xyz.nfo"}, AllThree()}) {
     std::filesystem::remove(Out() + kArchive);
-    testing::FailingFileLayer counting;
+    test::FailingFileLayer counting;
     ScopedFileLayer seam(counting);
     dialogs_.ClearRecords();
     dialogs_.SetNextFileNames(files);
     ASSERT_TRUE(Pack());
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"Information|Archive created successful"});
+    EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Information|Archive created successful"});
     syncs.push_back(counting.syncs);
   }
   EXPECT_EQ(syncs[0], syncs[1]);
@@ -348,13 +351,13 @@ TEST_F(PackReleaseTest, TheArchiveIsFlushedOnceWhateverTheFileCount) {
 }
 
 TEST_F(PackReleaseTest, ErrorLeavingTheTestPassIsReportedAndPackGoesOn) {
-  testing::FailingFileLayer faults;
+  test::FailingFileLayer faults;
   faults.readFailPath = Out() + kArchive;
   ScopedFileLayer seam(faults);
   dialogs_.SetNextFileNames(AllThree());
   ASSERT_TRUE(Pack());
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error|Error occured in the archive file",
-                                               "Information|Archive created successful"}));
+  EXPECT_EQ(dialogs_.Boxes(), (std::vector<std::string>{"Error|Error occured in the archive file",
+                                                        "Information|Archive created successful"}));
   EXPECT_EQ(dialogs_.Messages()[0].icon, MessageIcon::Error);
   EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{Out()});
   EXPECT_FALSE(archiver_.Active());
@@ -367,8 +370,8 @@ TEST_F(PackReleaseTest, ErrorsOfOpenAndAddReachTheGenericReport) {
   folder_.Write("out/My_App_Keygen-xyz.zip/inside", "");
   dialogs_.SetNextFileNames(AllThree());
   EXPECT_FALSE(Pack());
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"Varnock|Cannot create file \"" + Out() + kArchive + "\". " +
-                                              SystemReason(EISDIR)});
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Varnock|Cannot create file \"" + Out() + kArchive + "\". " +
+                                                       SystemReason(EISDIR)});
   EXPECT_TRUE(dialogs_.OpenedFolders().empty());
   EXPECT_FALSE(archiver_.Active());
 
@@ -376,7 +379,7 @@ TEST_F(PackReleaseTest, ErrorsOfOpenAndAddReachTheGenericReport) {
   // success, and no archive, not even of the first file.
   folder_.Write("sub/xyz.nfo", kNfo);
   folder_.Write("sub/app.exe", kExe);
-  testing::FailingFileLayer faults;
+  test::FailingFileLayer faults;
   faults.fullDiskPath = folder_.File("sub/") + kArchive;
   faults.diskCapacity = 4000;
   ScopedFileLayer seam(faults);
@@ -398,8 +401,8 @@ TEST_F(PackReleaseTest, ErrorsOfOpenAndAddReachTheGenericReport) {
   dialogs_.ClearRecords();
   dialogs_.SetNextFileNames({folder_.File("gone/app.exe")});
   EXPECT_FALSE(Pack());
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"Varnock|Cannot change to folder \"" + folder_.File("gone") + "\". " +
-                                              SystemReason(ENOENT)});
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Varnock|Cannot change to folder \"" + folder_.File("gone") +
+                                                       "\". " + SystemReason(ENOENT)});
 }
 
 // One update that stops before it is written gives nothing the archive's
@@ -508,4 +511,4 @@ TEST(PackFilesStopped, NeverRenamesOntoTheNameNorRemovesIt) {
 }
 
 }  // namespace
-}  // namespace varnock::testing
+}  // namespace varnock::test

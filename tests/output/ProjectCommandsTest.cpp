@@ -12,7 +12,7 @@
 #include "release/ProjectFile.h"
 #include "support/FailingFileLayer.h"
 
-namespace varnock::testing {
+namespace varnock::test {
 namespace {
 
 const Date kToday{2026, 12, 13};
@@ -82,7 +82,7 @@ TEST_F(ProjectCommandsTest, ASaveThatFailsLeavesTheOldProjectWhole) {
   changed.edAppName = "Changed";
   changed.memInstall = "new notes";
   // Every INI write ends in one rename.
-  testing::FailingFileLayer counting;
+  test::FailingFileLayer counting;
   counting.renameBudget = 1000;
   {
     ScopedFileLayer seam(counting);
@@ -92,14 +92,14 @@ TEST_F(ProjectCommandsTest, ASaveThatFailsLeavesTheOldProjectWhole) {
   EXPECT_EQ(counting.renameBudget, 999) << "one write for the whole project";
   const std::string saved = folder_.Read("p.vkp");
 
-  testing::FailingFileLayer none;
+  test::FailingFileLayer none;
   none.renameBudget = 0;
   {
     ScopedFileLayer seam(none);
     dialogs_.SetNextFileName(path);
     EXPECT_FALSE(RunHandler(dialogs_, [&] { SaveProjectThroughDialog(dialogs_, saveDlg_, Sample()); }));
   }
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"Varnock|Unable to write to " + path + "."});
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Varnock|Unable to write to " + path + "."});
   EXPECT_EQ(folder_.Read("p.vkp"), saved);
   EXPECT_NE(saved, old);
   EXPECT_EQ(folder_.EntryCount(), 1u) << "no temporary file left";
@@ -127,8 +127,8 @@ TEST_F(ProjectCommandsTest, OpenOffersTheFileChosenLast) {
   EXPECT_EQ(requests[2].fileName, "") << "a cancelled choice is no choice";
   EXPECT_EQ(requests[3].fileName, folder_.File("p.vkp"));
   EXPECT_EQ(openDlg_.fileName, folder_.File("missing.vkp"));
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"Error|File \"" + folder_.File("missing.vkp") +
-                                              "\" does not exist. Nothing was changed."});
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Error|File \"" + folder_.File("missing.vkp") +
+                                                       "\" does not exist. Nothing was changed."});
 }
 
 // Files that are not projects never replace the typed record; a project
@@ -162,9 +162,9 @@ TEST_F(ProjectCommandsTest, OpenRefusesWhatIsNotAProject) {
       EXPECT_EQ(opened->edCopyright, kNotAvailable);
       EXPECT_TRUE(dialogs_.Messages().empty());
     } else {
-      EXPECT_EQ(Boxes(), std::vector<std::string>{"Error|File \"" + folder_.File(c.name) +
-                                                  "\" is not a project: it has no [Release Information] "
-                                                  "section. Nothing was changed."})
+      EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Error|File \"" + folder_.File(c.name) +
+                                                           "\" is not a project: it has no [Release Information] "
+                                                           "section. Nothing was changed."})
           << c.name;
     }
   }
@@ -177,7 +177,7 @@ TEST_F(ProjectCommandsTest, OpenShowsANamesControlCharactersEscaped) {
   EXPECT_FALSE(OpenProjectThroughDialog(dialogs_, openDlg_, kToday));
   dialogs_.SetNextFileName(folder_.File("gone\n\x07.vkp"));
   EXPECT_FALSE(OpenProjectThroughDialog(dialogs_, openDlg_, kToday));
-  EXPECT_EQ(Boxes(),
+  EXPECT_EQ(dialogs_.Boxes(),
             (std::vector<std::string>{
                 "Error|File \"" + folder_.File("t\\x1B[31m\\x7F.asc") +
                     "\" is not a project: it has no [Release Information] section. Nothing was changed.",
@@ -283,4 +283,4 @@ TEST_F(ProjectCommandsTest, SavedProjectsAlwaysEndInTheProjectExtension) {
 }
 
 }  // namespace
-}  // namespace varnock::testing
+}  // namespace varnock::test

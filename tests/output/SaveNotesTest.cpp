@@ -15,7 +15,7 @@
 
 using namespace std::string_literals;
 
-namespace varnock::testing {
+namespace varnock::test {
 namespace {
 
 constexpr int kPlain = -1;
@@ -40,7 +40,7 @@ TEST_F(SaveNotesTest, NewFilesSilentlyThenTwoQuestionsAnsweredYesThenNo) {
   folder_.Write("out/keep", "");
   dialogs_.SetNextFolder(Dir());
   ASSERT_TRUE(Save(kPlain));
-  EXPECT_TRUE(Boxes().empty());
+  EXPECT_TRUE(dialogs_.Boxes().empty());
   EXPECT_EQ(folder_.Read("out/XYZ.nfo"), pages_.nfo);
   EXPECT_EQ(folder_.Read("out/file_id.diz"), pages_.diz);
   EXPECT_EQ(outputFolder_, Dir() + "/");
@@ -57,7 +57,7 @@ TEST_F(SaveNotesTest, NewFilesSilentlyThenTwoQuestionsAnsweredYesThenNo) {
   const std::vector<std::string> yes = {
       "Warning|File XYZ.nfo already exist. Overwrite?", "Information|File overwrited successful",
       "Warning|File file_id.diz already exist. Overwrite?", "Information|File overwrited successful"};
-  EXPECT_EQ(Boxes(), yes);
+  EXPECT_EQ(dialogs_.Boxes(), yes);
   const auto& m = dialogs_.Messages();
   EXPECT_EQ(m[0].buttons, MessageButtons::YesNo);
   EXPECT_EQ(m[0].icon, MessageIcon::Warning);
@@ -73,7 +73,7 @@ TEST_F(SaveNotesTest, NewFilesSilentlyThenTwoQuestionsAnsweredYesThenNo) {
   dialogs_.SetNextAnswer(MessageAnswer::No);
   dialogs_.SetNextAnswer(MessageAnswer::No);
   ASSERT_TRUE(Save(kPlain));
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{yes[0], yes[2]}));
+  EXPECT_EQ(dialogs_.Boxes(), (std::vector<std::string>{yes[0], yes[2]}));
   EXPECT_EQ(folder_.Read("out/XYZ.nfo"), "new nfo\r\n");
   EXPECT_EQ(folder_.Read("out/file_id.diz"), "new diz\r\n");
   EXPECT_EQ(outputFolder_, Dir() + "/") << "set also when nothing was written";
@@ -101,7 +101,7 @@ TEST_F(SaveNotesTest, ChooserFollowsTheVersionClassAndCancelChangesNothing) {
     EXPECT_EQ(request.style, c.style);
     EXPECT_EQ(request.title, "Select folder for save:");
     EXPECT_EQ(request.startFolder, "/exe/Output/") << "whichever chooser, not where the last dialog was";
-    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(dialogs_.Boxes().empty());
     EXPECT_TRUE(dialogs_.OpenedFolders().empty());
     EXPECT_EQ(outputFolder_, "/exe/Output/");
     EXPECT_EQ(lastSaveFolder_, "/exe/Output/");
@@ -142,8 +142,8 @@ TEST_F(SaveNotesTest, TrailingSeparatorAndTheRoot) {
   dialogs_.ClearRecords();
   dialogs_.SetNextFolder("/");
   EXPECT_FALSE(Save(kNewStyle));
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"Varnock|Cannot create file \"/varnock-save-root-test.nfo\". " +
-                                              SystemReason(ENOSPC)});
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Varnock|Cannot create file \"/varnock-save-root-test.nfo\". " +
+                                                       SystemReason(ENOSPC)});
   EXPECT_EQ(lastSaveFolder_, "/");
   EXPECT_EQ(outputFolder_, Dir() + "/");
   EXPECT_TRUE(dialogs_.OpenedFolders().empty());
@@ -157,7 +157,7 @@ TEST_F(SaveNotesTest, EmptySuffixIsAskedAboutFirst) {
   dialogs_.SetNextAnswer(MessageAnswer::No);
   dialogs_.SetNextFolder(folder_.Path());
   ASSERT_TRUE(Save(kNewStyle));
-  ASSERT_EQ(Boxes(), std::vector<std::string>{question});
+  ASSERT_EQ(dialogs_.Boxes(), std::vector<std::string>{question});
   EXPECT_EQ(dialogs_.Messages()[0].buttons, MessageButtons::YesNo);
   EXPECT_EQ(dialogs_.Messages()[0].icon, MessageIcon::Warning);
   EXPECT_TRUE(dialogs_.FolderRequests().empty()) << "asked before the chooser";
@@ -178,8 +178,8 @@ TEST_F(SaveNotesTest, EmptySuffixIsAskedAboutFirst) {
     dialogs_.SetNextAnswer(answer);
   dialogs_.SetNextFolder(folder_.Path());
   ASSERT_TRUE(Save(kPlain));
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{question, "Warning|File .nfo already exist. Overwrite?",
-                                               "Warning|File file_id.diz already exist. Overwrite?"}));
+  EXPECT_EQ(dialogs_.Boxes(), (std::vector<std::string>{question, "Warning|File .nfo already exist. Overwrite?",
+                                                        "Warning|File file_id.diz already exist. Overwrite?"}));
 
   // A suffix of blanks is not empty: not asked about.
   dialogs_.ClearRecords();
@@ -187,7 +187,7 @@ TEST_F(SaveNotesTest, EmptySuffixIsAskedAboutFirst) {
   dialogs_.SetNextAnswer(MessageAnswer::No);
   dialogs_.SetNextFolder(folder_.Path());
   ASSERT_TRUE(Save(kPlain));
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"Warning|File file_id.diz already exist. Overwrite?"});
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Warning|File file_id.diz already exist. Overwrite?"});
   EXPECT_EQ(folder_.Read(" .nfo"), pages_.nfo);
 }
 
@@ -202,8 +202,8 @@ TEST_F(SaveNotesTest, SuffixThatIsNoPlainFileNameIsRefused) {
     pages_.suffix = suffix;
     dialogs_.SetNextFolder(Dir());
     ASSERT_TRUE(Save(kNewStyle));
-    ASSERT_EQ(Boxes(), std::vector<std::string>{"Error|" + FileNameRefusal(suffix + ".nfo")});
-    EXPECT_EQ(Boxes()[0].rfind("Error|Can't create file \"", 0), 0u);
+    ASSERT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Error|" + FileNameRefusal(suffix + ".nfo")});
+    EXPECT_EQ(dialogs_.Boxes()[0].rfind("Error|Can't create file \"", 0), 0u);
     EXPECT_TRUE(dialogs_.FolderRequests().empty()) << "refused before the chooser";
     EXPECT_TRUE(dialogs_.OpenedFolders().empty());
   }
@@ -231,9 +231,9 @@ TEST_F(SaveNotesTest, FailedReplacementKeepsTheOldFileAndSaveGoesOn) {
     outputFolder_ = "/exe/Output/";
     dialogs_.SetNextFolder(Dir());
     ASSERT_TRUE(Save(kPlain));
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{
-                           "Warning|File XYZ.nfo already exist. Overwrite?", "Error|Can't create file!",
-                           "Warning|File file_id.diz already exist. Overwrite?", "Error|Can't create file!"}));
+    EXPECT_EQ(dialogs_.Boxes(), (std::vector<std::string>{
+                                    "Warning|File XYZ.nfo already exist. Overwrite?", "Error|Can't create file!",
+                                    "Warning|File file_id.diz already exist. Overwrite?", "Error|Can't create file!"}));
     EXPECT_EQ(dialogs_.Messages()[1].icon, MessageIcon::Error);
     EXPECT_EQ(folder_.Read("out/XYZ.nfo"), "old nfo");
     EXPECT_EQ(folder_.Read("out/file_id.diz"), "old diz");
@@ -252,9 +252,9 @@ TEST_F(SaveNotesTest, ANameThatHoldsNoWritableFileIsRefusedAndLeftAlone) {
   ASSERT_EQ(::chmod(folder_.File("out/file_id.diz").c_str(), 0444), 0);
   dialogs_.SetNextFolder(Dir());
   ASSERT_TRUE(Save(kPlain));
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{
-                         "Warning|File XYZ.nfo already exist. Overwrite?", "Error|Can't create file!",
-                         "Warning|File file_id.diz already exist. Overwrite?", "Error|Can't create file!"}));
+  EXPECT_EQ(dialogs_.Boxes(), (std::vector<std::string>{
+                                  "Warning|File XYZ.nfo already exist. Overwrite?", "Error|Can't create file!",
+                                  "Warning|File file_id.diz already exist. Overwrite?", "Error|Can't create file!"}));
   struct stat nfo {};
   ASSERT_EQ(::lstat(folder_.File("out/XYZ.nfo").c_str(), &nfo), 0);
   EXPECT_TRUE(S_ISFIFO(nfo.st_mode));
@@ -267,8 +267,9 @@ TEST_F(SaveNotesTest, NewFileThatCannotBeWrittenEndsSaveWithTheGenericReport) {
   folder_.Write("plain.txt", "not a folder");
   dialogs_.SetNextFolder(folder_.File("plain.txt"));
   EXPECT_FALSE(Save(kNewStyle));
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"Varnock|Cannot create file \"" + folder_.File("plain.txt/XYZ.nfo") +
-                                              "\". " + SystemReason(ENOTDIR)});
+  EXPECT_EQ(dialogs_.Boxes(),
+            std::vector<std::string>{"Varnock|Cannot create file \"" + folder_.File("plain.txt/XYZ.nfo") + "\". " +
+                                     SystemReason(ENOTDIR)});
   EXPECT_EQ(dialogs_.FolderRequests().size(), 1u);
   EXPECT_EQ(lastSaveFolder_, folder_.File("plain.txt")) << "keeps the folder just chosen";
   EXPECT_EQ(outputFolder_, "/exe/Output/");
@@ -279,7 +280,7 @@ TEST_F(SaveNotesTest, NewFileThatCannotBeWrittenEndsSaveWithTheGenericReport) {
   dialogs_.ClearRecords();
   dialogs_.SetNextFolder(Dir());
   EXPECT_FALSE(Save(kPlain));
-  EXPECT_EQ(Boxes(),
+  EXPECT_EQ(dialogs_.Boxes(),
             std::vector<std::string>{"Varnock|Cannot create file \"" + Dir() + "/XYZ.nfo\". " + SystemReason(EISDIR)});
   EXPECT_FALSE(FileExists(Dir() + "/file_id.diz")) << "the DIZ step is skipped";
 
@@ -292,8 +293,8 @@ TEST_F(SaveNotesTest, NewFileThatCannotBeWrittenEndsSaveWithTheGenericReport) {
   dialogs_.ClearRecords();
   dialogs_.SetNextFolder(Dir());
   EXPECT_FALSE(Save(kPlain));
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"Varnock|Cannot create file \"" + Dir() + "/file_id.diz\". " +
-                                              SystemReason(ENOSPC)});
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Varnock|Cannot create file \"" + Dir() + "/file_id.diz\". " +
+                                                       SystemReason(ENOSPC)});
   EXPECT_EQ(folder_.Read("out/XYZ.nfo"), pages_.nfo);
   EXPECT_EQ(NamesIn(Dir()), 2u) << "keep and the NFO; no DIZ and no temporary file";
   EXPECT_EQ(outputFolder_, "/exe/Output/");
@@ -301,4 +302,4 @@ TEST_F(SaveNotesTest, NewFileThatCannotBeWrittenEndsSaveWithTheGenericReport) {
 }
 
 }  // namespace
-}  // namespace varnock::testing
+}  // namespace varnock::test

@@ -30,7 +30,7 @@ TEST(IniWrite, ABatchLeavesTheBytesOfTheWritesOneByOne) {
       {"release information", "APPLICATION", "again"},
   };
   for (const std::string& start : starts) {
-    testing::TempDir dir;
+    test::TempDir dir;
     dir.Write("one.ini", start);
     dir.Write("batch.ini", start);
     IniFile oneByOne(dir.File("one.ini"));
@@ -46,7 +46,7 @@ TEST(IniWrite, ABatchLeavesTheBytesOfTheWritesOneByOne) {
 }
 
 TEST(IniRead, ValueRules) {
-  testing::TempDir dir;
+  test::TempDir dir;
   dir.Write("a.ini",
             "; comment=not a key\n"
             "[Main]\r\n"
@@ -115,7 +115,7 @@ TEST(IniRead, Integers) {
       EXPECT_EQ(value, c.value) << c.text;
     }
   }
-  testing::TempDir dir;
+  test::TempDir dir;
   dir.Write("b.ini", "[S]\r\nT=0x20\r\nBad=abc\r\nB2=2\r\nB0=0\r\n");
   const IniFile ini(dir.File("b.ini"));
   EXPECT_EQ(ini.ReadInteger("S", "T", 0), 32);
@@ -127,7 +127,7 @@ TEST(IniRead, Integers) {
 }
 
 TEST(IniWrite, ReplacesInPlaceAndKeepsEveryOtherLine) {
-  testing::TempDir dir;
+  test::TempDir dir;
   dir.Write("c.ini", "; keep me\n[One]\nA=1\nb = 2\n\n[Two]\r\nC=3");
   IniFile ini(dir.File("c.ini"));
   ini.WriteString("one", "B", "two");    // replaced in place in the file's spelling, other lines stay
@@ -162,7 +162,7 @@ class IniReadRule : public ::testing::TestWithParam<ReadRule> {};
 
 TEST_P(IniReadRule, ReadsAsTheProfileFunctionsDo) {
   const ReadRule& rule = GetParam();
-  testing::TempDir dir;
+  test::TempDir dir;
   dir.Write("r.ini", rule.file);
   EXPECT_EQ(IniFile(dir.File("r.ini")).ReadString(rule.section, rule.key, "<default>"), rule.expected);
 }
@@ -211,7 +211,7 @@ TEST(IniWrite, FindsItsPlaceByTheReadRules) {
       {"[S]\r\nk=v\r\n", "S]", "k", "[S]\r\nk=v\r\n\r\n[S]]\r\nk=w\r\n"},
   };
   for (const auto& c : cases) {
-    testing::TempDir dir;
+    test::TempDir dir;
     dir.Write("w.ini", c.start);
     IniFile ini(dir.File("w.ini"));
     ini.WriteString(c.section, c.key, "w");
@@ -257,7 +257,7 @@ TEST(IniEncoding, ByteOrderMarks) {
       {"UTF-16LE", "\xFF\xFE", utf16, utf16Changed},
   };
   for (const auto& f : files) {
-    testing::TempDir dir;
+    test::TempDir dir;
     dir.Write("b.ini", f.bom + f.body);
     IniFile ini(dir.File("b.ini"));
     EXPECT_TRUE(ini.HasSection("Release Information")) << f.name;
@@ -275,15 +275,15 @@ TEST(IniEncoding, ByteOrderMarks) {
 TEST(IniWrite, FailuresKeepTheOldFile) {
   const std::string old = "[S]\r\nKey=old\r\nOther=kept\r\n";
   const auto failures = {
-      +[](testing::FailingFileLayer& l) { l.writeBudget = 0; },
-      +[](testing::FailingFileLayer& l) { l.writeBudget = 7; },
-      +[](testing::FailingFileLayer& l) { l.failRename = true; },
-      +[](testing::FailingFileLayer& l) { l.failSync = true; },
+      +[](test::FailingFileLayer& l) { l.writeBudget = 0; },
+      +[](test::FailingFileLayer& l) { l.writeBudget = 7; },
+      +[](test::FailingFileLayer& l) { l.failRename = true; },
+      +[](test::FailingFileLayer& l) { l.failSync = true; },
   };
   for (auto arrange : failures) {
-    testing::TempDir dir;
+    test::TempDir dir;
     dir.Write("s.ini", old);
-    testing::FailingFileLayer layer;
+    test::FailingFileLayer layer;
     arrange(layer);
     ScopedFileLayer scoped(layer);
     IniFile ini(dir.File("s.ini"));
@@ -299,7 +299,7 @@ TEST(IniWrite, FailuresKeepTheOldFile) {
 }
 
 TEST(IniWrite, PathsThatCannotHoldAFile) {
-  testing::TempDir dir;
+  test::TempDir dir;
   dir.Write("plainfile", "x");
   for (const std::string& path : {dir.File("plainfile/inside.ini"), dir.Path()}) {
     IniFile ini(path);

@@ -184,7 +184,7 @@ TEST(Paths, SettingsFileAndExecutableFolder) {
 }
 
 TEST(TempFile, IsPrivateAndGoesAway) {
-  testing::TempDir dir;
+  test::TempDir dir;
   std::string path;
   {
     TempFile temp("FC", dir.Path());
@@ -200,7 +200,7 @@ TEST(TempFile, IsPrivateAndGoesAway) {
 // Replacing a file keeps its mode and refuses one without write permission;
 // a new file gets 0666 less the umask.
 TEST(WriteFileAtomically, ModesAndReadOnlyFiles) {
-  testing::TempDir dir;
+  test::TempDir dir;
   const mode_t mask = ::umask(077);
   WriteFileAtomically(dir.File("new077"), "x");
   ::umask(022);
@@ -231,7 +231,7 @@ TEST(WriteFileAtomically, ModesAndReadOnlyFiles) {
 }
 
 TEST(ReadWholeFile, RefusesMissingFoldersAndHugeFiles) {
-  testing::TempDir dir;
+  test::TempDir dir;
   dir.Write("small", "12345");
   EXPECT_EQ(ReadWholeFile(dir.File("small")), "12345");
   try {

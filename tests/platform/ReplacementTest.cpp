@@ -36,7 +36,7 @@ std::string WriteError(const std::string& path, const std::string& bytes = "new"
   return {};
 }
 
-std::set<std::string> Names(const testing::TempDir& dir) {
+std::set<std::string> Names(const test::TempDir& dir) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir.Folder()))
     names.insert(entry.path().filename().string());
@@ -65,7 +65,7 @@ void LinkOwnedBy(const std::string& target, const std::string& link, uid_t owner
 // into it, no temporary file is left. With `devices`, character devices
 // made in the test's own folder too (root only).
 void ExpectNodesRefused(bool devices) {
-  testing::TempDir dir;
+  test::TempDir dir;
   ASSERT_EQ(::mkfifo(dir.File("pipe").c_str(), 0666), 0);
   ASSERT_EQ(::symlink(dir.File("pipe").c_str(), dir.File("to-pipe").c_str()), 0);
   std::vector<std::string> names = {"pipe", "to-pipe"};
@@ -108,7 +108,7 @@ TEST(ReplacingOutputs, DevicesAndLinksToThemAreRefusedAndLeftAlone) {
 // The new file gets the old one's permission bits and nothing more: a
 // set-user-ID bit copied onto root's file would hand out root.
 TEST(ReplacingOutputs, KeepsOnlyThePermissionBitsOfTheOldFile) {
-  testing::TempDir dir;
+  test::TempDir dir;
   const struct {
     const char* name;
     mode_t old;
@@ -147,7 +147,7 @@ TEST(ReplacingOutputs, ForeignLinksInSharedFoldersAreRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    testing::TempDir shared, home;
+    test::TempDir shared, home;
     home.Write("config", "secret");
     ASSERT_EQ(::chmod(shared.Folder().c_str(), c.folderMode), 0);
     if (c.folderIsNobodys) {
@@ -171,7 +171,7 @@ TEST(ReplacingOutputs, ForeignLinksInSharedFoldersAreRefused) {
 
   // A link of ours that leads to a foreign one in a shared folder is no way
   // around the rule.
-  testing::TempDir shared, mine, home;
+  test::TempDir shared, mine, home;
   home.Write("config", "secret");
   ASSERT_EQ(::chmod(shared.Folder().c_str(), 01777), 0);
   LinkOwnedBy(home.File("config"), shared.File("planted"), nobody);
@@ -191,7 +191,7 @@ TEST(ReplacingOutputs, ForeignLinksInSharedFoldersAreRefused) {
 // same name removes it, and only what has exactly that form, is a plain
 // file and has no living writer.
 TEST(ReplacingOutputs, ALaterWriteRemovesTheTemporaryFilesOfGoneWriters) {
-  testing::TempDir dir;
+  test::TempDir dir;
   dir.Write("out.zip", "old");
   dir.Write("victim", "keep me");
   dir.Write(".out.zip.vk-Ab12Cd", "left by a killed writer");
@@ -209,7 +209,7 @@ TEST(ReplacingOutputs, ALaterWriteRemovesTheTemporaryFilesOfGoneWriters) {
   left.erase(".out.zip.vk-Ab12Cd");
   left.erase(".out.zip.vk-Zz0099");
   {
-    const testing::HeldLock running(dir.File(".out.zip.vk-Held01"));
+    const test::HeldLock running(dir.File(".out.zip.vk-Held01"));
     EXPECT_EQ(WriteError(dir.File("out.zip")), "");
   }
   EXPECT_EQ(dir.Read("out.zip"), "new");
@@ -221,16 +221,16 @@ TEST(ReplacingOutputs, ALaterWriteRemovesTheTemporaryFilesOfGoneWriters) {
 // creation until its commit; a second writer of the same name leaves it
 // alone, and each one removes only its own.
 TEST(ReplacingOutputs, TheTemporaryFileIsLockedWhileItIsWritten) {
-  testing::TempDir dir;
+  test::TempDir dir;
   dir.Write("out.zip", "old");
   Replacement first = Replacement::Open(dir.File("out.zip"));
   const std::string name = LastElement(first.SiblingPath());
   EXPECT_EQ(name.substr(0, 12), ".out.zip.vk-");
   EXPECT_EQ(name.size(), 18u);
-  EXPECT_FALSE(testing::LockIsFree(first.SiblingPath()));
+  EXPECT_FALSE(test::LockIsFree(first.SiblingPath()));
   first.Output().WriteAll("first");
   first.Output().Close();
-  EXPECT_FALSE(testing::LockIsFree(first.SiblingPath())) << "closing what was written keeps the claim";
+  EXPECT_FALSE(test::LockIsFree(first.SiblingPath())) << "closing what was written keeps the claim";
 
   Replacement second = Replacement::Open(dir.File("out.zip"));
   EXPECT_TRUE(FileExists(first.SiblingPath()));
@@ -245,7 +245,7 @@ TEST(ReplacingOutputs, TheTemporaryFileIsLockedWhileItIsWritten) {
 // Names up to 255 bytes are written, whatever length their temporary name
 // would have; longer ones are refused before anything is made.
 TEST(ReplacingOutputs, NamesUpToTheLongestAreWritten) {
-  testing::TempDir dir;
+  test::TempDir dir;
   const std::string cyrillic = "\xD0\x96";  // two bytes of UTF-8
   const std::string names[] = {
       std::string(244, 'a'),

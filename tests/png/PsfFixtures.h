@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace varnock::testing {
+namespace varnock::test {
 
 inline void Put32(std::string& out, std::uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>(value >> shift & 0xFF);
@@ -77,4 +77,4 @@ inline std::string Gzip(const std::string& bytes) {
   return out;
 }
 
-}  // namespace varnock::testing
+}  // namespace varnock::test

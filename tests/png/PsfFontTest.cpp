@@ -12,11 +12,11 @@
 namespace varnock {
 namespace {
 
-using testing::Gzip;
-using testing::PatternRow;
-using testing::Psf1;
-using testing::Psf2;
-using testing::Psf2Header;
+using test::Gzip;
+using test::PatternRow;
+using test::Psf1;
+using test::Psf2;
+using test::Psf2Header;
 
 // Glyph `glyph` as the font reads it, against the pattern it was built with.
 void ExpectPattern(const PsfFont& font, int glyph) {
@@ -44,7 +44,7 @@ TEST(PsfFont, ReadsBothVersionsPlainAndGzipThroughTheirUnicodeTables) {
     int width, height;
     size_t count;
   } fonts[] = {{"PSF1", psf1, 8, 14, 256}, {"PSF2", psf2, 10, 12, 5}};
-  testing::TempDir folder;
+  test::TempDir folder;
   for (const auto& f : fonts) {
     for (const bool gzip : {false, true}) {
       SCOPED_TRACE(std::string(f.name) + (gzip ? " gzip" : " plain"));
@@ -79,7 +79,7 @@ TEST(PsfFont, ShippedScreenFontCoversCp866) {
 // A PSF2 font whose header claims another size of itself.
 std::string WithHeaderBytes(std::string font, std::uint32_t headerBytes) {
   std::string field;
-  testing::Put32(field, headerBytes);
+  test::Put32(field, headerBytes);
   return font.replace(8, 4, field);
 }
 
@@ -134,7 +134,7 @@ TEST(PsfFont, DamagedFontsAreRefusedWithTheirFault) {
       {"PSF2 surrogate", psf2({}, 4, {"", "", "\xED\xA0\x80", ""}), "bad UTF-8 in the entry of glyph 2"},
       {"PSF2 past U+10FFFF", psf2({}, 4, {"", "", "", "\xF4\x90\x80\x80"}), "bad UTF-8 in the entry of glyph 3"},
   };
-  testing::TempDir folder;
+  test::TempDir folder;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_NE(FaultOf([&] { PsfFont::Parse(c.bytes); }).find(c.fault), std::string::npos)
@@ -148,7 +148,7 @@ TEST(PsfFont, DamagedFontsAreRefusedWithTheirFault) {
 }
 
 TEST(PsfFont, FilesThatCannotBeReadAreRefusedWithTheirFault) {
-  testing::TempDir folder;
+  test::TempDir folder;
   const std::string font = Gzip(Psf1(16, {{u'A'}}));
   folder.Write("cut.psf.gz", font.substr(0, font.size() / 2));
   folder.Write("bomb.psf.gz", Gzip(std::string(PsfFont::kMaxFileBytes + 1, '\x36')));

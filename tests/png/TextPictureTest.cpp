@@ -199,12 +199,12 @@ TEST_F(ScreenPicture, BytesReachTheGlyphOfTheirCharacter) {
 // A character the font lacks is the Modern cell scaled into the glyph's
 // box; without the font file the picture is Modern, with a note.
 TEST_F(ScreenPicture, MissingGlyphsAndAMissingFontFallBackToTheModernLook) {
-  testing::TempDir folder;
-  folder.Write("one.psf", testing::Psf2({.count = 2, .height = 16, .width = 8}, 2, {"", "A"}));
+  test::TempDir folder;
+  folder.Write("one.psf", test::Psf2({.count = 2, .height = 16, .width = 8}, 2, {"", "A"}));
   const QImage image = TextPictureImage({"AB"}, CodePage::Cp866, Font(PictureLook::Vga9, folder.File("one.psf")));
   ASSERT_EQ(image.size(), QSize(18, 16));
   for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 8; ++x) ASSERT_EQ(Inked(image, x, y), (testing::PatternRow(1, y) & (0x80 >> x)) != 0);
+    for (int x = 0; x < 8; ++x) ASSERT_EQ(Inked(image, x, y), (test::PatternRow(1, y) & (0x80 >> x)) != 0);
   int inked = 0;
   for (int y = 0; y < 16; ++y) {
     for (int x = 9; x < 17; ++x) inked += Inked(image, x, y);

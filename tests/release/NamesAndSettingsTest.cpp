@@ -69,7 +69,7 @@ TEST(Settings, StoredValuesAsRead) {
       {"[options]\r\ninsteadspace=\" \"\r\n", {1, 0, 0, " ", false}},
   };
   for (const auto& c : cases) {
-    testing::TempDir dir;
+    test::TempDir dir;
     if (!c.content.empty()) dir.Write("varnock.ini", c.content);
     const StoredSettings s = ReadSettings(dir.File("varnock.ini"));
     EXPECT_EQ(s.charsetItem, c.expected.charsetItem) << c.content;
@@ -97,14 +97,14 @@ TEST(Settings, ArchiveNamesAsRead) {
       {"[Additional]\r\nArchiveNames=utf8\r\n", false},
   };
   for (const auto& c : cases) {
-    testing::TempDir dir;
+    test::TempDir dir;
     if (*c.content) dir.Write("varnock.ini", c.content);
     EXPECT_EQ(ReadSettings(dir.File("varnock.ini")).utf8ArchiveNames, c.utf8) << c.content;
   }
 }
 
 TEST(Settings, WrittenInOrderAndReadBack) {
-  testing::TempDir dir;
+  test::TempDir dir;
   const std::string path = dir.File("varnock.ini");
   WriteSettings(path, {-1, 32, 7, "-+", true, true});
   EXPECT_EQ(dir.Read("varnock.ini"),

@@ -37,7 +37,7 @@ TReleaseInfo Sample() {
 }
 
 TEST(ProjectFile, NewFileHoldsTheEntriesInOrder) {
-  testing::TempDir dir;
+  test::TempDir dir;
   SaveProject(dir.File("p.vkp"), Sample(), kDates);
   EXPECT_EQ(dir.Read("p.vkp"),
             "[Release Information]\r\nApplication=My App\r\nCopyright=(C) Me\r\nURL=http://x.example\r\n"
@@ -48,7 +48,7 @@ TEST(ProjectFile, NewFileHoldsTheEntriesInOrder) {
 }
 
 TEST(ProjectFile, SaveThenOpen) {
-  testing::TempDir dir;
+  test::TempDir dir;
   TReleaseInfo r = Sample();
   r.edAppName = "  padded  ";
   r.edURL = "\"quoted\"";
@@ -72,7 +72,7 @@ TEST(ProjectFile, SaveThenOpen) {
 }
 
 TEST(ProjectFile, DefaultsForMissingAndUnreadableEntries) {
-  testing::TempDir dir;
+  test::TempDir dir;
   dir.Write("partial.vkp", "[release information]\r\napplication=Only this\r\nRelease Date=31/31/2007\r\n");
   const TReleaseInfo partial = LoadProject(dir.File("partial.vkp"), kToday, kDates);
   EXPECT_EQ(partial.edAppName, "Only this");
@@ -91,7 +91,7 @@ TEST(ProjectFile, DefaultsForMissingAndUnreadableEntries) {
 // A project value comes back whole, even where the settings and Data files
 // cut the same stored line after 2047 characters.
 TEST(ProjectFile, LongValuesComeBackWhole) {
-  testing::TempDir dir;
+  test::TempDir dir;
   std::string desc;
   while (desc.size() < 2040) desc += "word ";
   desc += "abcde\r\nef";  // the "{#}" of this break spans the 2047th character
@@ -109,7 +109,7 @@ TEST(ProjectFile, LongValuesComeBackWhole) {
 }
 
 TEST(ProjectFile, SavingOverAFileKeepsOtherEntries) {
-  testing::TempDir dir;
+  test::TempDir dir;
   dir.Write("p.vkp", "[Mine]\r\nKeep=me\r\n[Release Information]\r\nApplication=old\r\nExtra=kept\r\n");
   SaveProject(dir.File("p.vkp"), Sample(), kDates);
   const std::string saved = dir.Read("p.vkp");
@@ -126,7 +126,7 @@ TEST(ProjectFile, AMarkedFileKeepsItsEncoding) {
     return bytes;
   };
   const std::string mine = utf16(u"[Mine]\r\nWide=\u65E5\u672C\r\n");
-  testing::TempDir dir;
+  test::TempDir dir;
   dir.Write("p.vkp", "\xFF\xFE" + mine + utf16(u"[Release Information]\r\nApplication=\u041F\r\n"));
   ASSERT_TRUE(IsProjectFile(dir.File("p.vkp")));
   EXPECT_EQ(LoadProject(dir.File("p.vkp"), kToday, kDates).edAppName, "\u041F");
@@ -141,7 +141,7 @@ TEST(ProjectFile, AMarkedFileKeepsItsEncoding) {
 }
 
 TEST(ProjectFile, WriteFailureIsReported) {
-  testing::TempDir dir;
+  test::TempDir dir;
   dir.Write("file", "x");
   const std::string path = dir.File("file/p.vkp");
   try {

@@ -12,7 +12,7 @@ namespace {
 const Date kToday{2026, 12, 13};
 
 TEST(StartRecord, WithoutAnyDataFolder) {
-  testing::TempDir dir;
+  test::TempDir dir;
   const StartData start = MakeStartData(BuildWorkingPaths(dir.Path()), kToday);
   TReleaseInfo expected = InitialRecord(kToday);
   EXPECT_EQ(start.record, expected);
@@ -25,7 +25,7 @@ TEST(StartRecord, WithoutAnyDataFolder) {
 }
 
 TEST(StartRecord, FromTheDataFolder) {
-  testing::TempDir dir;
+  test::TempDir dir;
   dir.Write("Data/TeamName.dat", "Team One\r\nTeam Two\r\n");
   dir.Write("Data/Members.dat", "ann\nbob");
   dir.Write("Data/ReleaseType.dat", "Full\r\n\r\nDemo\r\n");
@@ -58,7 +58,7 @@ TEST(StartRecord, FromTheDataFolder) {
 }
 
 TEST(InstallationNotes, PerReleaseType) {
-  testing::TempDir dir;
+  test::TempDir dir;
   dir.Write("i.dat", "[Info]\r\nFull=a{#}b\r\nEnds=x{#}\r\nEmpty=\r\n Spaced = padded \r\n");
   const struct {
     std::string type, notes;
@@ -83,12 +83,12 @@ TEST(InstallationNotes, PerReleaseType) {
 }
 
 TEST(StartRecord, UnreadableFileStopsButKeepsWhatWasFilled) {
-  testing::TempDir dir;
+  test::TempDir dir;
   dir.Write("Data/TeamName.dat", "Team\r\n");
   dir.Write("Data/Members.dat", "ann\r\n");
   dir.Write("Data/ReleaseType.dat", "Full\r\n");
   const WorkingPaths paths = BuildWorkingPaths(dir.Path());
-  testing::FailingFileLayer layer;
+  test::FailingFileLayer layer;
   layer.openFailPath = paths.members;
   layer.openFailures = -1;
   ScopedFileLayer scoped(layer);
@@ -105,7 +105,7 @@ TEST(StartRecord, UnreadableFileStopsButKeepsWhatWasFilled) {
 }
 
 TEST(WorkingPaths, BesideTheExecutable) {
-  testing::TempDir dir;
+  test::TempDir dir;
   const WorkingPaths p = BuildWorkingPaths(dir.Path());
   EXPECT_EQ(p.teamNames, dir.Path() + "Data/TeamName.dat");
   EXPECT_EQ(p.defaultNfo, dir.Path() + "Templates/NFO/default.asc");

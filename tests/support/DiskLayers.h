@@ -17,7 +17,7 @@
 
 #include "support/FailingFileLayer.h"
 
-namespace varnock::testing {
+namespace varnock::test {
 
 // The walks run thousands of writes; flushing each to the platter would
 // only make them slow, and what they show does not depend on it.
@@ -134,4 +134,4 @@ class NoNewFilesSmallDisk : public SmallDiskLayer {
   }
 };
 
-}  // namespace varnock::testing
+}  // namespace varnock::test

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
-namespace varnock::testing {
+namespace varnock::test {
 namespace {
 
 // An archive is written as "<folder>/.<name>.vk-XXXXXX" beside
@@ -191,4 +191,4 @@ int FailingFileLayer::Sync(int fd) {
   return FileLayer::Sync(fd);
 }
 
-}  // namespace varnock::testing
+}  // namespace varnock::test

@@ -14,7 +14,7 @@
 
 #include "platform/FileLayer.h"
 
-namespace varnock::testing {
+namespace varnock::test {
 
 class FailingFileLayer : public FileLayer {
  public:
@@ -84,4 +84,4 @@ class FailingFileLayer : public FileLayer {
   std::uint64_t writtenSoFar_ = 0;
 };
 
-}  // namespace varnock::testing
+}  // namespace varnock::test

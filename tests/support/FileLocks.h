@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace varnock::testing {
+namespace varnock::test {
 
 // Holds an advisory lock on `path` as a running writer would.
 class HeldLock {
@@ -35,4 +35,4 @@ inline bool LockIsFree(const std::string& path) {
   return free;
 }
 
-}  // namespace varnock::testing
+}  // namespace varnock::test

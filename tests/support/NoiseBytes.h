@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace varnock::testing {
+namespace varnock::test {
 
 inline std::string NoiseBytes(size_t size, unsigned seed = 1) {
   std::string out(size, '\0');
@@ -19,4 +19,4 @@ inline std::string NoiseBytes(size_t size, unsigned seed = 1) {
   return out;
 }
 
-}  // namespace varnock::testing
+}  // namespace varnock::test

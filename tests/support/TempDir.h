@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace varnock::testing {
+namespace varnock::test {
 
 class TempDir {
  public:
@@ -51,4 +51,4 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-}  // namespace varnock::testing
+}  // namespace varnock::test

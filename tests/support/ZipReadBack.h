@@ -1,83 +1,89 @@
-// Reads an archive back with Python's zipfile, a reader that shares no code
-// with ours, and compares names, bytes and CRCs with what was packed.
+// Reads archives back without the archive component: an independent walk of
+// the records, and outside readers (Python's zipfile, unzip, 7z, bsdtar)
+// that share no code with ours. Failures are reported as test failures.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "support/TempDir.h"
+namespace varnock::test {
 
-namespace varnock::testing {
+void WriteBytes(const std::string& path, const std::string& bytes);
+std::string ReadBytes(const std::string& path);
+// Deterministic text-like bytes (compressible, not trivially so).
+std::string TextLike(size_t size, unsigned seed = 1);
+// Names of the files in a folder.
+std::vector<std::string> FolderNames(const std::string& folder);
+// Flips the byte at `offset` of the file `path` (XOR 0x55).
+void FlipByte(const std::string& path, std::uint64_t offset);
 
 // CRC-32 (IEEE, reflected), written out here so the check does not lean on
 // the library the archiver uses.
-inline std::uint32_t Crc32Of(const std::string& bytes) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char c : bytes) {
-    crc ^= c;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
+std::uint32_t Crc32Of(const std::string& bytes);
+std::string HexOf(const std::string& bytes);
+std::uint16_t Le16(const std::uint8_t* p);
+std::uint32_t Le32(const std::uint8_t* p);
 
-inline std::string HexOf(const std::string& bytes) {
-  static const char* const kDigits = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += kDigits[c >> 4];
-    out += kDigits[c & 15];
-  }
-  return out;
-}
+// What the shell command prints on stdout (stderr too where the command sends
+// it there with 2>&1), with its exit status in `status` when given: -1 when
+// it could not run or did not exit.
+std::string CommandOutput(const std::string& command, int* status = nullptr);
 
-// What a shell command prints on stdout and stderr; false in `ok` (when
-// given) if it could not run or exited with a failure.
-inline std::string CommandOutput(const std::string& command, bool* ok = nullptr) {
-  std::string output;
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) {
-    if (ok) *ok = false;
-    return "cannot run: " + command;
-  }
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  if (ok) *ok = status == 0;
-  return output;
-}
+// One entry as an independent walk of the archive bytes sees it.
+struct ParsedEntry {
+  std::uint64_t localOffset = 0;
+  std::vector<std::uint8_t> local;    // 30 bytes
+  std::vector<std::uint8_t> central;  // 46 bytes
+  std::string name;                   // from the central header
+  std::string localName;
+  std::string extra;  // the central header's extra fields
+  std::string localExtra;
+  std::uint16_t method = 0;
+  std::uint32_t crc = 0, compressedSize = 0, uncompressedSize = 0, externalAttributes = 0;
+  std::uint16_t dosTime = 0, dosDate = 0;
+  std::string data;  // the compressed bytes
+};
 
-// Every entry of `archive`, in order: "<name hex> <stored CRC> <bytes hex>",
-// after zipfile's own test of every entry passed; the reader's complaint
-// otherwise.
-inline std::string PythonListing(const std::string& archive) {
-  TempDir work;
-  work.Write("list.py",
-             "import sys, zipfile, warnings\n"
-             "warnings.simplefilter('error')\n"
-             "z = zipfile.ZipFile(sys.argv[1])\n"
-             "bad = z.testzip()\n"
-             "if bad is not None:\n"
-             "    sys.exit('testzip failed at ' + bad)\n"
-             "for i in z.infolist():\n"
-             "    print(i.orig_filename.encode('cp437').hex(), i.CRC, z.read(i).hex())\n");
-  bool ok = false;
-  const std::string output = CommandOutput("python3 '" + work.File("list.py") + "' '" + archive + "'", &ok);
-  return ok ? output : "python3 zipfile failed: " + output;
-}
+struct ParsedArchive {
+  std::vector<ParsedEntry> entries;
+  std::uint64_t centralOffset = 0, centralSize = 0, endOffset = 0;
+  std::uint16_t entriesOnDisk = 0, entriesTotal = 0;
+  size_t localHeaderCount = 0, centralHeaderCount = 0, endRecordCount = 0;
+};
 
-// Expects exactly `entries` (stored name -> bytes), in this order.
-inline void ExpectArchiveHolds(const std::string& archive,
-                               const std::vector<std::pair<std::string, std::string>>& entries) {
-  std::string expected;
-  for (const auto& [name, bytes] : entries)
-    expected += HexOf(name) + " " + std::to_string(Crc32Of(bytes)) + " " + HexOf(bytes) + "\n";
-  EXPECT_EQ(PythonListing(archive), expected) << archive;
-}
+// Parses with its own code (not the component's); fails the test on any
+// inconsistency it cannot step over.
+ParsedArchive ParseArchive(const std::string& bytes);
 
-}  // namespace varnock::testing
+// Raw inflate of exactly `data`: the bytes, or nothing when the stream is
+// broken, does not end, or has bytes after its end.
+bool InflateRawExact(const std::string& data, std::string& out);
+
+// What the Python `script` prints on stdout and stderr with the archive as
+// its argument; a test failure when it does not run through.
+std::string PythonOutput(const std::string& script, const std::string& archive);
+
+// Expects Python's zipfile to pass its own test of every entry of `archive`
+// and to read exactly `entries` (stored name -> bytes), in this order, each
+// with the CRC of its bytes.
+void ExpectArchiveHolds(const std::string& archive, const std::vector<std::pair<std::string, std::string>>& entries);
+
+// Runs Python's zipfile (testzip, then every entry's bytes), unzip -t, 7z t
+// and bsdtar -xOf on the archive; each must accept it without a warning and
+// give exactly `entries` (stored name as the archive holds it -> bytes), in
+// order. Every entry's flags must be `flags` (0, or the UTF-8 flag 0x0800);
+// an entry carries the Zip64 field exactly when a size or its offset needs
+// it; besides, one with the UTF-8 flag may carry no extra field, one without
+// it none but the one with its UTF-8 name, and that must belong to its
+// stored name.
+// Adds a test failure naming the reader otherwise.
+void ExpectReadersAccept(const std::string& archive, const std::vector<std::pair<std::string, std::string>>& entries,
+                         std::uint16_t flags = 0);
+
+// Lists `archive` with unzip -l, unzip -t, 7z l -slt and bsdtar -tf in a
+// UTF-8 locale; each must show exactly `shown` (UTF-8 names), bsdtar in order.
+void ExpectReadersShow(const std::string& archive, const std::vector<std::string>& shown);
+
+}  // namespace varnock::test

@@ -5,10 +5,11 @@
 
 #include <algorithm>
 
-#include "ZipTestSupport.h"
 #include "platform/ExeFolder.h"
 #include "platform/File.h"
 #include "platform/Path.h"
+#include "support/TempDir.h"
+#include "support/ZipReadBack.h"
 #include "zip/ZipArchiver.h"
 
 namespace varnock {

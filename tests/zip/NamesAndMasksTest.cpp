@@ -1,10 +1,11 @@
 // Stored names and file-mask matching.
 #include <gtest/gtest.h>
 
-#include "ZipTestSupport.h"
 #include "platform/CodePage.h"
 #include "platform/ExeFolder.h"
 #include "platform/Path.h"
+#include "support/TempDir.h"
+#include "support/ZipReadBack.h"
 #include "zip/ArchiverError.h"
 #include "zip/FileMask.h"
 #include "zip/StoredName.h"

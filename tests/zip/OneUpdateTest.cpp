@@ -11,8 +11,11 @@
 #include <set>
 #include <tuple>
 
-#include "ZipTestSupport.h"
 #include "platform/FileLayer.h"
+#include "support/FailingFileLayer.h"
+#include "support/NoiseBytes.h"
+#include "support/TempDir.h"
+#include "support/ZipReadBack.h"
 #include "zip/WorkerPool.h"
 #include "zip/ZipArchiver.h"
 
@@ -47,7 +50,7 @@ class OneCore {
 
 // Tells what happened, in order, to a shared log: failed opens and the
 // bytes read from the release's files.
-class WatchingLayer : public testing::FailingFileLayer {
+class WatchingLayer : public test::FailingFileLayer {
  public:
   int Open(const std::string& path, int flags, int mode) override {
     const int fd = FailingFileLayer::Open(path, flags, mode);
@@ -137,7 +140,7 @@ TEST_F(OneUpdateTest, WritesTheBytesOfOneUpdatePerFileOnAnyNumberOfCores) {
 }
 
 // Counts the writes and seeks that reach the archive being written.
-class ArchiveCallCount : public testing::FailingFileLayer {
+class ArchiveCallCount : public test::FailingFileLayer {
  public:
   int Open(const std::string& path, int flags, int mode) override {
     const int fd = FailingFileLayer::Open(path, flags, mode);
@@ -376,13 +379,13 @@ TEST_F(OneUpdateTest, ReadingAheadStaysWithinItsBoundAndCancelLeavesTheArchiveAs
 TEST_F(OneUpdateTest, AnErrorLeavingOneUpdateKeepsThePreviousArchiveOrWritesNone) {
   for (const bool previous : {true, false}) {
     SCOPED_TRACE(previous ? "an archive was there" : "none was there");
-    testing::TempDir dir;
+    test::TempDir dir;
     const std::string archive = dir / "r.zip";
     const std::string old = "an archive packed before";
     if (previous) test::WriteBytes(archive, old);
     test::WriteBytes(dir / "a.txt", test::TextLike(100000, 1));
     test::WriteBytes(dir / "b.txt", test::TextLike(100000, 2));
-    testing::FailingFileLayer disk;
+    test::FailingFileLayer disk;
     disk.fullDiskPath = archive;
     disk.diskCapacity = 30000;
     TZipArchiver zip;

@@ -6,11 +6,14 @@
 #include <map>
 #include <sstream>
 
-#include "ZipTestSupport.h"
 #include "cli/PackCommand.h"
 #include "platform/File.h"
 #include "platform/FileLayer.h"
 #include "platform/Path.h"
+#include "support/FailingFileLayer.h"
+#include "support/NoiseBytes.h"
+#include "support/TempDir.h"
+#include "support/ZipReadBack.h"
 
 namespace varnock {
 namespace {
@@ -166,7 +169,7 @@ TEST(PackCommand, FailureAnswersComeFromTheOption) {
     test::WriteBytes(dir / "a.txt", "a");
     test::WriteBytes(dir / "locked.txt", "L");
     test::WriteBytes(dir / "z.txt", "z");
-    testing::FailingFileLayer layer;
+    test::FailingFileLayer layer;
     layer.openFailPath = dir / "locked.txt";
     layer.openFailures = c.lockedOpens;
     Result r;
@@ -251,7 +254,7 @@ TEST(PackCommand, AFileThatGrowsWhileItIsPackedIsAFailedFile) {
     test::WriteBytes(dir / "a.txt", "a");
     test::WriteBytes(dir / "grows.bin", test::NoiseBytes(4000000));
     test::WriteBytes(dir / "z.txt", "z");
-    testing::FailingFileLayer layer;
+    test::FailingFileLayer layer;
     layer.changePath = dir / "grows.bin";
     layer.changeAppend = "written while it was packed";
     layer.changes = -1;

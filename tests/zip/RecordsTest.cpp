@@ -10,7 +10,8 @@
 #include <filesystem>
 #include <iterator>
 
-#include "ZipTestSupport.h"
+#include "support/NoiseBytes.h"
+#include "support/TempDir.h"
 #include "support/ZipReadBack.h"
 #include "zip/ZipArchiver.h"
 
@@ -21,11 +22,6 @@ using test::ParsedArchive;
 using test::ParsedEntry;
 
 constexpr size_t kChunk = 1572864;
-
-std::uint32_t Crc(const std::string& bytes) {
-  return static_cast<std::uint32_t>(
-      crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
-}
 
 void SetModified(const std::string& path, std::time_t when) {
   const timeval times[2] = {{when, 0}, {when, 0}};
@@ -136,14 +132,14 @@ TEST_F(RecordsTest, EveryFieldOfEveryEntryFollowsTheLayout) {
 
   const ParsedEntry& small = archive.entries[1];
   EXPECT_EQ(small.method, 8);
-  EXPECT_EQ(small.crc, Crc(ten));
+  EXPECT_EQ(small.crc, test::Crc32Of(ten));
   std::string inflated;
   EXPECT_TRUE(test::InflateRawExact(small.data, inflated)) << "one raw deflate stream, nothing after it";
   EXPECT_EQ(inflated, ten);
 
   const ParsedEntry& large = archive.entries[2];
   EXPECT_EQ(large.uncompressedSize, big.size());
-  EXPECT_EQ(large.crc, Crc(big));
+  EXPECT_EQ(large.crc, test::Crc32Of(big));
   const std::string firstChunk = DeflateAlone(big.substr(0, kChunk), Z_SYNC_FLUSH);
   ASSERT_GE(firstChunk.size(), 4u);
   EXPECT_EQ(firstChunk.substr(firstChunk.size() - 4), std::string("\x00\x00\xFF\xFF", 4));
@@ -188,9 +184,9 @@ TEST_F(RecordsTest, PermissionsComeOutOfEveryExtractorAsPacked) {
     const std::string command = tool == std::string("unzip") ? "unzip -q " + quoted + " -d " + folder
                                 : tool == std::string("7z")  ? "7z x -y -bd -o" + folder + " " + quoted
                                                              : "bsdtar -xf " + quoted + " -C " + folder;
-    bool ok = false;
-    const std::string output = testing::CommandOutput(command, &ok);
-    ASSERT_TRUE(ok) << tool << ": " << output;
+    int status = 0;
+    const std::string output = test::CommandOutput(command + " 2>&1", &status);
+    ASSERT_EQ(status, 0) << tool << ": " << output;
     for (const auto& f : files) {
       struct stat st {};
       ASSERT_EQ(::stat((into + "/" + f.name).c_str(), &st), 0) << tool << " " << f.name;
@@ -288,7 +284,7 @@ TEST_F(RecordsTest, ModeZeroStoresTheBytesUnchanged) {
   ASSERT_EQ(archive.entries.size(), 2u);
   EXPECT_EQ(archive.entries[0].method, 0);
   EXPECT_TRUE(archive.entries[0].data == noise);
-  EXPECT_EQ(archive.entries[0].crc, Crc(noise));
+  EXPECT_EQ(archive.entries[0].crc, test::Crc32Of(noise));
   test::ExpectReadersAccept(dir_ / "rel.zip", {{"noise.bin", noise}, {"empty", ""}});
 }
 

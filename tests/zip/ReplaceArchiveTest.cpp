@@ -10,10 +10,11 @@
 
 #include <algorithm>
 
-#include "ZipTestSupport.h"
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "support/FileLocks.h"
+#include "support/TempDir.h"
+#include "support/ZipReadBack.h"
 #include "zip/ZipArchiver.h"
 
 namespace varnock {
@@ -161,7 +162,7 @@ TEST(ReplacingTheArchive, AKilledPacksWorkingFileGoesAtTheNextPack) {
   running.Open(kOpenCreate);
   const std::string working = running.WorkingPath();
   EXPECT_EQ(LastElement(working).substr(0, 10), ".r.zip.vk-");
-  EXPECT_FALSE(testing::LockIsFree(working));
+  EXPECT_FALSE(test::LockIsFree(working));
   EXPECT_FALSE(FileExists(dir / ".r.zip.vk-Kil1ed"));
 
   TZipArchiver next;

@@ -6,9 +6,12 @@
 
 #include <utility>
 
-#include "ZipTestSupport.h"
 #include "platform/FileLayer.h"
 #include "platform/TempFile.h"
+#include "support/FailingFileLayer.h"
+#include "support/NoiseBytes.h"
+#include "support/TempDir.h"
+#include "support/ZipReadBack.h"
 #include "zip/ZipArchiver.h"
 
 namespace varnock {
@@ -155,7 +158,7 @@ TEST_F(TestPassTest, TemporaryFileThatCannotBeMadeIsError19NamingItsFolder) {
   test::WriteBytes(dir_ / "plain", "x");
   const std::pair<std::string, std::string> cases[] = {{dir_ / "plain/sub", dir_ / "plain/sub"}, {"", TempFolder()}};
   for (const auto& [tempDir, shown] : cases) {
-    testing::FailingFileLayer layer;
+    test::FailingFileLayer layer;
     layer.failTemp = tempDir.empty();
     ScopedFileLayer scoped(layer);
     failures_.clear();
@@ -169,7 +172,7 @@ TEST_F(TestPassTest, TemporaryFileThatCannotBeMadeIsError19NamingItsFolder) {
 }
 
 TEST_F(TestPassTest, WriteErrorOfTheTemporaryFileLeavesAndRemovesIt) {
-  testing::FailingFileLayer layer;
+  test::FailingFileLayer layer;
   layer.failTempWrites = true;
   {
     ScopedFileLayer scoped(layer);

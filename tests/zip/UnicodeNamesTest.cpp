@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ZipTestSupport.h"
+#include "support/TempDir.h"
 #include "support/ZipReadBack.h"
 #include "zip/Records.h"
 #include "zip/StoredName.h"
@@ -50,7 +50,7 @@ std::string FieldOf(const NameCase& c) {
   const std::string utf8 = c.utf8;
   if (utf8.empty()) return {};
   return std::string("\x75\x70") + LittleEndian(static_cast<std::uint32_t>(5 + utf8.size()), 2) + '\x01' +
-         LittleEndian(testing::Crc32Of(c.stored), 4) + utf8;
+         LittleEndian(test::Crc32Of(c.stored), 4) + utf8;
 }
 
 class UnicodeNamesTest : public ::testing::Test {
@@ -89,8 +89,8 @@ class UnicodeNamesTest : public ::testing::Test {
       EXPECT_EQ(test::Le16(e.central.data() + 8), 0) << c.file << ": central flags";
       EXPECT_EQ(e.name, c.stored);
       EXPECT_EQ(e.localName, c.stored);
-      EXPECT_EQ(testing::HexOf(e.localExtra), testing::HexOf(FieldOf(c))) << c.file;
-      EXPECT_EQ(testing::HexOf(e.extra), testing::HexOf(FieldOf(c))) << c.file;
+      EXPECT_EQ(test::HexOf(e.localExtra), test::HexOf(FieldOf(c))) << c.file;
+      EXPECT_EQ(test::HexOf(e.extra), test::HexOf(FieldOf(c))) << c.file;
       EXPECT_EQ(e.localOffset, expectedOffset) << c.file;
       expectedOffset = e.localOffset + 30 + e.localName.size() + e.localExtra.size() + e.compressedSize;
       std::string data;
@@ -133,7 +133,7 @@ TEST_F(UnicodeNamesTest, EveryReaderListsTheUtf8Names) {
   const bool honours = output.rfind("True\n", 0) == 0;
   std::string expected = honours ? "True\n" : "False\n";
   for (const NameCase& c : kCases)
-    expected += testing::HexOf(c.stored) + " " + (honours && *c.utf8 ? testing::HexOf(c.utf8) : "=") + "\n";
+    expected += test::HexOf(c.stored) + " " + (honours && *c.utf8 ? test::HexOf(c.utf8) : "=") + "\n";
   EXPECT_EQ(output, expected);
 }
 
@@ -170,7 +170,7 @@ TEST(Utf8NameOf, IsTheValidUtf8FormOfNamesBeyondAscii) {
       {"\x92_", "Т\xD0", "Т_"},                    // cut short
       {"\x92\xA5\xE1\xE2_", "Тест\x80", "Тест_"},  // a lone continuation byte
   };
-  for (const Case& c : cases) EXPECT_EQ(Utf8NameOf(c.stored, c.utf8), c.carried) << testing::HexOf(c.utf8);
+  for (const Case& c : cases) EXPECT_EQ(Utf8NameOf(c.stored, c.utf8), c.carried) << test::HexOf(c.utf8);
 }
 
 TEST(UnicodePathField, FitsItsLengthOrIsLeftOut) {

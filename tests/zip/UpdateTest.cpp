@@ -6,10 +6,13 @@
 
 #include <filesystem>
 
-#include "ZipTestSupport.h"
 #include "platform/ExeFolder.h"
 #include "platform/FileLayer.h"
 #include "platform/Path.h"
+#include "support/FailingFileLayer.h"
+#include "support/NoiseBytes.h"
+#include "support/TempDir.h"
+#include "support/ZipReadBack.h"
 #include "zip/ZipArchiver.h"
 
 namespace varnock {
@@ -110,7 +113,7 @@ TEST_F(UpdateTest, AReplacedEntryThatCannotBeRewrittenKeepsItsBytesAndTheEntries
     }
     test::WriteBytes(dir / "Read.me", "new and longer");
     test::WriteBytes(dir / "d.txt", "dee");
-    testing::FailingFileLayer layer;
+    test::FailingFileLayer layer;
     if (c.ending == kWriteError) {
       layer.failOncePath = FullPathOf(archive);
       layer.failOnceAfter = 10;
@@ -291,7 +294,7 @@ TEST_F(UpdateTest, UnreadableFileGoesThroughTheProtocol) {
     test::WriteBytes(dir / "a.txt", "a");
     test::WriteBytes(dir / "locked.txt", "L");
     zip.AddByMask(dir / "a.txt", 47, "");
-    testing::FailingFileLayer layer;
+    test::FailingFileLayer layer;
     layer.openFailPath = dir / "locked.txt";
     layer.openFailures = c.kept.size() == 2 ? 1 : -1;
     std::vector<std::string> texts;
@@ -316,7 +319,7 @@ TEST_F(UpdateTest, UnreadableFileGoesThroughTheProtocol) {
 TEST_F(UpdateTest, WithoutHandlerTheConfirmationDecidesAndWithoutOneItAborts) {
   zip_.AddByMask(Make("a.txt", "a"), 47, "");
   const std::string locked = Make("locked.txt", "L");
-  testing::FailingFileLayer layer;
+  test::FailingFileLayer layer;
   layer.openFailPath = locked;
   layer.openFailures = -1;
   ScopedFileLayer scoped(layer);
@@ -335,7 +338,7 @@ TEST_F(UpdateTest, WithoutHandlerTheConfirmationDecidesAndWithoutOneItAborts) {
 TEST_F(UpdateTest, ShortReadIsError34AndLaterEntriesStillFollow) {
   zip_.AddByMask(Make("a.txt", "a"), 47, "");
   const std::string shrinking = Make("shrinks.bin", test::TextLike(100000));
-  testing::FailingFileLayer layer;
+  test::FailingFileLayer layer;
   layer.shortReadPath = shrinking;
   layer.shortReadAfter = 40000;
   Answer({fxaIgnore});
@@ -385,7 +388,7 @@ TEST_F(UpdateTest, AFileChangedWhileItIsReadIsAFailedFile) {
     const std::string path = Make(c.name, original);
     failures_.clear();
     Answer({c.answer});
-    testing::FailingFileLayer layer;
+    test::FailingFileLayer layer;
     layer.changePath = path;
     layer.changeAfter = 1000000;
     layer.changeAppend = c.append;
@@ -410,7 +413,7 @@ TEST_F(UpdateTest, WriteErrorInTheMiddleRestoresTheEarlierEntries) {
   const std::string big = test::NoiseBytes(3 * 1572864 + 5);
   Make("big.bin", big);
   {
-    testing::FailingFileLayer layer;
+    test::FailingFileLayer layer;
     layer.failOncePath = FullPathOf(archive_);
     layer.failOnceAfter = 2000000;
     ScopedFileLayer scoped(layer);
@@ -426,7 +429,7 @@ TEST_F(UpdateTest, WriteErrorInTheMiddleRestoresTheEarlierEntries) {
 TEST_F(UpdateTest, FullDiskStillLeavesAValidArchiveOfTheEarlierEntries) {
   zip_.AddByMask(Make("a.txt", "a"), 47, "");
   Make("big.bin", test::NoiseBytes(2 * 1572864));
-  testing::FailingFileLayer layer;
+  test::FailingFileLayer layer;
   layer.fullDiskPath = archive_;
   layer.diskCapacity = test::ReadBytes(Current()).size() + 100000;
   {
@@ -442,7 +445,7 @@ TEST_F(UpdateTest, CentralDirectoryThatCannotBeWrittenIsError46AndRestores) {
   Make("b.bin", std::string(500, 'b'));
   const std::uint64_t oldSize = test::ReadBytes(Current()).size();
   const std::uint64_t oldDirectory = 46 + 5 + 22;
-  testing::FailingFileLayer layer;
+  test::FailingFileLayer layer;
   layer.fullDiskPath = archive_;
   layer.diskCapacity = oldSize - oldDirectory + 30 + 5 + 500 + 40;  // the entry fits, its directory does not
   try {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ZipTestSupport.h"
+#include "support/TempDir.h"
 #include "support/ZipReadBack.h"
 #include "zip/ZipArchiver.h"
 
@@ -104,7 +104,7 @@ TEST_F(Utf8NamesTest, EveryReaderListsTheUtf8Names) {
       "        print(i.flag_bits, i.filename.encode('utf-8').hex())\n",
       archive_);
   std::string expected;
-  for (const NameCase& c : kCases) expected += std::to_string(kUtf8Flag) + " " + testing::HexOf(c.stored) + "\n";
+  for (const NameCase& c : kCases) expected += std::to_string(kUtf8Flag) + " " + test::HexOf(c.stored) + "\n";
   EXPECT_EQ(output, expected);
 }
 

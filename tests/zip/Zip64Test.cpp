@@ -10,9 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "ZipTestSupport.h"
 #include "platform/FileLayer.h"
 #include "platform/Path.h"
+#include "support/FailingFileLayer.h"
+#include "support/NoiseBytes.h"
+#include "support/TempDir.h"
+#include "support/ZipReadBack.h"
 #include "zip/Records.h"
 #include "zip/ZipArchiver.h"
 
@@ -170,7 +173,7 @@ TEST_P(Zip64PlacementTest, EntriesAndDirectoryPastFourGiBGetZip64Records) {
   const Placement& p = GetParam();
   const std::string second = test::NoiseBytes(p.size);
   zip_.AddByMask(Make("a.txt", "alpha"), 47, "");
-  testing::FailingFileLayer layer;
+  test::FailingFileLayer layer;
   layer.seekSkipPath = FullPathOf(archive_);
   layer.seekSkipAt = NextEntryOffset();
   layer.seekSkipBy = p.at - layer.seekSkipAt;
@@ -250,7 +253,7 @@ TEST_F(Zip64Test, ASourceThatMayReachFourGiBHasTheZip64FieldInItsLocalHeaderFrom
                               TProgressPhase phase, bool&) {
       if (fileName == huge && operation == poAdd && phase == ppStart) placeholder = ReadRange(Current(), start, 58);
     };
-    testing::FailingFileLayer layer;
+    test::FailingFileLayer layer;
     layer.shortReadPath = huge;
     layer.shortReadAfter = 1000;
     {

@@ -1,6 +1,5 @@
-// Scratch folders, the failing file layer, the independent parser and the
-// outside readers used by the archive tests.
-#include "ZipTestSupport.h"
+// The independent record walk and the outside readers of the archive tests.
+#include "support/ZipReadBack.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,7 +15,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/ZipReadBack.h"
+#include "support/TempDir.h"
 
 namespace varnock::test {
 
@@ -54,10 +53,55 @@ std::vector<std::string> FolderNames(const std::string& folder) {
   return names;
 }
 
+void FlipByte(const std::string& path, std::uint64_t offset) {
+  const int fd = ::open(path.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0) << path;
+  unsigned char byte = 0;
+  const auto at = static_cast<off_t>(offset);
+  EXPECT_EQ(::pread(fd, &byte, 1, at), 1);
+  byte ^= 0x55;
+  EXPECT_EQ(::pwrite(fd, &byte, 1, at), 1);
+  ::close(fd);
+}
+
+std::uint32_t Crc32Of(const std::string& bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char c : bytes) {
+    crc ^= c;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+std::string HexOf(const std::string& bytes) {
+  static const char* const kDigits = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out += kDigits[c >> 4];
+    out += kDigits[c & 15];
+  }
+  return out;
+}
+
 std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::uint32_t Le32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::string CommandOutput(const std::string& command, int* status) {
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    if (status) *status = -1;
+    return "cannot run: " + command;
+  }
+  std::string output;
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  const int result = ::pclose(pipe);
+  if (status) *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+  return output;
 }
 
 ParsedArchive ParseArchive(const std::string& bytes) {
@@ -152,18 +196,17 @@ bool InflateRawExact(const std::string& data, std::string& out) {
 
 namespace {
 
-// Output (stdout and stderr together unless redirected in `command`) and
-// exit status of a shell command.
-int Run(const std::string& command, std::string& output) {
-  output.clear();
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return -1;
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+// Every entry of the archive, in order: "<name hex> <stored CRC> <bytes hex>",
+// after zipfile's own test of every entry passed.
+constexpr const char* kPythonListing = R"(import sys, zipfile, warnings
+warnings.simplefilter('error')
+z = zipfile.ZipFile(sys.argv[1])
+bad = z.testzip()
+if bad is not None:
+    sys.exit('testzip failed at ' + bad)
+for i in z.infolist():
+    print(i.orig_filename.encode('cp437').hex(), i.CRC, z.read(i).hex())
+)";
 
 constexpr const char* kPythonCheck = R"(import sys, zipfile, warnings, zlib
 warnings.simplefilter('error')
@@ -240,6 +283,7 @@ void ExpectReadersAccept(const std::string& archive, const std::vector<std::pair
   TempDir work;
   const std::string quoted = "'" + archive + "'";
   std::string output;
+  int status = 0;
 
   WriteBytes(work / "check.py", kPythonCheck);
   std::string command = "python3 '" + (work / "check.py") + "' " + quoted + " " + std::to_string(flags);
@@ -247,22 +291,26 @@ void ExpectReadersAccept(const std::string& archive, const std::vector<std::pair
   for (size_t i = 0; i < entries.size(); ++i) {
     const std::string path = work / ("e" + std::to_string(i));
     WriteBytes(path, entries[i].second);
-    command += " " + testing::HexOf(entries[i].first) + "='" + path + "'";
+    command += " " + HexOf(entries[i].first) + "='" + path + "'";
     all += entries[i].second;
   }
-  EXPECT_EQ(Run(command + " 2>&1", output), 0) << "python zipfile: " << output;
+  output = CommandOutput(command + " 2>&1", &status);
+  EXPECT_EQ(status, 0) << "python zipfile: " << output;
 
   if (entries.empty()) {
     // unzip calls every archive without entries empty, whoever wrote it.
-    EXPECT_EQ(Run("unzip -t " + quoted + " 2>&1", output), 1) << "unzip -t: " << output;
+    output = CommandOutput("unzip -t " + quoted + " 2>&1", &status);
+    EXPECT_EQ(status, 1) << "unzip -t: " << output;
     EXPECT_EQ(output, "Archive:  " + archive + "\nwarning [" + archive + "]:  zipfile is empty\n");
   } else {
-    EXPECT_EQ(Run("unzip -t " + quoted + " 2>&1", output), 0) << "unzip -t: " << output;
+    output = CommandOutput("unzip -t " + quoted + " 2>&1", &status);
+    EXPECT_EQ(status, 0) << "unzip -t: " << output;
     EXPECT_EQ(output.find("warning"), std::string::npos) << "unzip -t: " << output;
     EXPECT_NE(output.find("No errors detected"), std::string::npos) << "unzip -t: " << output;
   }
 
-  EXPECT_EQ(Run("7z t " + quoted + " 2>&1", output), 0) << "7z t: " << output;
+  output = CommandOutput("7z t " + quoted + " 2>&1", &status);
+  EXPECT_EQ(status, 0) << "7z t: " << output;
   EXPECT_NE(output.find("Everything is Ok"), std::string::npos) << "7z t: " << output;
   for (const char* word : {"WARNING", "Warning", "ERROR", "Error"})
     EXPECT_EQ(output.find(word), std::string::npos) << "7z t: " << output;
@@ -270,7 +318,8 @@ void ExpectReadersAccept(const std::string& archive, const std::vector<std::pair
   // bsdtar turns a UTF-8 name from an entry's extra field into the locale's
   // encoding and skips the entry when it cannot, so it reads in UTF-8.
   const std::string errors = work / "bsdtar.err";
-  EXPECT_EQ(Run("LC_ALL=C.UTF-8 bsdtar -xOf " + quoted + " 2>'" + errors + "'", output), 0) << ReadBytes(errors);
+  output = CommandOutput("LC_ALL=C.UTF-8 bsdtar -xOf " + quoted + " 2>'" + errors + "'", &status);
+  EXPECT_EQ(status, 0) << ReadBytes(errors);
   EXPECT_EQ(ReadBytes(errors), "") << "bsdtar";
   EXPECT_TRUE(output == all) << "bsdtar -xOf gives other bytes (" << output.size() << " vs " << all.size() << ")";
 }
@@ -286,35 +335,31 @@ void ExpectReadersShow(const std::string& archive, const std::vector<std::string
   const Listing listings[] = {
       {"unzip -l", "   ", "\n"}, {"unzip -t", "testing: ", " "}, {"7z l -slt", "Path = ", "\n"}};
   for (const Listing& l : listings) {
-    std::string output;
-    EXPECT_EQ(Run(utf8Locale + l.command + " " + quoted + " 2>&1", output), 0) << l.command << ": " << output;
+    int status = 0;
+    const std::string output = CommandOutput(utf8Locale + l.command + " " + quoted + " 2>&1", &status);
+    EXPECT_EQ(status, 0) << l.command << ": " << output;
     for (const std::string& name : shown)
       EXPECT_NE(output.find(l.before + name + l.after), std::string::npos) << l.command << ": " << output;
   }
   std::string names;
   for (const std::string& name : shown) names += name + "\n";
-  std::string output;
-  Run(utf8Locale + "bsdtar -tf " + quoted + " 2>&1", output);
-  EXPECT_EQ(output, names) << "bsdtar -tf";
+  EXPECT_EQ(CommandOutput(utf8Locale + "bsdtar -tf " + quoted + " 2>&1"), names) << "bsdtar -tf";
 }
 
 std::string PythonOutput(const std::string& script, const std::string& archive) {
   TempDir work;
   WriteBytes(work / "script.py", script);
-  std::string output;
-  EXPECT_EQ(Run("python3 '" + (work / "script.py") + "' '" + archive + "' 2>&1", output), 0) << output;
+  int status = 0;
+  const std::string output = CommandOutput("python3 '" + (work / "script.py") + "' '" + archive + "' 2>&1", &status);
+  EXPECT_EQ(status, 0) << output;
   return output;
 }
 
-void FlipByte(const std::string& path, std::uint64_t offset) {
-  const int fd = ::open(path.c_str(), O_RDWR);
-  ASSERT_GE(fd, 0) << path;
-  unsigned char byte = 0;
-  const auto at = static_cast<off_t>(offset);
-  EXPECT_EQ(::pread(fd, &byte, 1, at), 1);
-  byte ^= 0x55;
-  EXPECT_EQ(::pwrite(fd, &byte, 1, at), 1);
-  ::close(fd);
+void ExpectArchiveHolds(const std::string& archive, const std::vector<std::pair<std::string, std::string>>& entries) {
+  std::string expected;
+  for (const auto& [name, bytes] : entries)
+    expected += HexOf(name) + " " + std::to_string(Crc32Of(bytes)) + " " + HexOf(bytes) + "\n";
+  EXPECT_EQ(PythonOutput(kPythonListing, archive), expected) << archive;
 }
 
 }  // namespace varnock::test
