@@ -12,7 +12,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
-namespace varnock::testing {
+namespace varnock::test {
 namespace {
 
 const Date kToday{2026, 12, 13};
@@ -202,4 +202,4 @@ TEST_F(ReleaseSessionTest, PackNamesTheArchiveByTheSessionsOptions) {
 }
 
 }  // namespace
-}  // namespace varnock::testing
+}  // namespace varnock::test
