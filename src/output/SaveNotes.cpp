@@ -5,20 +5,11 @@
 #include <exception>
 
 #include "output/NameCheck.h"
+#include "platform/Path.h"
 #include "platform/Replacement.h"
 
 namespace varnock {
 namespace {
-
-// The folder as files are joined to it: one trailing '/' removed, so the
-// root becomes empty and its files "/name", as a drive root becomes "C:".
-std::string SaveFolderOf(const std::string& chosen) {
-  if (!chosen.empty() && chosen.back() == '/') return chosen.substr(0, chosen.size() - 1);
-  return chosen;
-}
-
-// An empty save folder is the root, which POSIX can only name as "/".
-std::string FolderAsNamed(const std::string& saveFolder) { return saveFolder.empty() ? "/" : saveFolder; }
 
 void Tell(Dialogs& dialogs, const char* text, const char* caption, MessageIcon icon) {
   dialogs.ShowMessage(text, caption, MessageButtons::Ok, icon);
@@ -70,19 +61,19 @@ void SaveNotes(Dialogs& dialogs, int osVersionClass, const NotesPages& pages, st
   if (osVersionClass < kNewStyleChooserClass) {
     const std::string chosen = BrowseForFolderPlain(dialogs, lastSaveFolder);
     if (chosen.empty()) return;
-    saveFolder = SaveFolderOf(chosen);
+    saveFolder = WithoutTrailingSeparator(chosen);
   } else {
     std::string chosen = lastSaveFolder;
     if (!BrowseForFolderNewStyle(dialogs, kSaveFolderTitle, chosen)) return;
-    saveFolder = SaveFolderOf(chosen);
+    saveFolder = WithoutTrailingSeparator(chosen);
   }
   // Either chooser opens next time where this one was confirmed.
   lastSaveFolder = FolderAsNamed(saveFolder);
 
-  SavePage(dialogs, saveFolder + "/" + nfoName, nfoName, pages.nfo);
-  SavePage(dialogs, saveFolder + "/" + kDizFileName, kDizFileName, pages.diz);
+  SavePage(dialogs, JoinFolderName(saveFolder, nfoName), nfoName, pages.nfo);
+  SavePage(dialogs, JoinFolderName(saveFolder, kDizFileName), kDizFileName, pages.diz);
 
-  outputFolder = saveFolder + "/";
+  outputFolder = JoinFolderName(saveFolder, "");
   dialogs.OpenFolder(FolderAsNamed(saveFolder));
 }
 

@@ -23,8 +23,19 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
+bool IsAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+std::string WithoutTrailingSeparator(const std::string& folder) {
+  if (!folder.empty() && folder.back() == '/') return folder.substr(0, folder.size() - 1);
+  return folder;
+}
+
+std::string JoinFolderName(const std::string& folder, const std::string& name) { return folder + "/" + name; }
+
+std::string FolderAsNamed(const std::string& folder) { return folder.empty() ? "/" : folder; }
+
 std::string PathFrom(const std::string& folder, const std::string& path) {
-  return !path.empty() && path[0] == '/' ? path : JoinPath(folder, path);
+  return IsAbsolutePath(path) ? path : JoinPath(folder, path);
 }
 
 std::vector<std::string> PathSegments(const std::string& path) {
@@ -63,7 +74,7 @@ std::string NormalizePath(const std::string& path) {
 }
 
 std::string FullPathOf(const std::string& path) {
-  if (!path.empty() && path[0] == '/') return NormalizePath(path);
+  if (IsAbsolutePath(path)) return NormalizePath(path);
   return NormalizePath(PathFrom(CurrentFolder(), path));
 }
 
@@ -72,7 +83,7 @@ std::vector<std::string> FullPathsOf(const std::vector<std::string>& paths) {
   full.reserve(paths.size());
   std::string current;
   for (const std::string& path : paths) {
-    if (path.empty() || path[0] != '/') {
+    if (!IsAbsolutePath(path)) {
       if (current.empty()) current = CurrentFolder();
       full.push_back(NormalizePath(PathFrom(current, path)));
     } else {

@@ -18,6 +18,16 @@ std::string FolderOf(const std::string& path);
 std::string LastElement(const std::string& path);
 // `name` joined to `folder` with one "/".
 std::string JoinPath(const std::string& folder, const std::string& name);
+// True when the path starts at the root rather than at a current folder.
+bool IsAbsolutePath(const std::string& path);
+// A folder as a chooser gives it, with one trailing separator removed: the
+// root becomes empty, and its files are still named from the root by
+// JoinFolderName.
+std::string WithoutTrailingSeparator(const std::string& folder);
+// `folder`, a separator and `name`: from the root when `folder` is empty.
+std::string JoinFolderName(const std::string& folder, const std::string& name);
+// The folder as the system names it: the root for an empty one.
+std::string FolderAsNamed(const std::string& folder);
 // `path` taken from `folder`: an absolute path as it is, a relative one
 // joined to the folder.
 std::string PathFrom(const std::string& folder, const std::string& path);

@@ -2,6 +2,7 @@
 #include "release/ReleaseFileName.h"
 
 #include "platform/CodePage.h"
+#include "platform/Path.h"
 #include "platform/Text.h"
 
 namespace varnock {
@@ -18,10 +19,7 @@ std::string ArchiveName(const TReleaseInfo& record, std::string_view insteadSpac
   return record.edFileName + FirstUtf8Character(insteadSpace) + record.edFileNameType + "-" + record.cbSuffix + ".zip";
 }
 
-std::string ShortName(std::string_view name) {
-  const auto slash = name.rfind('/');
-  return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
-}
+std::string ShortName(std::string_view name) { return LastElement(std::string(name)); }
 
 bool IsPlainFileName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;

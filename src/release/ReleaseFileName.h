@@ -19,7 +19,7 @@ std::string NfoFileName(const TReleaseInfo& record);
 // is empty), file-name type, "-", suffix, ".zip".
 std::string ArchiveName(const TReleaseInfo& record, std::string_view insteadSpace);
 
-// The part of a name after its last '/'.
+// The name without its folder.
 std::string ShortName(std::string_view name);
 
 // The characters no Windows file name may hold besides the control

@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/IniFile.h"
+#include "platform/Path.h"
 #include "platform/Text.h"
 #include "platform/TextFileEncoding.h"
 #include "release/ReleaseFields.h"
@@ -36,9 +37,7 @@ WorkingPaths BuildWorkingPaths(const std::string& exeFolder) {
 std::string ProjectDialogFolder(const std::string& exeFolder) {
   const std::string projects = exeFolder + "Projects";
   if (FolderExists(projects)) return projects;
-  std::string folder = exeFolder;
-  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder;
+  return FolderOf(exeFolder);
 }
 
 TReleaseInfo InitialRecord(const Date& today) {

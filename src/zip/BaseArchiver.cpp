@@ -200,7 +200,7 @@ TFailureAction TBaseArchiver::DecideOnFailure(const std::string& fileName, TProc
 bool TBaseArchiver::Excluded(const std::string& fullPath, const std::string& mask) const {
   if (mask.empty()) return false;
   if (mask == "*.*") return true;
-  if (mask[0] == '/') return FolderOf(fullPath) == FolderOf(mask) && MatchesMask(fullPath, mask, true);
+  if (IsAbsolutePath(mask)) return FolderOf(fullPath) == FolderOf(mask) && MatchesMask(fullPath, mask, true);
   return MatchesMask(LastElement(fullPath), mask, true);
 }
 

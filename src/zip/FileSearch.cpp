@@ -66,11 +66,10 @@ class Walker {
 
 void SearchFiles(const SearchRequest& request, const FoundFile& found) {
   if (request.mask.empty()) return;
-  const bool absolute = request.mask[0] == '/';
+  const bool absolute = IsAbsolutePath(request.mask);
   const std::string pattern = absolute ? request.mask : JoinPath(request.baseFolder, request.mask);
-  const auto slash = pattern.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : pattern.substr(0, slash);
-  const std::string name = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+  const std::string folder = FolderOf(pattern);
+  const std::string name = LastElement(pattern);
   // Here "*" and "?" are ordinary characters of file names: a mask that
   // names an existing file exactly means that file alone, as a chosen file
   // must not pull in its look-alikes.

@@ -59,12 +59,11 @@ std::string StoredNameUnder(const std::string& path, const std::string& baseFold
 
   std::string name;
   if (mode == spNoPath) {
-    const auto slash = full.rfind('/');
-    name = slash == std::string::npos ? full : full.substr(slash + 1);
+    name = LastElement(full);
   } else if (mode == spRelativePath) {
     const std::vector<std::string> from = PathSegments(NormalizePath(baseFolder));
     const std::vector<std::string> to = PathSegments(full);
-    const bool sameRoot = !full.empty() && !baseFolder.empty() && (full[0] == '/') == (baseFolder[0] == '/');
+    const bool sameRoot = !full.empty() && !baseFolder.empty() && IsAbsolutePath(full) == IsAbsolutePath(baseFolder);
     size_t shared = 0;
     while (sameRoot && shared < from.size() && shared < to.size() && from[shared] == to[shared]) ++shared;
     std::string relative;
