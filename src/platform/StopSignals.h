@@ -1,9 +1,10 @@
 // SIGINT, SIGTERM and SIGHUP turned into a stop asked for, for the length of
-// a command that must end as any stopped packing ends.
+// a command that must end as any stopped packing ends. The header names no
+// system type: what each system keeps to put its handlers back stays in its
+// own source.
 #pragma once
 
-#include <csignal>
-#include <iterator>
+#include <memory>
 
 namespace varnock {
 
@@ -26,9 +27,8 @@ class StopSignals {
   static const char* Name(int signal);
 
  private:
-  static constexpr int kStops[] = {SIGINT, SIGTERM, SIGHUP};
-  struct sigaction previous_[std::size(kStops)]{};
-  struct sigaction previousSizeLimit_ {};
+  struct Previous;
+  std::unique_ptr<Previous> previous_;
 };
 
 }  // namespace varnock
