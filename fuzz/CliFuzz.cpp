@@ -15,7 +15,6 @@
 
 #include "FuzzSupport.h"
 #include "cli/Cli.h"
-#include "png/TextPictureSession.h"
 
 using namespace varnock;
 using varnock::fuzz::FuzzInput;
@@ -97,11 +96,6 @@ const std::string& ProgramFolder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-  // One toolkit session for the whole run, as a command makes one for all
-  // its pictures; the "offscreen" platform needs no display. It is never
-  // ended: the font library keeps caches that only a live session holds.
-  static const TextPictureSession* const session = new TextPictureSession;
-  (void)session;
   FuzzInput in(data, size);
   const std::uint8_t options = in.Byte();
   const std::string project = in.Text();

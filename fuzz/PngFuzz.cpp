@@ -5,16 +5,10 @@
 
 #include "FuzzSupport.h"
 #include "png/TextPicture.h"
-#include "png/TextPictureSession.h"
 
 using namespace varnock;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-  // One toolkit session for the whole run, as a command makes one for all
-  // its pictures; the "offscreen" platform needs no display. It is never
-  // ended: the font library keeps caches that only a live session holds.
-  static const TextPictureSession* const session = new TextPictureSession;
-  (void)session;
   if (size == 0) return 0;
   const CodePage page = (data[0] & 1) ? CodePage::Cp1251 : CodePage::Cp866;
   const LineList lines = SplitLines(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));

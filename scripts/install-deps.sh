@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, testing and running need,
 # only those that are missing, so a machine that has them is not touched.
 set -e
-pkgs="cmake g++ make clang-format libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev qt6-base-dev qt6-svg-dev libgl-dev
+pkgs="cmake g++ make clang-format libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libstb-dev qt6-base-dev qt6-svg-dev libgl-dev
       fonts-dejavu-core console-setup-linux python3 zip unzip p7zip-full libarchive-tools desktop-file-utils
       shared-mime-info libglib2.0-bin"
 # `make fuzz` alone needs clang with its fuzzing and sanitizer runtimes.

@@ -77,7 +77,10 @@ void PreviewPage::SetNote(const QString& note) {
 
 QString PreviewPage::Note() const { return note_->text(); }
 
-void PreviewPage::ShowPicture(const QImage& image, int lineHeight) {
+void PreviewPage::ShowPicture(const GreyPicture& picture, int lineHeight) {
+  // The toolkit only shows the picture; the copy owns its pixels.
+  const QImage image =
+      QImage(picture.pixels.data(), picture.width, picture.height, picture.width, QImage::Format_Grayscale8).copy();
   // Shown first, so that the scroll range fits the picture when it is set.
   stack_->setCurrentWidget(picture_);
   picture_->SetImage(image, memo_->TopLine() * lineHeight);

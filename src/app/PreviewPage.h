@@ -6,7 +6,8 @@
 
 #include <QWidget>
 
-class QImage;
+#include "png/GreyPicture.h"
+
 class QLabel;
 class QStackedWidget;
 class QToolButton;
@@ -29,10 +30,10 @@ class PreviewPage : public QWidget {
   void SetNote(const QString& note);
   QString Note() const;
 
-  // Shows `image` in place of the box, scrolled to the box's top line
+  // Shows `picture` in place of the box, scrolled to the box's top line
   // (`lineHeight` pixels a line), and gives it the keys. The box, its text,
   // undo steps and cursor stay as they are.
-  void ShowPicture(const QImage& image, int lineHeight);
+  void ShowPicture(const GreyPicture& picture, int lineHeight);
   // Back to the box, as it was.
   void ShowText();
   bool ShowingPicture() const;

@@ -11,7 +11,6 @@
 #include "platform/Text.h"
 #include "png/PictureFont.h"
 #include "png/TextPicture.h"
-#include "png/TextPictureSession.h"
 
 namespace varnock {
 namespace {
@@ -63,9 +62,7 @@ int RunRenderCommand(const std::vector<std::string>& args, const CliContext& con
   // The pictures show the bytes in the code page the preview pages would
   // use for this charset.
   const CodePage pictureCodePage = options.notes.charset == Charset::Cp1251 ? CodePage::Cp1251 : CodePage::Cp866;
-  std::optional<TextPictureSession> pictureSession;
   if (options.png) {
-    pictureSession.emplace();
     std::string fontNote;
     const PictureFont font = ChoosePictureFont(options.pngLook, context.screenFontPath, fontNote);
     if (!fontNote.empty()) err << "varnock-cli render: " << EscapeControlCharacters(fontNote) << ".\n";

@@ -4,14 +4,13 @@
 
 #include <zlib.h>
 
-#include <QList>
-#include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
 
+#include "platform/CodePage.h"
 #include "platform/Path.h"
 
 namespace varnock {
@@ -40,11 +39,16 @@ std::uint32_t Get32(std::string_view bytes, size_t at) {
 
 // The code points of UTF-8 `text`, or false when it is not well-formed
 // (overlong forms, surrogates and cut characters included).
-bool DecodeUtf8(std::string_view text, QList<uint>& codePoints) {
-  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  const QString decoded = decoder(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
-  if (decoder.hasError()) return false;
-  codePoints = decoded.toUcs4();
+bool DecodeUtf8(std::string_view text, std::vector<char32_t>& codePoints) {
+  if (!IsUtf8(text)) return false;
+  for (size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) codePoint = codePoint << 6 | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    codePoints.push_back(codePoint);
+    at += length;
+  }
   return true;
 }
 
@@ -138,11 +142,11 @@ PsfFont PsfFont::Parse(std::string_view bytes) {
       bool inSequence = false;
       for (size_t part = at; part <= end;) {
         const size_t partEnd = std::min(bytes.find('\xFE', part), end);
-        QList<uint> codePoints;
+        std::vector<char32_t> codePoints;
         if (!DecodeUtf8(bytes.substr(part, partEnd - part), codePoints))
           throw PsfFontError("the Unicode table holds bad UTF-8 in the entry of glyph " + std::to_string(glyph));
         if (!inSequence)
-          for (const uint codePoint : codePoints) font.Map(codePoint, static_cast<int>(glyph));
+          for (const char32_t codePoint : codePoints) font.Map(codePoint, static_cast<int>(glyph));
         inSequence = true;
         part = partEnd + 1;
       }

@@ -2,13 +2,13 @@
 // alone, and --png pictures beside the text files.
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <sstream>
+#include <utility>
 
 #include "cli/Cli.h"
 #include "png/TextPicture.h"
-#include "png/TextPictureSession.h"
 #include "render/Render.h"
+#include "support/PngReadBack.h"
 #include "support/TempDir.h"
 
 namespace varnock {
@@ -36,10 +36,11 @@ class RenderNotesAndPictures : public ::testing::Test {
     return RunCli(args, context_, out_, err_);
   }
 
-  static QSize PictureSize(const std::string& png) {
-    QImage image;
-    EXPECT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG"));
-    return image.size();
+  // Width and height of PNG file `png`, as its decoder reads it.
+  static std::pair<int, int> PictureSize(const std::string& png) {
+    const std::optional<GreyPicture> image = test::ReadPng(png);
+    EXPECT_TRUE(image.has_value());
+    return image ? std::pair{image->width, image->height} : std::pair{0, 0};
   }
 
   test::TempDir exe_, out_dir_;
@@ -68,8 +69,7 @@ TEST_F(RenderNotesAndPictures, PngPicturesAreColumnsByLinesInCells) {
   const std::string nfoPng = out_dir_.Read("nl.nfo.png");
   const std::string dizPng = out_dir_.Read("file_id.diz.png");
 
-  // A second run may not replace them without --force; with it, it does, and
-  // the toolkit comes up again in the same process.
+  // A second run may not replace them without --force; with it, it does.
   ASSERT_EQ(Run({"--png"}), 2);
   EXPECT_NE(err_.str().find("nl.nfo exists"), std::string::npos) << err_.str();
   out_dir_.Write("nl.nfo.png", "old picture");
@@ -77,20 +77,19 @@ TEST_F(RenderNotesAndPictures, PngPicturesAreColumnsByLinesInCells) {
   EXPECT_EQ(out_dir_.Read("nl.nfo.png"), nfoPng);
 
   // The default look: 8x16 cells of the screen font.
-  EXPECT_EQ(PictureSize(nfoPng), QSize(82 * 8, 4 * 16));
-  EXPECT_EQ(PictureSize(dizPng), QSize(46 * 8, 11 * 16));
+  EXPECT_EQ(PictureSize(nfoPng), std::pair(82 * 8, 4 * 16));
+  EXPECT_EQ(PictureSize(dizPng), std::pair(46 * 8, 11 * 16));
 }
 
 TEST_F(RenderNotesAndPictures, PngFontChoosesTheLookAndAMissingFontFallsBackWithANote) {
-  const TextPictureSession session;
   const struct {
     const char* look;
-    QSize cell;
-  } looks[] = {{"vga", {8, 16}}, {"vga9", {9, 16}}, {"modern", {PictureCell().width, PictureCell().height}}};
+    TextPictureCell cell;
+  } looks[] = {{"vga", {8, 16}}, {"vga9", {9, 16}}, {"modern", PictureCell()}};
   for (const auto& l : looks) {
     SCOPED_TRACE(l.look);
     ASSERT_EQ(Run({"--png", "--force", "--png-font", l.look}), 0) << err_.str();
-    EXPECT_EQ(PictureSize(out_dir_.Read("file_id.diz.png")), QSize(46 * l.cell.width(), 11 * l.cell.height()));
+    EXPECT_EQ(PictureSize(out_dir_.Read("file_id.diz.png")), std::pair(46 * l.cell.width, 11 * l.cell.height));
   }
   const std::string modern = out_dir_.Read("nl.nfo.png");
 

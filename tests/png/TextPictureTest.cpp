@@ -3,12 +3,11 @@
 // screen font's frames join from cell to cell and line to line.
 #include <gtest/gtest.h>
 
-#include <QImage>
-
+#include "png/ModernFace.h"
 #include "png/PsfFixtures.h"
 #include "png/PsfFont.h"
 #include "png/TextPicture.h"
-#include "png/TextPictureSession.h"
+#include "support/PngReadBack.h"
 #include "support/TempDir.h"
 
 namespace varnock {
@@ -16,31 +15,21 @@ namespace {
 
 class TextPicture : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { session_ = new TextPictureSession; }
-  static void TearDownTestSuite() {
-    delete session_;
-    session_ = nullptr;
-  }
-
-  static QImage Decode(const std::string& png) {
-    QImage image;
-    EXPECT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG"));
-    return image;
+  static GreyPicture Decode(const std::string& png) {
+    std::optional<GreyPicture> image = test::ReadPng(png);
+    EXPECT_TRUE(image.has_value());
+    return image.value_or(GreyPicture());
   }
 
   // Pixels of cell (column, row) that are not paper black.
-  static int InkedPixels(const QImage& image, int column, int row, TextPictureCell cell) {
+  static int InkedPixels(const GreyPicture& image, int column, int row, TextPictureCell cell) {
     int inked = 0;
     for (int y = row * cell.height; y < (row + 1) * cell.height; ++y)
       for (int x = column * cell.width; x < (column + 1) * cell.width; ++x)
-        if (image.pixel(x, y) != qRgb(0, 0, 0)) ++inked;
+        if (image.At(x, y) != 0) ++inked;
     return inked;
   }
-
-  static TextPictureSession* session_;
 };
-
-TextPictureSession* TextPicture::session_ = nullptr;
 
 TEST_F(TextPicture, IsLongestLineByLineCountInCellsAndDecodesAsPng) {
   const TextPictureCell cell = PictureCell();
@@ -61,9 +50,11 @@ TEST_F(TextPicture, IsLongestLineByLineCountInCellsAndDecodesAsPng) {
     const std::string png = TextPicturePng(c.lines, CodePage::Cp866);
     ASSERT_GE(png.size(), 24u);
     EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1A\n");
-    const QImage image = Decode(png);
-    EXPECT_EQ(image.width(), c.columns * cell.width);
-    EXPECT_EQ(image.height(), c.rows * cell.height);
+    const GreyPicture image = Decode(png);
+    EXPECT_EQ(image.width, c.columns * cell.width);
+    EXPECT_EQ(image.height, c.rows * cell.height);
+    // The file holds the very picture drawn.
+    EXPECT_EQ(image.pixels, TextPictureImage(c.lines, CodePage::Cp866).pixels);
   }
 }
 
@@ -71,15 +62,15 @@ TEST_F(TextPicture, DrawsEachByteInItsCodePageOnTheCellGrid) {
   const TextPictureCell cell = PictureCell();
   // 0xDB is a full block in CP866 and the letter Ы in Windows-1251.
   const LineList lines = {" \xDB", "\xDB "};
-  const QImage dos = Decode(TextPicturePng(lines, CodePage::Cp866));
+  const GreyPicture dos = Decode(TextPicturePng(lines, CodePage::Cp866));
   const int wholeCell = cell.width * cell.height;
   EXPECT_EQ(InkedPixels(dos, 1, 0, cell), wholeCell);
   EXPECT_EQ(InkedPixels(dos, 0, 1, cell), wholeCell);
   EXPECT_EQ(InkedPixels(dos, 0, 0, cell), 0);
   EXPECT_EQ(InkedPixels(dos, 1, 1, cell), 0);
-  EXPECT_EQ(dos.pixel(cell.width, 0), qRgb(192, 192, 192));  // light grey ink
+  EXPECT_EQ(dos.At(cell.width, 0), 192);  // light grey ink
 
-  const QImage windows = Decode(TextPicturePng(lines, CodePage::Cp1251));
+  const GreyPicture windows = Decode(TextPicturePng(lines, CodePage::Cp1251));
   const int letter = InkedPixels(windows, 1, 0, cell);
   EXPECT_GT(letter, 0);
   EXPECT_LT(letter, wholeCell * 3 / 4);  // a letter, not a block
@@ -92,10 +83,58 @@ TEST_F(TextPicture, ControlBytesAndDeleteShowTheirScreenGlyphs) {
   const TextPictureCell cell = PictureCell();
   const std::string bytes = "\x7F\x01\x02\x03\x09\x10\x1F ";
   for (const CodePage page : {CodePage::Cp866, CodePage::Cp1251}) {
-    const QImage image = Decode(TextPicturePng({bytes}, page));
+    const GreyPicture image = Decode(TextPicturePng({bytes}, page));
     for (int column = 0; column + 1 < static_cast<int>(bytes.size()); ++column)
       EXPECT_GT(InkedPixels(image, column, 0, cell), 0) << column;
     EXPECT_EQ(InkedPixels(image, static_cast<int>(bytes.size()) - 1, 0, cell), 0);
+  }
+}
+
+// Every character either page holds has a glyph in the Modern look, drawn
+// inside its own cell: the cells on either side stay paper. Only the blank
+// characters (NUL, space, no-break space) leave their cell empty.
+TEST_F(TextPicture, ModernLookDrawsEveryByteInsideItsCell) {
+  const TextPictureCell cell = PictureCell();
+  for (const auto& [page, noBreakSpace] : {std::pair{CodePage::Cp866, 0xFF}, std::pair{CodePage::Cp1251, 0xA0}}) {
+    for (int byte = 0; byte < 256; ++byte) {
+      SCOPED_TRACE(::testing::Message() << (page == CodePage::Cp866 ? "CP866 " : "1251 ") << byte);
+      const GreyPicture image = TextPictureImage({std::string{' ', static_cast<char>(byte), ' '}}, page);
+      ASSERT_EQ(image.width, 3 * cell.width);
+      const bool blank = byte == 0x00 || byte == 0x20 || byte == noBreakSpace;
+      EXPECT_EQ(InkedPixels(image, 1, 0, cell) > 0, !blank);
+      EXPECT_EQ(InkedPixels(image, 0, 0, cell), 0);
+      EXPECT_EQ(InkedPixels(image, 2, 0, cell), 0);
+    }
+  }
+}
+
+// A picture font that cannot be read is named with its fault, never read
+// as a font.
+TEST_F(TextPicture, UnreadableModernFontIsRefusedWithItsPath) {
+  test::TempDir folder;
+  folder.Write("text.ttf", "not a font, only some words of text");
+  folder.Write("empty.ttf", "");
+  folder.Write("cut.ttf", std::string("\0\1\0\0\0\x10", 6));
+  const struct {
+    const char* file;
+    const char* fault;
+  } cases[] = {
+      {"none.ttf", "Cannot open file"},
+      {"text.ttf", "not a TrueType font"},
+      {"empty.ttf", "not a TrueType font"},
+      {"cut.ttf", "not a TrueType font"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = folder.File(c.file);
+    try {
+      ModernFace::Load(path);
+      ADD_FAILURE() << "read as a font";
+    } catch (const TextPictureError& e) {
+      const std::string message = e.what();
+      EXPECT_EQ(message.substr(0, message.find(": ") + 2), "Picture font \"" + path + "\": ");
+      EXPECT_NE(message.find(c.fault), std::string::npos) << message;
+    }
   }
 }
 
@@ -112,7 +151,7 @@ class ScreenPicture : public TextPicture {
     EXPECT_EQ(note, "");
     return font;
   }
-  static bool Inked(const QImage& image, int x, int y) { return image.pixel(x, y) != qRgb(0, 0, 0); }
+  static bool Inked(const GreyPicture& image, int x, int y) { return image.At(x, y) != 0; }
 };
 
 TEST_F(ScreenPicture, FrameLinesJoinAcrossCellsAndDownLines) {
@@ -125,20 +164,21 @@ TEST_F(ScreenPicture, FrameLinesJoinAcrossCellsAndDownLines) {
 
     // A double line: two pixel rows inked from the first cell's left edge
     // to the last cell's right edge, ninth columns included.
-    const QImage horizontal = TextPictureImage({"\xCD\xCD\xCD"}, CodePage::Cp866, font);
-    ASSERT_EQ(horizontal.size(), QSize(3 * cellWidth, 16));
+    const GreyPicture horizontal = TextPictureImage({"\xCD\xCD\xCD"}, CodePage::Cp866, font);
+    ASSERT_EQ(horizontal.width, 3 * cellWidth);
+    ASSERT_EQ(horizontal.height, 16);
     int lineRows = 0;
     for (int y = 0; y < 16; ++y) {
       if (!Inked(horizontal, 0, y)) continue;
       ++lineRows;
-      for (int x = 0; x < horizontal.width(); ++x) EXPECT_TRUE(Inked(horizontal, x, y)) << x << "," << y;
+      for (int x = 0; x < horizontal.width; ++x) EXPECT_TRUE(Inked(horizontal, x, y)) << x << "," << y;
     }
     EXPECT_EQ(lineRows, 2);
 
     // A single vertical line: its pixel columns inked from the top line's
     // first pixel row to the bottom line's last.
-    const QImage vertical = TextPictureImage({"\xB3", "\xB3", "\xB3"}, CodePage::Cp866, font);
-    ASSERT_EQ(vertical.height(), 48);
+    const GreyPicture vertical = TextPictureImage({"\xB3", "\xB3", "\xB3"}, CodePage::Cp866, font);
+    ASSERT_EQ(vertical.height, 48);
     int lineColumns = 0;
     for (int x = 0; x < cellWidth; ++x) {
       if (!Inked(vertical, x, 0)) continue;
@@ -166,7 +206,7 @@ TEST_F(ScreenPicture, NinthColumnCarriesLinesAndBlocksOnly) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << (c.page == CodePage::Cp866 ? "CP866 " : "1251 ") << int{c.byte});
-    const QImage image = TextPictureImage({std::string(1, static_cast<char>(c.byte))}, c.page, font);
+    const GreyPicture image = TextPictureImage({std::string(1, static_cast<char>(c.byte))}, c.page, font);
     int ninthInked = 0, eighthInked = 0;
     for (int y = 0; y < 16; ++y) {
       ninthInked += Inked(image, 8, y);
@@ -187,12 +227,11 @@ TEST_F(ScreenPicture, BytesReachTheGlyphOfTheirCharacter) {
   const int glyph = font.screenFont->GlyphOf(U'\u0410');
   ASSERT_GE(glyph, 0);
   for (const auto& [page, byte] : {std::pair{CodePage::Cp866, '\x80'}, std::pair{CodePage::Cp1251, '\xC0'}}) {
-    const QImage image = TextPictureImage({std::string(1, byte)}, page, font);
+    const GreyPicture image = Decode(TextPicturePng({std::string(1, byte)}, page, font));
     // Light grey on black, pixel for pixel.
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 8; ++x)
-        ASSERT_EQ(image.pixel(x, y), font.screenFont->Pixel(glyph, x, y) ? qRgb(192, 192, 192) : qRgb(0, 0, 0))
-            << x << "," << y;
+        ASSERT_EQ(image.At(x, y), font.screenFont->Pixel(glyph, x, y) ? 192 : 0) << x << "," << y;
   }
 }
 
@@ -201,8 +240,9 @@ TEST_F(ScreenPicture, BytesReachTheGlyphOfTheirCharacter) {
 TEST_F(ScreenPicture, MissingGlyphsAndAMissingFontFallBackToTheModernLook) {
   test::TempDir folder;
   folder.Write("one.psf", test::Psf2({.count = 2, .height = 16, .width = 8}, 2, {"", "A"}));
-  const QImage image = TextPictureImage({"AB"}, CodePage::Cp866, Font(PictureLook::Vga9, folder.File("one.psf")));
-  ASSERT_EQ(image.size(), QSize(18, 16));
+  const GreyPicture image = TextPictureImage({"AB"}, CodePage::Cp866, Font(PictureLook::Vga9, folder.File("one.psf")));
+  ASSERT_EQ(image.width, 18);
+  ASSERT_EQ(image.height, 16);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 8; ++x) ASSERT_EQ(Inked(image, x, y), (test::PatternRow(1, y) & (0x80 >> x)) != 0);
   int inked = 0;
