@@ -3,6 +3,7 @@
 
 #include "app/PreviewMemo.h"
 #include "platform/File.h"
+#include "platform/Path.h"
 #include "platform/Replacement.h"
 #include "platform/Text.h"
 #include "png/TextPicture.h"
@@ -20,7 +21,7 @@ void SavePreviewPicture(Dialogs& dialogs, const PreviewMemo& memo, const std::st
   const std::optional<std::string> path = dialogs.ChooseSaveFile(request);
   if (!path) return;
   if (FileExists(*path)) {
-    const std::string shortName = path->substr(path->find_last_of('/') + 1);
+    const std::string shortName = LastElement(*path);
     if (dialogs.ShowMessage("File " + EscapeControlCharacters(shortName) + " already exist. Overwrite?", "Warning",
                             MessageButtons::YesNo, MessageIcon::Warning) != MessageAnswer::Yes)
       return;
