@@ -1,5 +1,6 @@
 # Entry points: make run, make test, make bench, make format, make format-check,
-# make test-asan, make test-large, make fuzz (FUZZ_SECONDS per target, default 60).
+# make test-asan, make test-large, make fuzz (FUZZ_SECONDS per target, default 60),
+# make windows-check (MinGW-w64 and Wine).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -49,6 +50,13 @@ bench: build
 	@scripts/bench.sh $(BUILD)
 
 # The portable folder as varnock-<version>-linux-<arch>.tar.gz in $(BUILD).
+# The Win32 sources of the platform library built with MinGW-w64 and their
+# probe run under Wine; not part of `make test`.
+WINDOWS_BUILD ?= build-windows-check
+.PHONY: windows-check
+windows-check:
+	@scripts/windows-check.sh $(WINDOWS_BUILD)
+
 .PHONY: package
 package: build
 	@scripts/package.sh $(BUILD)

@@ -5,8 +5,8 @@
 
 namespace varnock {
 
-// The cores of the process's CPU set (a container's or taskset's limit),
-// never less than one.
+// The cores of the process's CPU set (a container's or taskset's limit; the
+// process's affinity mask on Windows), never less than one.
 size_t UsableCores();
 
 }  // namespace varnock

@@ -71,6 +71,10 @@ struct PathFacts {
   // The POSIX mode word (file type and permission bits) where the system
   // keeps one; 0 where it does not.
   std::uint32_t posixMode = 0;
+  // The file's own attribute bits where the system keeps them (read-only
+  // 0x01, hidden 0x02, system 0x04, folder 0x10, archive 0x20, as an archive
+  // stores them); 0 where it does not.
+  std::uint32_t attributes = 0;
   // Which file it is: two paths with the same device and inode reach one.
   std::uint64_t device = 0;
   std::uint64_t inode = 0;

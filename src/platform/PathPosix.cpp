@@ -9,9 +9,12 @@
 #include <cstdlib>
 
 #include "platform/File.h"
+#include "platform/FolderSeparators.h"
 #include "platform/Path.h"
 
 namespace varnock {
+
+const char* const kFolderSeparators = "/";
 
 std::string CurrentFolder() {
   std::vector<char> buffer(PATH_MAX + 1);

@@ -1,11 +1,8 @@
-// Short date formatting and parsing.
+// Short date formatting and parsing, the same on every system.
 #include "platform/ShortDate.h"
-
-#include <langinfo.h>
 
 #include <cctype>
 #include <cstdio>
-#include <ctime>
 
 #include "platform/Text.h"
 
@@ -58,19 +55,7 @@ bool IsValidDate(const Date& d) {
   return d.day <= days;
 }
 
-Date Today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
-
 ShortDateFormat::ShortDateFormat(std::string pattern) : pattern_(Widen(std::move(pattern))) {}
-
-ShortDateFormat ShortDateFormat::FromLocale() {
-  const char* fmt = nl_langinfo(D_FMT);
-  return ShortDateFormat((fmt && *fmt) ? fmt : "%m/%d/%Y");
-}
 
 const ShortDateFormat& ShortDateFormat::Current() {
   static const ShortDateFormat format = FromLocale();

@@ -1,5 +1,6 @@
 // Calendar dates and the user's short date format, fixed at start from the
-// process locale (LC_TIME's D_FMT with a two-digit year widened to four).
+// process locale (LC_TIME's D_FMT on POSIX, the user's short date on
+// Windows, with a two-digit year widened to four).
 #pragma once
 
 #include <compare>

@@ -1,7 +1,8 @@
-// SIGINT, SIGTERM and SIGHUP turned into a stop asked for, for the length of
-// a command that must end as any stopped packing ends. The header names no
-// system type: what each system keeps to put its handlers back stays in its
-// own source.
+// SIGINT, SIGTERM and SIGHUP (on Windows the console's Ctrl-C, Ctrl-Break
+// and closing) turned into a stop asked for, for the length of a command
+// that must end as any stopped packing ends. The header names no system
+// type: what each system keeps to put its handlers back stays in its own
+// source.
 #pragma once
 
 #include <memory>
@@ -14,6 +15,12 @@ namespace varnock {
 // limit is an ordinary write error. A stop signal that is ignored when one
 // begins (nohup, a background job) stays ignored. They nest: an inner one
 // keeps a signal the outer one has already received.
+//
+// On Windows the console's events take the signals' place: Ctrl-C is 1,
+// Ctrl-Break 2 and closing the console 3. Closing ends the process once the
+// system's few seconds of grace are over, so the handler holds it until the
+// outermost one ends or that time runs out. A Ctrl-C the process was started
+// to ignore stays ignored.
 class StopSignals {
  public:
   StopSignals();
@@ -23,7 +30,8 @@ class StopSignals {
 
   // The signal received since the outermost one began, or 0.
   static int Received();
-  // "SIGINT", "SIGTERM", "SIGHUP", or "a signal".
+  // "SIGINT", "SIGTERM", "SIGHUP" ("Ctrl-C", "Ctrl-Break", "closing the
+  // console" on Windows), or "a signal".
   static const char* Name(int signal);
 
  private:

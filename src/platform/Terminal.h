@@ -3,8 +3,8 @@
 
 namespace varnock {
 
-// True when the standard error stream is a terminal, where a progress line
-// can be rewritten in place.
+// True when the standard error stream is a terminal (a console on Windows),
+// where a progress line can be rewritten in place.
 bool ErrorStreamIsTerminal();
 
 }  // namespace varnock

@@ -1,9 +1,9 @@
 // The process's CPU set, with the machine's core count where it is unknown.
-#include "platform/Cores.h"
-
 #include <sched.h>
 
 #include <thread>
+
+#include "platform/Cores.h"
 
 namespace varnock {
 

@@ -1,7 +1,7 @@
 // Environment variables, POSIX form.
-#include "platform/Environment.h"
-
 #include <cstdlib>
+
+#include "platform/Environment.h"
 
 namespace varnock {
 

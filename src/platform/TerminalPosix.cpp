@@ -1,7 +1,7 @@
 // The terminal question, POSIX form.
-#include "platform/Terminal.h"
-
 #include <unistd.h>
+
+#include "platform/Terminal.h"
 
 namespace varnock {
 

@@ -1,0 +1,17 @@
+// Environment variables, Win32 form: names and values are UTF-8 inside.
+#include <stdlib.h>
+
+#include "platform/Environment.h"
+#include "platform/Win32Text.h"
+
+namespace varnock {
+
+void SetEnvironmentDefault(const char* name, const char* value) {
+  const std::wstring wideName = Utf16From(name);
+  if (::GetEnvironmentVariableW(wideName.c_str(), nullptr, 0) != 0) return;
+  ::SetEnvironmentVariableW(wideName.c_str(), Utf16From(value).c_str());
+  // The C runtime keeps its own copy, read by getenv in the libraries.
+  ::_wputenv_s(wideName.c_str(), Utf16From(value).c_str());
+}
+
+}  // namespace varnock
