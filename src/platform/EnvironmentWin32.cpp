@@ -9,8 +9,8 @@ namespace varnock {
 void SetEnvironmentDefault(const char* name, const char* value) {
   const std::wstring wideName = Utf16From(name);
   if (::GetEnvironmentVariableW(wideName.c_str(), nullptr, 0) != 0) return;
-  ::SetEnvironmentVariableW(wideName.c_str(), Utf16From(value).c_str());
-  // The C runtime keeps its own copy, read by getenv in the libraries.
+  // The C runtime keeps a copy of its own, which getenv reads; this sets
+  // both it and the process's.
   ::_wputenv_s(wideName.c_str(), Utf16From(value).c_str());
 }
 

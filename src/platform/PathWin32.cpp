@@ -133,7 +133,8 @@ std::string ResolvePath(const std::string& path) {
 std::vector<std::string> ListFolder(const std::string& folder) {
   std::vector<std::string> names;
   std::wstring pattern = Utf16From(folder.empty() ? "." : folder);
-  if (!IsSeparator(pattern.back())) pattern += L'\\';
+  // "C:" alone is the drive's current folder, not its root.
+  if (!IsSeparator(pattern.back()) && pattern.back() != L':') pattern += L'\\';
   pattern += L'*';
   WIN32_FIND_DATAW found{};
   const HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);

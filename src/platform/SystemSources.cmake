@@ -9,4 +9,4 @@ set(VARNOCK_PLATFORM_WIN32_SOURCES
   CoresWin32.cpp EnvironmentWin32.cpp ExeFolderWin32.cpp PathWin32.cpp ShortDateWin32.cpp StopSignalsWin32.cpp
   TerminalWin32.cpp Win32Text.cpp)
 # Built on every system: the shared halves the sources above complete.
-set(VARNOCK_PLATFORM_SHARED_SOURCES ExeFolder.cpp Path.cpp ShortDate.cpp Text.cpp)
+set(VARNOCK_PLATFORM_SHARED_SOURCES ExeFolder.cpp LocalePicture.cpp Path.cpp ShortDate.cpp Text.cpp)

@@ -4,6 +4,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/ExeFolder.h"
+#include "platform/LocalePicture.h"
 #include "platform/Replacement.h"
 #include "platform/ShortDate.h"
 #include "platform/TempFile.h"
@@ -173,10 +174,43 @@ TEST(ShortDate, FormatAndParse) {
   EXPECT_FALSE(IsValidDate({2023, 2, 29}));
 }
 
+// The pictures Windows locales give for their short dates, and the quoting,
+// weekdays and eras that a short date may hold.
+TEST(ShortDate, PatternFromLocalePicture) {
+  const struct {
+    const char* picture;
+    const char* pattern;
+  } cases[] = {
+      {"M/d/yyyy", "%m/%d/%Y"},
+      {"dd.MM.yyyy", "%d.%m.%Y"},
+      {"dd.MM.yy", "%d.%m.%Y"},
+      {"yyyy/MM/dd", "%Y/%m/%d"},
+      {"d-MMM-yy", "%d-%b-%Y"},
+      {"d MMMM yyyy", "%d %B %Y"},
+      {"yyyy'\xE5\xB9\xB4'M'\xE6\x9C\x88'd'\xE6\x97\xA5'", "%Y\xE5\xB9\xB4%m\xE6\x9C\x88%d\xE6\x97\xA5"},
+      {"dd 'de' MMMM", "%d de %B"},
+      {"'o''clock' d", "o'clock %d"},
+      {"''d''", "'%d'"},
+      {"'100%' d", "100%% %d"},
+      {"ddd, dd.MM.yyyy", "%d.%m.%Y"},
+      {"gg yyyy/M/d", "%Y/%m/%d"},
+      {"dddd", ""},
+      {"", ""},
+      {"'unclosed", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StrftimeFromLocalePicture(c.picture), c.pattern) << c.picture;
+  // What comes out reads back what it writes.
+  const ShortDateFormat format(StrftimeFromLocalePicture("d.M.yyyy"));
+  EXPECT_EQ(format.Format({2026, 3, 5}), "05.03.2026");
+  EXPECT_EQ(format.Parse("5.3.2026"), (Date{2026, 3, 5}));
+}
+
 TEST(Paths, SettingsFileAndExecutableFolder) {
   EXPECT_EQ(SettingsPathFor("/opt/varnock/varnock"), "/opt/varnock/varnock.ini");
   EXPECT_EQ(SettingsPathFor("/opt/v.1/varnock"), "/opt/v.1/varnock.ini");
   EXPECT_EQ(SettingsPathFor("/opt/varnock/Varnock.exe"), "/opt/varnock/Varnock.ini");
+  // A '\\' is part of a POSIX name, so the '.' before it begins an extension.
+  EXPECT_EQ(SettingsPathFor("/opt/v.1\\varnock"), "/opt/v.ini");
   const std::string folder = ExecutableFolder();
   ASSERT_FALSE(folder.empty());
   EXPECT_EQ(folder.back(), '/');
