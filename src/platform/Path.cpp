@@ -1,38 +1,56 @@
-// Path arithmetic on texts, the same on every system with "/" paths.
+// Path arithmetic on texts; what a separator and a root are, each system's
+// own source says (FolderSeparators.h).
 #include "platform/Path.h"
 
+#include <string_view>
 #include <vector>
+
+#include "platform/FolderSeparators.h"
 
 namespace varnock {
 
+namespace {
+
+bool IsSeparator(char c) { return std::string_view(kFolderSeparators).find(c) != std::string_view::npos; }
+
+}  // namespace
+
 std::string FolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
+  const size_t root = RootLength(path);
+  const auto slash = path.find_last_of(kFolderSeparators);
   if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
+  if (slash < root) return path.substr(0, root);
   return path.substr(0, slash);
 }
 
 std::string LastElement(const std::string& path) {
-  const auto slash = path.rfind('/');
+  const auto slash = path.find_last_of(kFolderSeparators);
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;
-  if (folder.back() == '/') return folder + name;
-  return folder + "/" + name;
+  if (IsSeparator(folder.back())) return folder + name;
+  return folder + kPreferredSeparator + name;
 }
 
-bool IsAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+bool IsAbsolutePath(const std::string& path) { return RootLength(path) > 0; }
 
 std::string WithoutTrailingSeparator(const std::string& folder) {
-  if (!folder.empty() && folder.back() == '/') return folder.substr(0, folder.size() - 1);
+  if (!folder.empty() && IsSeparator(folder.back())) return folder.substr(0, folder.size() - 1);
   return folder;
 }
 
-std::string JoinFolderName(const std::string& folder, const std::string& name) { return folder + "/" + name; }
+std::string JoinFolderName(const std::string& folder, const std::string& name) {
+  return folder + kPreferredSeparator + name;
+}
 
-std::string FolderAsNamed(const std::string& folder) { return folder.empty() ? "/" : folder; }
+std::string FolderAsNamed(const std::string& folder) {
+  // A root without its separator ("" on POSIX, "C:" on Windows) is named
+  // with it.
+  const std::string withSeparator = folder + kPreferredSeparator;
+  return RootLength(withSeparator) == withSeparator.size() ? withSeparator : folder;
+}
 
 std::string PathFrom(const std::string& folder, const std::string& path) {
   return IsAbsolutePath(path) ? path : JoinPath(folder, path);
@@ -42,7 +60,7 @@ std::vector<std::string> PathSegments(const std::string& path) {
   std::vector<std::string> parts;
   size_t start = 0;
   while (start <= path.size()) {
-    size_t slash = path.find('/', start);
+    size_t slash = path.find_first_of(kFolderSeparators, start);
     if (slash == std::string::npos) slash = path.size();
     if (slash > start) parts.push_back(path.substr(start, slash - start));
     start = slash + 1;
@@ -52,22 +70,22 @@ std::vector<std::string> PathSegments(const std::string& path) {
 
 std::string NormalizePath(const std::string& path) {
   if (path.empty()) return path;
-  const bool absolute = path[0] == '/';
+  const std::string root = path.substr(0, RootLength(path));
   std::vector<std::string> kept;
-  for (const std::string& part : PathSegments(path)) {
+  for (const std::string& part : PathSegments(path.substr(root.size()))) {
     if (part == ".") continue;
     if (part == "..") {
       if (!kept.empty() && kept.back() != "..") {
         kept.pop_back();
         continue;
       }
-      if (absolute) continue;
+      if (!root.empty()) continue;
     }
     kept.push_back(part);
   }
-  std::string out = absolute ? "/" : "";
+  std::string out = root;
   for (size_t i = 0; i < kept.size(); ++i) {
-    if (i > 0) out += '/';
+    if (i > 0) out += kPreferredSeparator;
     out += kept[i];
   }
   return out.empty() ? "." : out;

@@ -15,6 +15,9 @@
 namespace varnock {
 
 const char* const kFolderSeparators = "/";
+const char kPreferredSeparator = '/';
+
+size_t RootLength(const std::string& path) { return !path.empty() && path[0] == '/' ? 1 : 0; }
 
 std::string CurrentFolder() {
   std::vector<char> buffer(PATH_MAX + 1);

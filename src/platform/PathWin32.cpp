@@ -13,6 +13,23 @@
 namespace varnock {
 
 const char* const kFolderSeparators = "\\/";
+const char kPreferredSeparator = '\\';
+
+size_t RootLength(const std::string& path) {
+  const auto separator = [&](size_t i) { return i < path.size() && (path[i] == '\\' || path[i] == '/'); };
+  // A share: two separators, the server, one, the share, and the one after.
+  if (separator(0) && separator(1)) {
+    const size_t server = path.find_first_of(kFolderSeparators, 2);
+    if (server == std::string::npos) return path.size();
+    const size_t share = path.find_first_of(kFolderSeparators, server + 1);
+    return share == std::string::npos ? path.size() : share + 1;
+  }
+  if (separator(0)) return 1;
+  const bool letter = !path.empty() && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  // "C:name" is relative to the drive's current folder: no root of its own.
+  if (letter && path.size() >= 3 && path[1] == ':' && separator(2)) return 3;
+  return 0;
+}
 namespace {
 
 // The attribute bits an archive keeps of a file's own.

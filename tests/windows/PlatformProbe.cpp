@@ -196,6 +196,37 @@ void StopEvents() {
   Check(StopSignals::Received() == 0 || StopSignals::Received() == 2, "the inner scope's stop stays for the outer");
 }
 
+// Paths as Windows writes them: drives, shares, both separators.
+void PathTexts() {
+  const struct {
+    const char* path;
+    bool absolute;
+  } roots[] = {{"C:\\x", true}, {"c:/x", true}, {"\\\\srv\\share\\x", true}, {"\\x", true}, {"/x", true},
+               {"x\\y", false}, {"C:x", false}};
+  for (const auto& r : roots)
+    Check(IsAbsolutePath(r.path) == r.absolute,
+          std::string("\"") + r.path + "\" is " + (r.absolute ? "absolute" : "relative"));
+  const struct {
+    std::string got, want;
+  } texts[] = {
+      {FolderOf("C:\\a\\b.txt"), "C:\\a"},
+      {FolderOf("C:\\b.txt"), "C:\\"},
+      {FolderOf("\\\\srv\\share\\b.txt"), "\\\\srv\\share\\"},
+      {LastElement("C:\\a/b.txt"), "b.txt"},
+      {NormalizePath("C:\\a\\..\\b/./c"), "C:\\b\\c"},
+      {NormalizePath("C:\\..\\x"), "C:\\x"},
+      {NormalizePath("\\\\srv\\share\\..\\x"), "\\\\srv\\share\\x"},
+      {JoinPath("C:\\a", "b"), "C:\\a\\b"},
+      {JoinPath("C:\\a/", "b"), "C:\\a/b"},
+      {PathFrom("C:\\base", "Z:\\x"), "Z:\\x"},
+      {PathFrom("C:\\base", "x"), "C:\\base\\x"},
+      {WithoutTrailingSeparator("C:\\"), "C:"},
+      {FolderAsNamed("C:"), "C:\\"},
+      {JoinFolderName("C:", "n.nfo"), "C:\\n.nfo"},
+  };
+  for (const auto& t : texts) Check(t.got == t.want, "\"" + t.got + "\" is \"" + t.want + "\"");
+}
+
 }  // namespace
 }  // namespace varnock
 
@@ -208,6 +239,7 @@ int wmain(int argc, wchar_t** argv) {
   DatesAndTimes();
   EnvironmentDefaults();
   StopEvents();
+  PathTexts();
   std::printf("%s: %d failed\n", failures == 0 ? "PASSED" : "FAILED", failures);
   return failures == 0 ? 0 : 1;
 }
