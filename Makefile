@@ -55,6 +55,7 @@ bench: build
 WINDOWS_BUILD ?= build-windows-check
 .PHONY: windows-check
 windows-check:
+	@scripts/install-deps.sh windows
 	@scripts/windows-check.sh $(WINDOWS_BUILD)
 
 .PHONY: package
