@@ -214,7 +214,7 @@ std::string ReadWholeFile(const std::string& path, std::uint64_t limit) {
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
   struct stat st {};
   if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
-  return FileIdentity{st.st_dev, st.st_ino};
+  return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

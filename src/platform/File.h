@@ -104,8 +104,10 @@ std::string ReadWholeFile(const std::string& path, std::uint64_t limit = kDefaul
 // Which file a path reaches (links followed): two paths name one file when
 // their identities are equal.
 struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
+  // The volume and the file on it: a device and an inode on POSIX, a
+  // volume serial and a file index on Windows.
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
   bool operator==(const FileIdentity&) const = default;
 };
 std::optional<FileIdentity> IdentityOf(const std::string& path);

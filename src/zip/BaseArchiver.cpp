@@ -233,7 +233,7 @@ void TBaseArchiver::AddByMask(const std::string& fileMask, std::uint16_t searchA
     // The search's look at each file is the only one before it is opened.
     SearchFiles(request, [&](const std::string& path, const SourceFacts& facts) {
       if (Excluded(path, exclusionMask)) return;
-      const FileIdentity identity{static_cast<dev_t>(facts.device), static_cast<ino_t>(facts.inode)};
+      const FileIdentity identity{facts.device, facts.inode};
       for (const FileIdentity& self : selves)
         if (identity == self) return;
       bool confirm = true;
