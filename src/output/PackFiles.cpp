@@ -1,6 +1,7 @@
 // Open, add, test, close, in one place for every caller.
 #include "output/PackFiles.h"
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -27,25 +28,53 @@ void CloseArchive(TZipArchiver& archiver, const PackOutcome& outcome) {
     archiver.Close();
 }
 
-}  // namespace
+// Where the job's relative files are taken from, as the component takes them.
+std::string BaseFolderOf(const PackJob& job) {
+  return !job.baseFolder.empty() && FolderExists(job.baseFolder) ? job.baseFolder : CurrentFolder();
+}
 
-std::string ArchiveAmongFiles(const PackJob& job) {
+// ArchiveAmongFiles with each file's identity asked of `identityOf` (its
+// index in the job and its full path).
+std::string ArchiveAmongFiles(
+    const PackJob& job, const std::string& base,
+    const std::function<std::optional<FileIdentity>(size_t, const std::string&)>& identityOf) {
   const std::string self = FullPathOf(job.archive);
   // Looked at once: with no archive there, only its own name can be it, and
   // the files need no look of their own.
   const std::optional<FileIdentity> selfIdentity = IdentityOf(self);
-  const std::string base = !job.baseFolder.empty() && FolderExists(job.baseFolder) ? job.baseFolder : CurrentFolder();
-  for (const std::string& file : job.files) {
-    const std::string path = FullPathOf(PathFrom(base, file));
-    if (path == self || (selfIdentity && IdentityOf(path) == selfIdentity))
+  for (size_t i = 0; i < job.files.size(); ++i) {
+    const std::string path = FullPathOf(PathFrom(base, job.files[i]));
+    if (path == self || (selfIdentity && identityOf(i, path) == selfIdentity))
       return "The archive \"" + EscapeControlCharacters(job.archive) + "\" is also one of the files to pack";
   }
   return {};
 }
 
+}  // namespace
+
+std::string ArchiveAmongFiles(const PackJob& job) {
+  return ArchiveAmongFiles(job, BaseFolderOf(job), [](size_t, const std::string& path) { return IdentityOf(path); });
+}
+
 PackOutcome PackFiles(TZipArchiver& archiver, const PackJob& job, PackProgress* progress) {
   PackOutcome outcome;
-  if (const std::string refusal = ArchiveAmongFiles(job); !refusal.empty()) {
+  // Each file is looked at once before it is opened: whether it is the
+  // archive itself, its size for the progress, whether it is there for
+  // `admit`, its facts for the entry.
+  const std::string base = BaseFolderOf(job);
+  std::vector<std::optional<SourceFacts>> found;
+  std::vector<std::uint64_t> sizes;
+  found.reserve(job.files.size());
+  sizes.reserve(job.files.size());
+  for (const std::string& file : job.files) {
+    found.push_back(InspectSource(PathFrom(base, file)));
+    sizes.push_back(found.back() && found.back()->isRegular ? found.back()->size : 0);
+  }
+  const auto foundIdentity = [&](size_t i, const std::string&) -> std::optional<FileIdentity> {
+    if (!found[i]) return std::nullopt;
+    return FileIdentity{found[i]->device, found[i]->inode};
+  };
+  if (const std::string refusal = ArchiveAmongFiles(job, base, foundIdentity); !refusal.empty()) {
     outcome.error = std::make_exception_ptr(std::runtime_error(refusal));
     return outcome;
   }
@@ -57,17 +86,6 @@ PackOutcome PackFiles(TZipArchiver& archiver, const PackJob& job, PackProgress* 
     return outcome;
   }
   archiver.SetBaseDir(job.baseFolder);
-  // Each file is looked at once before it is opened: its size for the
-  // progress, whether it is there for `admit`, its facts for the entry.
-  const std::string base = !job.baseFolder.empty() && FolderExists(job.baseFolder) ? job.baseFolder : CurrentFolder();
-  std::vector<std::optional<SourceFacts>> found;
-  std::vector<std::uint64_t> sizes;
-  found.reserve(job.files.size());
-  sizes.reserve(job.files.size());
-  for (const std::string& file : job.files) {
-    found.push_back(InspectSource(PathFrom(base, file)));
-    sizes.push_back(found.back() && found.back()->isRegular ? found.back()->size : 0);
-  }
   PackProgressFeed feed(archiver, progress, job.files, sizes);
   // An Abort the component was given ends packing as well: its update is
   // gone, and a file added after it would open an update of its own.

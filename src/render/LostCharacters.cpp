@@ -10,16 +10,14 @@
 namespace varnock {
 namespace {
 
-// Each character becomes one byte, so a "?" more than the text had is one
-// it lost.
-bool Loses1251(const std::string& text) {
-  const std::string bytes = Utf8ToCodePage(CodePage::Cp1251, text, '?');
-  return std::count(bytes.begin(), bytes.end(), '?') > std::count(text.begin(), text.end(), '?');
+// Each character becomes one byte of `ansi` (the text in Windows-1251), so
+// a "?" more than the text had is one it lost.
+bool Loses1251(const std::string& text, const std::string& ansi) {
+  return std::count(ansi.begin(), ansi.end(), '?') > std::count(text.begin(), text.end(), '?');
 }
 
-bool LosesCp866(const std::string& text) {
-  const std::string bytes = Utf8ToCodePage(CodePage::Cp1251, text, '?');
-  return std::any_of(bytes.begin(), bytes.end(), [](char c) {
+bool LosesCp866(const std::string& ansi) {
+  return std::any_of(ansi.begin(), ansi.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte != 0x7F && Cp1251ToCp866[byte] == 0x7F;
   });
@@ -38,8 +36,9 @@ LostCharacterFields FieldsLosingCharacters(const TReleaseInfo& record, Charset c
   for (const ReleaseField& field : kReleaseFields) {
     if (field.placeholder == 0 || field.text == nullptr) continue;
     const std::string& text = record.*field.text;
-    if (Loses1251(text)) lost.cp1251.emplace_back(field.caption);
-    if (charset == Charset::Cp866 && field.dosConverted && LosesCp866(text)) lost.cp866.emplace_back(field.caption);
+    const std::string ansi = Utf8ToCodePage(CodePage::Cp1251, text, '?');
+    if (Loses1251(text, ansi)) lost.cp1251.emplace_back(field.caption);
+    if (charset == Charset::Cp866 && field.dosConverted && LosesCp866(ansi)) lost.cp866.emplace_back(field.caption);
   }
   return lost;
 }
@@ -47,7 +46,10 @@ LostCharacterFields FieldsLosingCharacters(const TReleaseInfo& record, Charset c
 std::vector<std::string> ProjectFieldsLosingCharacters(const TReleaseInfo& record) {
   std::vector<std::string> lost;
   for (const ReleaseField& field : kReleaseFields)
-    if (field.text != nullptr && Loses1251(record.*field.text)) lost.emplace_back(field.caption);
+    if (field.text != nullptr) {
+      const std::string& text = record.*field.text;
+      if (Loses1251(text, Utf8ToCodePage(CodePage::Cp1251, text, '?'))) lost.emplace_back(field.caption);
+    }
   return lost;
 }
 

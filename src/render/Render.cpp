@@ -10,9 +10,17 @@
 
 namespace varnock {
 
+namespace {
+
+// Windows-1251 bytes of a value as the notes of `charset` hold them.
+std::string InPage(std::string ansi, Charset charset, bool dosConverted) {
+  return charset == Charset::Cp866 && dosConverted ? RecodeChars(ansi, Cp1251ToCp866) : ansi;
+}
+
+}  // namespace
+
 std::string PageBytes(std::string_view utf8, Charset charset, bool dosConverted) {
-  std::string bytes = Utf8ToCodePage(CodePage::Cp1251, utf8, '?');
-  return charset == Charset::Cp866 && dosConverted ? RecodeChars(bytes, Cp1251ToCp866) : bytes;
+  return InPage(Utf8ToCodePage(CodePage::Cp1251, utf8, '?'), charset, dosConverted);
 }
 
 void RemoveAt(std::string& line, long column, long count) {
@@ -63,13 +71,13 @@ Slot SingleSlot(char letter, Rule rule, const std::string& text, bool dosConvert
   slot.placeholder = std::string("{") + letter + "}";
   slot.rule = rule;
   slot.skipped = !neverSkipped && text.empty();
-  const std::string ansi = Utf8ToCodePage(CodePage::Cp1251, text, '?');
-  slot.value = PageBytes(text, charset, dosConverted);
+  std::string ansi = Utf8ToCodePage(CodePage::Cp1251, text, '?');
   slot.length = static_cast<long>(ansi.size());
+  slot.value = InPage(std::move(ansi), charset, dosConverted);
   return slot;
 }
 
-Slot BlockSlot(char letter, const std::string& text, bool wraps, Charset charset) {
+Slot BlockSlot(char letter, const std::string& text, bool wraps, bool dosConverted, Charset charset) {
   Slot slot;
   slot.placeholder = std::string("{") + letter + "}";
   slot.rule = Rule::Block;
@@ -79,7 +87,7 @@ Slot BlockSlot(char letter, const std::string& text, bool wraps, Charset charset
   // each: the Windows-1251 text decides, and CP866 keeps its lengths.
   for (const std::string& line : MemoLines(Utf8ToCodePage(CodePage::Cp1251, text, '?'), wraps)) {
     slot.lineLengths.push_back(static_cast<long>(line.size()));
-    slot.lines.push_back(charset == Charset::Cp866 ? RecodeChars(line, Cp1251ToCp866) : line);
+    slot.lines.push_back(InPage(line, charset, dosConverted));
   }
   slot.skipped = slot.lines.empty();
   return slot;
@@ -101,7 +109,7 @@ std::vector<Slot> SlotTable(const TReleaseInfo& r, TemplateKind kind, Charset cs
     if (field.kind == FieldKind::Date) {
       t.push_back(SingleSlot(letter, Rule::Overwrite, date, field.dosConverted, cs, true));
     } else if (field.kind == FieldKind::Memo) {
-      t.push_back(BlockSlot(letter, r.*field.text, field.wraps, cs));
+      t.push_back(BlockSlot(letter, r.*field.text, field.wraps, field.dosConverted, cs));
     } else {
       const Rule rule = kind == TemplateKind::Nfo && CentredInNfo(letter) ? Rule::Centre : Rule::Overwrite;
       t.push_back(SingleSlot(letter, rule, r.*field.text, field.dosConverted, cs));
