@@ -51,12 +51,12 @@ class OutputButtonsTest : public WindowTest {
 // A source file that cannot be opened for reading.
 struct UnreadableFile : FailingFileLayer {
   std::string path;
-  int Open(const std::string& name, int flags, int mode) override {
-    if (name == path && !(flags & O_CREAT)) {
-      errno = EIO;
-      return -1;
+  FileHandle OpenRead(const std::string& name, OsError& error) override {
+    if (name == path) {
+      error = OsErrorFor(Fault::kIo);
+      return FileHandle{};
     }
-    return FailingFileLayer::Open(name, flags, mode);
+    return FailingFileLayer::OpenRead(name, error);
   }
 };
 
@@ -141,7 +141,7 @@ TEST_F(OutputButtonsTest, WholeRoadOfOneRelease) {
   dialogs_.SetNextFolder(release + "/release.exe");
   Click("btSave");
   EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Varnock|Cannot create file \"" + release +
-                                                       "/release.exe/xyz.nfo\". " + SystemReason(ENOTDIR)});
+                                                       "/release.exe/xyz.nfo\". " + SystemReason(Fault::kNotAFolder)});
   EXPECT_EQ(window_->Session().OutputFolder(), release + "/");
   EXPECT_FALSE(window_->Session().ZipArchiver().Active());
 }

@@ -81,12 +81,12 @@ TEST_F(WindowTest, ADataFileThatCannotBeReadStopsStartUpButKeepsWhatWasFilled) {
   CopyShippedData();
   CopyShippedTemplates();
   struct RefuseOs : FailingFileLayer {
-    int Open(const std::string& path, int flags, int mode) override {
+    FileHandle OpenRead(const std::string& path, OsError& error) override {
       if (path.size() >= 6 && path.compare(path.size() - 6, 6, "OS.dat") == 0) {
-        errno = EACCES;
-        return -1;
+        error = OsErrorFor(Fault::kAccessDenied);
+        return FileHandle{};
       }
-      return FailingFileLayer::Open(path, flags, mode);
+      return FailingFileLayer::OpenRead(path, error);
     }
   } layer;
   {

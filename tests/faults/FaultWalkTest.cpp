@@ -189,7 +189,7 @@ TEST(WriteWalk, SaveWritesEachPageWholeOrNotAtAll) {
                     "Error|Can't create file!"};
       } else {
         const std::string failed = nfoWritten ? dir.File("out/file_id.diz") : dir.File("out/XYZ.nfo");
-        expected = {"Cannot create file \"" + failed + "\". " + SystemReason(ENOSPC)};
+        expected = {"Cannot create file \"" + failed + "\". " + SystemReason(Fault::kNoSpace)};
       }
       ASSERT_EQ(boxes, expected) << "after " << budget << " bytes";
       const std::string keptNfo = nfoWritten ? nfo : (replacing ? oldNfo : "");

@@ -371,7 +371,7 @@ TEST_F(PackReleaseTest, ErrorsOfOpenAndAddReachTheGenericReport) {
   dialogs_.SetNextFileNames(AllThree());
   EXPECT_FALSE(Pack());
   EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Varnock|Cannot create file \"" + Out() + kArchive + "\". " +
-                                                       SystemReason(EISDIR)});
+                                                       SystemReason(Fault::kIsFolder)});
   EXPECT_TRUE(dialogs_.OpenedFolders().empty());
   EXPECT_FALSE(archiver_.Active());
 
@@ -389,7 +389,7 @@ TEST_F(PackReleaseTest, ErrorsOfOpenAndAddReachTheGenericReport) {
   ASSERT_EQ(dialogs_.Messages().size(), 1u);
   EXPECT_EQ(dialogs_.Messages()[0].caption, "Varnock");
   const std::string& report = dialogs_.Messages()[0].text;
-  EXPECT_NE(report.find(SystemReason(ENOSPC)), std::string::npos) << report;
+  EXPECT_NE(report.find(SystemReason(Fault::kNoSpace)), std::string::npos) << report;
   const std::string noArchive = ". No archive was written.";
   ASSERT_GE(report.size(), noArchive.size());
   EXPECT_EQ(report.substr(report.size() - noArchive.size()), noArchive) << report;
@@ -402,7 +402,7 @@ TEST_F(PackReleaseTest, ErrorsOfOpenAndAddReachTheGenericReport) {
   dialogs_.SetNextFileNames({folder_.File("gone/app.exe")});
   EXPECT_FALSE(Pack());
   EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Varnock|Cannot change to folder \"" + folder_.File("gone") +
-                                                       "\". " + SystemReason(ENOENT)});
+                                                       "\". " + SystemReason(Fault::kNotFound)});
 }
 
 // One update that stops before it is written gives nothing the archive's
@@ -439,17 +439,17 @@ TEST(PackFilesStopped, LeavesTheArchiveAnotherRunFinished) {
 // Remembers every rename onto a name and every removal of one.
 class NameTouches : public FileLayer {
  public:
-  int Rename(const std::string& from, const std::string& to) override {
+  bool Commit(const std::string& from, const std::string& to, OsError& error) override {
     touched.push_back(to);
-    return FileLayer::Rename(from, to);
+    return FileLayer::Commit(from, to, error);
   }
-  int RenameNoReplace(const std::string& from, const std::string& to) override {
+  bool CommitIfAbsent(const std::string& from, const std::string& to, OsError& error) override {
     touched.push_back(to);
-    return FileLayer::RenameNoReplace(from, to);
+    return FileLayer::CommitIfAbsent(from, to, error);
   }
-  int Unlink(const std::string& path) override {
+  bool Remove(const std::string& path, OsError& error) override {
     touched.push_back(path);
-    return FileLayer::Unlink(path);
+    return FileLayer::Remove(path, error);
   }
   std::vector<std::string> touched;
 };

@@ -143,7 +143,7 @@ TEST_F(SaveNotesTest, TrailingSeparatorAndTheRoot) {
   dialogs_.SetNextFolder("/");
   EXPECT_FALSE(Save(kNewStyle));
   EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Varnock|Cannot create file \"/varnock-save-root-test.nfo\". " +
-                                                       SystemReason(ENOSPC)});
+                                                       SystemReason(Fault::kNoSpace)});
   EXPECT_EQ(lastSaveFolder_, "/");
   EXPECT_EQ(outputFolder_, Dir() + "/");
   EXPECT_TRUE(dialogs_.OpenedFolders().empty());
@@ -269,7 +269,7 @@ TEST_F(SaveNotesTest, NewFileThatCannotBeWrittenEndsSaveWithTheGenericReport) {
   EXPECT_FALSE(Save(kNewStyle));
   EXPECT_EQ(dialogs_.Boxes(),
             std::vector<std::string>{"Varnock|Cannot create file \"" + folder_.File("plain.txt/XYZ.nfo") + "\". " +
-                                     SystemReason(ENOTDIR)});
+                                     SystemReason(Fault::kNotAFolder)});
   EXPECT_EQ(dialogs_.FolderRequests().size(), 1u);
   EXPECT_EQ(lastSaveFolder_, folder_.File("plain.txt")) << "keeps the folder just chosen";
   EXPECT_EQ(outputFolder_, "/exe/Output/");
@@ -280,8 +280,8 @@ TEST_F(SaveNotesTest, NewFileThatCannotBeWrittenEndsSaveWithTheGenericReport) {
   dialogs_.ClearRecords();
   dialogs_.SetNextFolder(Dir());
   EXPECT_FALSE(Save(kPlain));
-  EXPECT_EQ(dialogs_.Boxes(),
-            std::vector<std::string>{"Varnock|Cannot create file \"" + Dir() + "/XYZ.nfo\". " + SystemReason(EISDIR)});
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Varnock|Cannot create file \"" + Dir() + "/XYZ.nfo\". " +
+                                                       SystemReason(Fault::kIsFolder)});
   EXPECT_FALSE(FileExists(Dir() + "/file_id.diz")) << "the DIZ step is skipped";
 
   // The disk fills up on the DIZ: the NFO is whole, the DIZ not there at all.
@@ -294,7 +294,7 @@ TEST_F(SaveNotesTest, NewFileThatCannotBeWrittenEndsSaveWithTheGenericReport) {
   dialogs_.SetNextFolder(Dir());
   EXPECT_FALSE(Save(kPlain));
   EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Varnock|Cannot create file \"" + Dir() + "/file_id.diz\". " +
-                                                       SystemReason(ENOSPC)});
+                                                       SystemReason(Fault::kNoSpace)});
   EXPECT_EQ(folder_.Read("out/XYZ.nfo"), pages_.nfo);
   EXPECT_EQ(NamesIn(Dir()), 2u) << "keep and the NFO; no DIZ and no temporary file";
   EXPECT_EQ(outputFolder_, "/exe/Output/");

@@ -249,7 +249,8 @@ TEST(WriteFileAtomically, ModesAndReadOnlyFiles) {
     WriteFileAtomically(dir.File("locked"), "new");
     FAIL();
   } catch (const FileError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + dir.File("locked") + "\". " + SystemReason(EACCES));
+    EXPECT_EQ(std::string(e.what()),
+              "Cannot create file \"" + dir.File("locked") + "\". " + SystemReason(Fault::kAccessDenied));
   }
   EXPECT_EQ(dir.Read("locked"), "old");
   const struct {

@@ -280,7 +280,7 @@ TEST(ReplacingOutputs, NamesUpToTheLongestAreWritten) {
   EXPECT_EQ(Names(dir).size(), std::size(names));
 
   const std::string tooLong(256, 'g');
-  EXPECT_EQ(WriteError(dir.File(tooLong)), Refused(dir.File(tooLong), SystemReason(ENAMETOOLONG)));
+  EXPECT_EQ(WriteError(dir.File(tooLong)), Refused(dir.File(tooLong), SystemReason(Fault::kNameTooLong)));
   EXPECT_EQ(Names(dir).size(), std::size(names));
 }
 

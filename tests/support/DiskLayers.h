@@ -3,10 +3,7 @@
 // bytes for everything under one folder.
 #pragma once
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +20,9 @@ namespace varnock::test {
 // only make them slow, and what they show does not depend on it.
 class NoSyncFailingLayer : public FailingFileLayer {
  public:
-  int Sync(int fd) override { return failSync ? FailingFileLayer::Sync(fd) : 0; }
+  bool Flush(FileHandle file, OsError& error) override {
+    return failSync ? FailingFileLayer::Flush(file, error) : true;
+  }
 };
 
 // Runs a multi-write operation once, without failures, and keeps what the
@@ -38,19 +37,19 @@ class StateRecorder : public NoSyncFailingLayer {
   };
   std::vector<State> states;
 
-  ssize_t Write(int fd, const void* buffer, size_t count) override {
-    const ssize_t n = NoSyncFailingLayer::Write(fd, buffer, count);
+  std::int64_t Write(FileHandle file, const void* buffer, std::size_t count, OsError& error) override {
+    const std::int64_t n = NoSyncFailingLayer::Write(file, buffer, count, error);
     if (n > 0) written_ += static_cast<std::uint64_t>(n);
     return n;
   }
-  int Rename(const std::string& from, const std::string& to) override {
-    const int result = NoSyncFailingLayer::Rename(from, to);
-    if (result == 0) {
-      std::ifstream in(to, std::ios::binary);
+  bool Commit(const std::string& from, const std::string& to, OsError& error) override {
+    const bool done = NoSyncFailingLayer::Commit(from, to, error);
+    if (done) {
+      std::ifstream in(std::filesystem::u8path(to), std::ios::binary);
       states.push_back({committed_, written_, std::string(std::istreambuf_iterator<char>(in), {})});
       committed_ = written_;
     }
-    return result;
+    return done;
   }
 
  private:
@@ -59,68 +58,78 @@ class StateRecorder : public NoSyncFailingLayer {
 };
 
 // A disk with `freeBytes` left for the files under `folder`: a write that
-// would grow them past that writes what fits and then fails with ENOSPC,
+// would grow them past that writes what fits and then fails for want of
+// space,
 // and cutting a file gives its room back, as on a small real disk.
 class SmallDiskLayer : public FileLayer {
  public:
   SmallDiskLayer(std::string folder, std::uint64_t freeBytes)
       : folder_(std::move(folder)), capacity_(UsedBytes() + freeBytes) {}
 
-  int Open(const std::string& path, int flags, int mode) override {
-    const int fd = FileLayer::Open(path, flags, mode);
-    if (fd >= 0 && path.rfind(folder_, 0) == 0) watched_.insert(fd);
-    return fd;
+  FileHandle OpenRewrite(const std::string& path, OsError& error) override {
+    return Watched(path, FileLayer::OpenRewrite(path, error));
   }
-  int MakeTemp(std::string& pathTemplate) override {
-    const int fd = FileLayer::MakeTemp(pathTemplate);
-    if (fd >= 0 && pathTemplate.rfind(folder_, 0) == 0) watched_.insert(fd);
-    return fd;
+  FileHandle Create(const std::string& path, std::uint32_t mode, OsError& error) override {
+    return Watched(path, FileLayer::Create(path, mode, error));
   }
-  int Close(int fd) override {
-    watched_.erase(fd);
-    return FileLayer::Close(fd);
+  FileHandle CreateSibling(std::string& pathTemplate, OsError& error) override {
+    const FileHandle file = FileLayer::CreateSibling(pathTemplate, error);
+    return Watched(pathTemplate, file);
   }
-  int Sync(int) override { return 0; }
-  int Allocate(int fd, off_t length) override {
-    if (!watched_.count(fd)) return FileLayer::Allocate(fd, length);
-    struct stat st {};
-    ::fstat(fd, &st);
-    const std::uint64_t used = UsedBytes();
-    const std::uint64_t room = capacity_ > used ? capacity_ - used : 0;
-    if (length > st.st_size && static_cast<std::uint64_t>(length - st.st_size) > room) {
-      errno = ENOSPC;
-      return -1;
+  bool Close(FileHandle file, OsError& error) override {
+    watched_.erase(file);
+    return FileLayer::Close(file, error);
+  }
+  bool Flush(FileHandle, OsError&) override { return true; }
+  bool Reserve(FileHandle file, std::uint64_t length, OsError& error) override {
+    if (!watched_.count(file)) return FileLayer::Reserve(file, length, error);
+    const std::uint64_t size = SizeOf(file);
+    if (length > size && length - size > Room()) {
+      error = OsErrorFor(Fault::kNoSpace);
+      return false;
     }
-    return FileLayer::Allocate(fd, length);
+    return FileLayer::Reserve(file, length, error);
   }
-  ssize_t Write(int fd, const void* buffer, size_t count) override {
-    if (!watched_.count(fd)) return FileLayer::Write(fd, buffer, count);
-    struct stat st {};
-    ::fstat(fd, &st);
-    const off_t position = ::lseek(fd, 0, SEEK_CUR);
-    const std::uint64_t used = UsedBytes();
-    const std::uint64_t room = capacity_ > used ? capacity_ - used : 0;
+  std::int64_t Write(FileHandle file, const void* buffer, std::size_t count, OsError& error) override {
+    if (!watched_.count(file)) return FileLayer::Write(file, buffer, count, error);
+    const std::uint64_t size = SizeOf(file);
+    const std::int64_t position = FileLayer::Seek(file, 0, SeekFrom::kCurrent, error);
+    if (position < 0) return -1;
     // Bytes that overwrite the file's own bytes need no new room.
-    const std::uint64_t inside = st.st_size > position ? static_cast<std::uint64_t>(st.st_size - position) : 0;
-    const std::uint64_t allowed = std::min<std::uint64_t>(count, inside + room);
+    const std::uint64_t at = static_cast<std::uint64_t>(position);
+    const std::uint64_t inside = size > at ? size - at : 0;
+    const std::uint64_t allowed = std::min<std::uint64_t>(count, inside + Room());
     if (allowed == 0) {
-      errno = ENOSPC;
+      error = OsErrorFor(Fault::kNoSpace);
       return -1;
     }
-    return FileLayer::Write(fd, buffer, static_cast<size_t>(allowed));
+    return FileLayer::Write(file, buffer, static_cast<size_t>(allowed), error);
   }
 
  private:
+  FileHandle Watched(const std::string& path, FileHandle file) {
+    if (file.IsOpen() && path.rfind(folder_, 0) == 0) watched_.insert(file);
+    return file;
+  }
+  std::uint64_t SizeOf(FileHandle file) {
+    HandleFacts facts;
+    OsError ignored;
+    return FileLayer::Inspect(file, facts, ignored) ? facts.stamp.size : 0;
+  }
+  std::uint64_t Room() const {
+    const std::uint64_t used = UsedBytes();
+    return capacity_ > used ? capacity_ - used : 0;
+  }
   std::uint64_t UsedBytes() const {
     std::uint64_t used = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_))
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::u8path(folder_)))
       if (entry.is_regular_file()) used += entry.file_size();
     return used;
   }
 
   std::string folder_;
   std::uint64_t capacity_;
-  std::set<int> watched_;
+  std::set<FileHandle> watched_;
 };
 
 // A small disk in a folder that takes no new files (as a folder the user may
@@ -128,9 +137,9 @@ class SmallDiskLayer : public FileLayer {
 class NoNewFilesSmallDisk : public SmallDiskLayer {
  public:
   using SmallDiskLayer::SmallDiskLayer;
-  int MakeTemp(std::string&) override {
-    errno = EACCES;
-    return -1;
+  FileHandle CreateSibling(std::string&, OsError& error) override {
+    error = OsErrorFor(Fault::kAccessDenied);
+    return FileHandle{};
   }
 };
 

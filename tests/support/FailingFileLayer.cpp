@@ -1,12 +1,12 @@
 // The failing file layer: every fault it knows, each off until a test sets it.
 #include "support/FailingFileLayer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Path.h"
 
 namespace varnock::test {
 namespace {
@@ -15,75 +15,106 @@ namespace {
 // "<folder>/<name>"; faults aimed at the archive's name hit the file that
 // becomes it.
 std::string TargetOfSibling(const std::string& path) {
-  const auto slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string name = LastElement(path);
+  const std::string folder = path.substr(0, path.size() - name.size());
   if (name.size() < 12 || name[0] != '.' || name.compare(name.size() - 10, 4, ".vk-") != 0) return path;
   return folder + name.substr(1, name.size() - 11);
 }
 
-// Descriptors opened before the layer was installed are known by their link.
-std::string PathOfDescriptor(int fd) {
-  char buffer[4096];
-  const std::string link = "/proc/self/fd/" + std::to_string(fd);
-  const ssize_t n = ::readlink(link.c_str(), buffer, sizeof buffer);
-  return n > 0 ? TargetOfSibling(std::string(buffer, static_cast<size_t>(n))) : std::string();
-}
-
 // Another writer at work on `path` while it is being read.
 void ChangeBehindReader(const std::string& path, const std::string& append) {
+  const std::filesystem::path file = std::filesystem::u8path(path);
   if (!append.empty()) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
-    if (fd >= 0) {
-      const ssize_t written = ::write(fd, append.data(), append.size());
-      (void)written;
-      ::close(fd);
-    }
+    std::ofstream(file, std::ios::binary | std::ios::app) << append;
     return;
   }
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return;
-  const timespec times[2] = {st.st_atim, {st.st_mtim.tv_sec + 1, st.st_mtim.tv_nsec}};
-  ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+  std::error_code ignored;
+  const auto written = std::filesystem::last_write_time(file, ignored);
+  if (!ignored) std::filesystem::last_write_time(file, written + std::chrono::seconds(1), ignored);
+}
+
+// Files opened before the layer was installed are known by the name the
+// system gives them.
+std::string PathOfHandle(FileHandle file) {
+  const std::string name = CurrentNameOf(file);
+  return name.empty() ? name : TargetOfSibling(name);
+}
+
+FileHandle Refused(OsError& error, Fault fault) {
+  error = OsErrorFor(fault);
+  return FileHandle{};
 }
 
 }  // namespace
 
-int FailingFileLayer::Open(const std::string& path, int flags, int mode) {
-  if (path == openFailPath && openFailures != 0 && !(flags & O_CREAT)) {
-    if (openFailures > 0) --openFailures;
-    errno = EACCES;
-    return -1;
+FileHandle FailingFileLayer::Opened(const std::string& path, FileHandle handle) {
+  if (handle.IsOpen()) {
+    paths_[handle] = path;
+    readSoFar_[handle] = 0;
   }
-  if (failCreate && (flags & O_CREAT)) {
-    errno = EACCES;
-    return -1;
-  }
-  const int fd = FileLayer::Open(path, flags, mode);
-  if (fd >= 0) {
-    paths_[fd] = path;
-    readSoFar_[fd] = 0;
-  }
-  return fd;
+  return handle;
 }
 
-ssize_t FailingFileLayer::Read(int fd, void* buffer, size_t count) {
-  const auto it = paths_.find(fd);
+bool FailingFileLayer::RefuseOpen(const std::string& path, OsError& error) {
+  if (path != openFailPath || openFailures == 0) return false;
+  if (openFailures > 0) --openFailures;
+  error = OsErrorFor(Fault::kAccessDenied);
+  return true;
+}
+
+FileHandle FailingFileLayer::OpenRead(const std::string& path, OsError& error) {
+  if (RefuseOpen(path, error)) return FileHandle{};
+  return Opened(path, FileLayer::OpenRead(path, error));
+}
+
+FileHandle FailingFileLayer::OpenReadHere(const std::string& path, OsError& error) {
+  if (RefuseOpen(path, error)) return FileHandle{};
+  return Opened(path, FileLayer::OpenReadHere(path, error));
+}
+
+FileHandle FailingFileLayer::OpenRewrite(const std::string& path, OsError& error) {
+  if (RefuseOpen(path, error)) return FileHandle{};
+  return Opened(path, FileLayer::OpenRewrite(path, error));
+}
+
+FileHandle FailingFileLayer::Create(const std::string& path, std::uint32_t mode, OsError& error) {
+  if (failCreate) return Refused(error, Fault::kAccessDenied);
+  return Opened(path, FileLayer::Create(path, mode, error));
+}
+
+FileHandle FailingFileLayer::CreateSibling(std::string& pathTemplate, OsError& error) {
+  const bool sibling = TargetOfSibling(pathTemplate) != pathTemplate;
+  if (failTemp && !sibling) return Refused(error, Fault::kAccessDenied);
+  if (failCreate) return Refused(error, Fault::kNoSpace);
+  const FileHandle handle = FileLayer::CreateSibling(pathTemplate, error);
+  return Opened(sibling ? TargetOfSibling(pathTemplate) : "temp:" + pathTemplate, handle);
+}
+
+FileHandle FailingFileLayer::CreateTemp(const std::string& folder, const std::string& prefix, std::string& made,
+                                        OsError& error) {
+  if (failTemp) return Refused(error, Fault::kAccessDenied);
+  if (failCreate) return Refused(error, Fault::kNoSpace);
+  const FileHandle handle = FileLayer::CreateTemp(folder, prefix, made, error);
+  return Opened("temp:" + made, handle);
+}
+
+std::int64_t FailingFileLayer::Read(FileHandle file, void* buffer, std::size_t count, OsError& error) {
+  const auto it = paths_.find(file);
   if (it != paths_.end() && !readFailPath.empty() && it->second == readFailPath) {
-    errno = EIO;
+    error = OsErrorFor(Fault::kIo);
     return -1;
   }
   if (it != paths_.end() && it->second == shortReadPath) {
-    std::uint64_t& done = readSoFar_[fd];
+    std::uint64_t& done = readSoFar_[file];
     if (done >= shortReadAfter) return 0;
     count = static_cast<size_t>(std::min<std::uint64_t>(count, shortReadAfter - done));
-    const ssize_t n = FileLayer::Read(fd, buffer, count);
+    const std::int64_t n = FileLayer::Read(file, buffer, count, error);
     if (n > 0) done += static_cast<std::uint64_t>(n);
     return n;
   }
-  const ssize_t n = FileLayer::Read(fd, buffer, count);
+  const std::int64_t n = FileLayer::Read(file, buffer, count, error);
   if (n > 0 && it != paths_.end() && !changePath.empty() && it->second == changePath && changes != 0) {
-    std::uint64_t& done = readSoFar_[fd];
+    std::uint64_t& done = readSoFar_[file];
     done += static_cast<std::uint64_t>(n);
     if (done > changeAfter) {
       if (changes > 0) --changes;
@@ -93,102 +124,90 @@ ssize_t FailingFileLayer::Read(int fd, void* buffer, size_t count) {
   return n;
 }
 
-ssize_t FailingFileLayer::Write(int fd, const void* buffer, size_t count) {
-  if (paths_.find(fd) == paths_.end()) paths_[fd] = PathOfDescriptor(fd);
-  const auto it = paths_.find(fd);
-  if (failTempWrites && it != paths_.end() && it->second.rfind("temp:", 0) == 0) {
-    errno = ENOSPC;
+std::int64_t FailingFileLayer::Write(FileHandle file, const void* buffer, std::size_t count, OsError& error) {
+  if (paths_.find(file) == paths_.end()) paths_[file] = PathOfHandle(file);
+  const auto it = paths_.find(file);
+  const std::string path = it == paths_.end() ? std::string() : it->second;
+  if (failTempWrites && path.rfind("temp:", 0) == 0) {
+    error = OsErrorFor(Fault::kNoSpace);
     return -1;
   }
-  if (it != paths_.end() && it->second == fullDiskPath) {
-    const off_t position = ::lseek(fd, 0, SEEK_CUR);
+  if (!path.empty() && path == fullDiskPath) {
+    const std::int64_t position = FileLayer::Seek(file, 0, SeekFrom::kCurrent, error);
+    if (position < 0) return -1;
     if (static_cast<std::uint64_t>(position) + count > diskCapacity) {
       if (static_cast<std::uint64_t>(position) >= diskCapacity) {
-        errno = ENOSPC;
+        error = OsErrorFor(Fault::kNoSpace);
         return -1;
       }
       count = static_cast<size_t>(diskCapacity - static_cast<std::uint64_t>(position));
     }
   }
-  if (it != paths_.end() && it->second == failOncePath && failOnceAfter != UINT64_MAX) {
+  if (!path.empty() && path == failOncePath && failOnceAfter != UINT64_MAX) {
     if (writtenSoFar_ + count > failOnceAfter) {
       failOnceAfter = UINT64_MAX;
-      errno = ENOSPC;
+      error = OsErrorFor(Fault::kNoSpace);
       return -1;
     }
     writtenSoFar_ += count;
   }
-  if (writeBudget < 0) return FileLayer::Write(fd, buffer, count);
+  if (writeBudget < 0) return FileLayer::Write(file, buffer, count, error);
   if (writeBudget == 0) {
-    errno = ENOSPC;
+    error = OsErrorFor(Fault::kNoSpace);
     return -1;
   }
   const size_t allowed = count < static_cast<size_t>(writeBudget) ? count : static_cast<size_t>(writeBudget);
-  const ssize_t n = FileLayer::Write(fd, buffer, allowed);
+  const std::int64_t n = FileLayer::Write(file, buffer, allowed, error);
   if (n > 0) writeBudget -= n;
   return n;
 }
 
-int FailingFileLayer::Close(int fd) {
-  paths_.erase(fd);
-  readSoFar_.erase(fd);
-  return FileLayer::Close(fd);
+std::int64_t FailingFileLayer::Seek(FileHandle file, std::int64_t offset, SeekFrom from, OsError& error) {
+  if (paths_.find(file) == paths_.end()) paths_[file] = PathOfHandle(file);
+  const auto it = paths_.find(file);
+  if (from == SeekFrom::kStart && seekSkipBy != 0 && it != paths_.end() && it->second == seekSkipPath && offset >= 0 &&
+      static_cast<std::uint64_t>(offset) == seekSkipAt) {
+    offset += static_cast<std::int64_t>(seekSkipBy);
+    seekSkipBy = 0;
+  }
+  return FileLayer::Seek(file, offset, from, error);
 }
 
-int FailingFileLayer::MakeTemp(std::string& pathTemplate) {
-  if (failTemp && TargetOfSibling(pathTemplate) == pathTemplate) {
-    errno = EACCES;
-    return -1;
+bool FailingFileLayer::Flush(FileHandle file, OsError& error) {
+  ++syncs;
+  if (failSync) {
+    error = OsErrorFor(Fault::kIo);
+    return false;
   }
-  if (failCreate) {
-    errno = ENOSPC;
-    return -1;
-  }
-  const bool sibling = TargetOfSibling(pathTemplate) != pathTemplate;
-  const int fd = FileLayer::MakeTemp(pathTemplate);
-  if (fd >= 0) paths_[fd] = sibling ? TargetOfSibling(pathTemplate) : "temp:" + pathTemplate;
-  return fd;
+  return FileLayer::Flush(file, error);
 }
 
-int FailingFileLayer::Rename(const std::string& from, const std::string& to) {
+bool FailingFileLayer::Close(FileHandle file, OsError& error) {
+  paths_.erase(file);
+  readSoFar_.erase(file);
+  return FileLayer::Close(file, error);
+}
+
+bool FailingFileLayer::Commit(const std::string& from, const std::string& to, OsError& error) {
   if (renameBudget == 0) {
-    errno = ENOSPC;
-    return -1;
+    error = OsErrorFor(Fault::kNoSpace);
+    return false;
   }
   if (renameBudget > 0) --renameBudget;
   if (failRename) {
-    errno = EXDEV;
-    return -1;
+    error = OsErrorFor(Fault::kUnsupported);
+    return false;
   }
-  return FileLayer::Rename(from, to);
+  return FileLayer::Commit(from, to, error);
 }
 
-off_t FailingFileLayer::Seek(int fd, off_t offset, int whence) {
-  if (paths_.find(fd) == paths_.end()) paths_[fd] = PathOfDescriptor(fd);
-  if (whence == SEEK_SET && seekSkipBy != 0 && paths_[fd] == seekSkipPath && offset >= 0 &&
-      static_cast<std::uint64_t>(offset) == seekSkipAt) {
-    offset += static_cast<off_t>(seekSkipBy);
-    seekSkipBy = 0;
-  }
-  return FileLayer::Seek(fd, offset, whence);
-}
-
-int FailingFileLayer::RenameNoReplace(const std::string& from, const std::string& to) {
+bool FailingFileLayer::CommitIfAbsent(const std::string& from, const std::string& to, OsError& error) {
   if (renameBudget == 0 || failRename) {
-    errno = renameBudget == 0 ? ENOSPC : EXDEV;
-    return -1;
+    error = OsErrorFor(renameBudget == 0 ? Fault::kNoSpace : Fault::kUnsupported);
+    return false;
   }
   if (renameBudget > 0) --renameBudget;
-  return FileLayer::RenameNoReplace(from, to);
-}
-
-int FailingFileLayer::Sync(int fd) {
-  ++syncs;
-  if (failSync) {
-    errno = EIO;
-    return -1;
-  }
-  return FileLayer::Sync(fd);
+  return FileLayer::CommitIfAbsent(from, to, error);
 }
 
 }  // namespace varnock::test

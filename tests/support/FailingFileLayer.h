@@ -6,8 +6,6 @@
 // the file seam.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <map>
 #include <string>
@@ -18,32 +16,39 @@ namespace varnock::test {
 
 class FailingFileLayer : public FileLayer {
  public:
-  int Open(const std::string& path, int flags, int mode) override;
-  ssize_t Read(int fd, void* buffer, size_t count) override;
-  ssize_t Write(int fd, const void* buffer, size_t count) override;
-  int Close(int fd) override;
-  int MakeTemp(std::string& pathTemplate) override;
-  int Rename(const std::string& from, const std::string& to) override;
-  int RenameNoReplace(const std::string& from, const std::string& to) override;
-  int Sync(int fd) override;
-  off_t Seek(int fd, off_t offset, int whence) override;
+  FileHandle OpenRead(const std::string& path, OsError& error) override;
+  FileHandle OpenReadHere(const std::string& path, OsError& error) override;
+  FileHandle OpenRewrite(const std::string& path, OsError& error) override;
+  FileHandle Create(const std::string& path, std::uint32_t mode, OsError& error) override;
+  FileHandle CreateSibling(std::string& pathTemplate, OsError& error) override;
+  FileHandle CreateTemp(const std::string& folder, const std::string& prefix, std::string& made,
+                        OsError& error) override;
+  std::int64_t Read(FileHandle file, void* buffer, std::size_t count, OsError& error) override;
+  std::int64_t Write(FileHandle file, const void* buffer, std::size_t count, OsError& error) override;
+  std::int64_t Seek(FileHandle file, std::int64_t offset, SeekFrom from, OsError& error) override;
+  bool Flush(FileHandle file, OsError& error) override;
+  bool Close(FileHandle file, OsError& error) override;
+  bool Commit(const std::string& from, const std::string& to, OsError& error) override;
+  bool CommitIfAbsent(const std::string& from, const std::string& to, OsError& error) override;
 
   // Bytes that may still be written, to any file; -1 = no limit.
   long writeBudget = -1;
-  // Opens that create files, and temporary files, fail (EACCES, ENOSPC).
+  // Opens that create files, and temporary files, fail (access denied, no
+  // space).
   bool failCreate = false;
+  // Commits fail as a move to another volume does.
   bool failRename = false;
   bool failSync = false;
   // Flushes to the disk asked for so far, failed ones included.
   int syncs = 0;
-  // Opening this path to read it fails with EACCES this many times (-1:
+  // Opening this path to read it is denied this many times (-1:
   // always).
   std::string openFailPath;
   int openFailures = 0;
-  // Reads of this path fail with EIO; an archive written under a temporary
+  // Reads of this path fail with an I/O error; an archive written under a temporary
   // name beside its own counts as the archive.
   std::string readFailPath;
-  // Renames that may still succeed before one fails with ENOSPC; -1 = all.
+  // Commits that may still succeed before one fails with no space; -1 = all.
   int renameBudget = -1;
   // Reading this path ends (as if at its end) after this many bytes.
   std::string shortReadPath;
@@ -57,7 +62,7 @@ class FailingFileLayer : public FileLayer {
   std::uint64_t changeAfter = 0;
   std::string changeAppend;
   int changes = 1;
-  // Writes to this path fail with ENOSPC once the file would pass this size.
+  // Writes to this path fail with no space once the file would pass this size.
   // An archive written under a temporary name beside its own counts as the
   // archive.
   std::string fullDiskPath;
@@ -65,10 +70,10 @@ class FailingFileLayer : public FileLayer {
   // Writes to this path fail once, after this many more bytes were written.
   std::string failOncePath;
   std::uint64_t failOnceAfter = UINT64_MAX;
-  // Temporary files cannot be made (EACCES); an archive's own temporary
+  // Temporary files cannot be made (access denied); an archive's own temporary
   // name beside it still can.
   bool failTemp = false;
-  // Writes to temporary files fail with ENOSPC.
+  // Writes to temporary files fail with no space.
   bool failTempWrites = false;
   // The first seek of this path to exactly `seekSkipAt` from the start lands
   // `seekSkipBy` bytes further; an archive written under a temporary name
@@ -79,8 +84,12 @@ class FailingFileLayer : public FileLayer {
   std::uint64_t seekSkipBy = 0;
 
  private:
-  std::map<int, std::string> paths_;
-  std::map<int, std::uint64_t> readSoFar_;
+  // Opening an existing file: the faults aimed at opens, then the system.
+  FileHandle Opened(const std::string& path, FileHandle handle);
+  bool RefuseOpen(const std::string& path, OsError& error);
+
+  std::map<FileHandle, std::string> paths_;
+  std::map<FileHandle, std::uint64_t> readSoFar_;
   std::uint64_t writtenSoFar_ = 0;
 };
 

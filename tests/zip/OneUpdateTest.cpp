@@ -52,20 +52,20 @@ class OneCore {
 // bytes read from the release's files.
 class WatchingLayer : public test::FailingFileLayer {
  public:
-  int Open(const std::string& path, int flags, int mode) override {
-    const int fd = FailingFileLayer::Open(path, flags, mode);
-    if (fd < 0 && onFailedOpen) onFailedOpen(path);
-    if (fd >= 0 && path.rfind(folder, 0) == 0 && path.find(".zip") == std::string::npos) sources_.insert(fd);
-    return fd;
+  FileHandle OpenRead(const std::string& path, OsError& error) override {
+    const FileHandle file = FailingFileLayer::OpenRead(path, error);
+    if (!file.IsOpen() && onFailedOpen) onFailedOpen(path);
+    if (file.IsOpen() && path.rfind(folder, 0) == 0 && path.find(".zip") == std::string::npos) sources_.insert(file);
+    return file;
   }
-  ssize_t Read(int fd, void* buffer, size_t count) override {
-    const ssize_t n = FailingFileLayer::Read(fd, buffer, count);
-    if (n > 0 && sources_.count(fd)) sourceBytesRead += static_cast<std::uint64_t>(n);
+  std::int64_t Read(FileHandle file, void* buffer, std::size_t count, OsError& error) override {
+    const std::int64_t n = FailingFileLayer::Read(file, buffer, count, error);
+    if (n > 0 && sources_.count(file)) sourceBytesRead += static_cast<std::uint64_t>(n);
     return n;
   }
-  int Close(int fd) override {
-    sources_.erase(fd);
-    return FailingFileLayer::Close(fd);
+  bool Close(FileHandle file, OsError& error) override {
+    sources_.erase(file);
+    return FailingFileLayer::Close(file, error);
   }
 
   std::string folder;
@@ -73,7 +73,7 @@ class WatchingLayer : public test::FailingFileLayer {
   std::uint64_t sourceBytesRead = 0;
 
  private:
-  std::set<int> sources_;
+  std::set<FileHandle> sources_;
 };
 
 class OneUpdateTest : public ::testing::Test {
@@ -142,31 +142,31 @@ TEST_F(OneUpdateTest, WritesTheBytesOfOneUpdatePerFileOnAnyNumberOfCores) {
 // Counts the writes and seeks that reach the archive being written.
 class ArchiveCallCount : public test::FailingFileLayer {
  public:
-  int Open(const std::string& path, int flags, int mode) override {
-    const int fd = FailingFileLayer::Open(path, flags, mode);
-    // A descriptor opened only to read (the lock held on the temporary
-    // file) is not the one the archive is written through.
-    if (fd >= 0 && (flags & O_ACCMODE) != O_RDONLY && path.find(".zip") != std::string::npos) archive_ = fd;
-    return fd;
+  // A handle opened only to read (the lock held on the temporary file) is
+  // not the one the archive is written through.
+  FileHandle OpenRewrite(const std::string& path, OsError& error) override {
+    return Archive(path, FailingFileLayer::OpenRewrite(path, error));
+  }
+  FileHandle Create(const std::string& path, std::uint32_t mode, OsError& error) override {
+    return Archive(path, FailingFileLayer::Create(path, mode, error));
   }
   // The archive is made under a temporary name beside its own.
-  int MakeTemp(std::string& pathTemplate) override {
-    const int fd = FailingFileLayer::MakeTemp(pathTemplate);
-    if (fd >= 0 && pathTemplate.find(".zip") != std::string::npos) archive_ = fd;
-    return fd;
+  FileHandle CreateSibling(std::string& pathTemplate, OsError& error) override {
+    const FileHandle file = FailingFileLayer::CreateSibling(pathTemplate, error);
+    return Archive(pathTemplate, file);
   }
-  ssize_t Write(int fd, const void* buffer, size_t count) override {
-    if (fd == archive_) ++writes;
-    return FailingFileLayer::Write(fd, buffer, count);
+  std::int64_t Write(FileHandle file, const void* buffer, std::size_t count, OsError& error) override {
+    if (file == archive_) ++writes;
+    return FailingFileLayer::Write(file, buffer, count, error);
   }
-  off_t Seek(int fd, off_t offset, int whence) override {
-    if ((fd == archive_ || everyFile) && whence != SEEK_CUR) ++seeks;
-    if ((fd == archive_ || everyFile) && whence == SEEK_CUR) ++positionQueries;
-    return FailingFileLayer::Seek(fd, offset, whence);
+  std::int64_t Seek(FileHandle file, std::int64_t offset, SeekFrom from, OsError& error) override {
+    if ((file == archive_ || everyFile) && from != SeekFrom::kCurrent) ++seeks;
+    if ((file == archive_ || everyFile) && from == SeekFrom::kCurrent) ++positionQueries;
+    return FailingFileLayer::Seek(file, offset, from, error);
   }
-  ssize_t Read(int fd, void* buffer, size_t count) override {
-    if (fd == archive_ || everyFile) ++reads;
-    return FailingFileLayer::Read(fd, buffer, count);
+  std::int64_t Read(FileHandle file, void* buffer, std::size_t count, OsError& error) override {
+    if (file == archive_ || everyFile) ++reads;
+    return FailingFileLayer::Read(file, buffer, count, error);
   }
   // Counts the calls on every file: for an archive opened before this
   // layer came in, while nothing else is read or sought.
@@ -178,7 +178,11 @@ class ArchiveCallCount : public test::FailingFileLayer {
   int reads = 0;
 
  private:
-  int archive_ = -1;
+  FileHandle Archive(const std::string& path, FileHandle file) {
+    if (file.IsOpen() && path.find(".zip") != std::string::npos) archive_ = file;
+    return file;
+  }
+  FileHandle archive_;
 };
 
 // The pool wakes its workers for bursts of tasks; a few tasks submitted

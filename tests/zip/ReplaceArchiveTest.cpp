@@ -65,7 +65,7 @@ TEST(ReplacingTheArchive, RefusesWhatItMustNotReplace) {
   ASSERT_EQ(::chmod((dir / "read-only.zip").c_str(), 0444), 0);
   ASSERT_EQ(::symlink("read-only.zip", (dir / "to-read-only.zip").c_str()), 0);
   const std::string notRegular = "Not a regular file.";
-  const std::string denied = SystemReason(EACCES);
+  const std::string denied = SystemReason(Fault::kAccessDenied);
   std::vector<std::pair<std::string, std::string>> cases = {
       {"pipe.zip", notRegular}, {"to-pipe.zip", notRegular}, {"read-only.zip", denied}, {"to-read-only.zip", denied}};
   if (root) {
