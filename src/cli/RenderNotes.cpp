@@ -2,7 +2,6 @@
 // the writes.
 #include "cli/RenderNotes.h"
 
-#include <cerrno>
 #include <ostream>
 
 #include "output/NameCheck.h"
@@ -70,7 +69,7 @@ RenderedNotes RenderNotes(ReleaseSession& session, const NotesOptions& options, 
       // would fill every field with "Not available" without a word.
       if (!IsProjectFile(*options.project))
         throw FileError("File \"" + *options.project + "\" is not a project: it has no [Release Information] section",
-                        EINVAL);
+                        OsErrorFor(Fault::kInvalid));
       notes.record = LoadProject(*options.project, session.TodayDate(), session.DateFormat());
     }
     // The shipped templates must be there when none is named.

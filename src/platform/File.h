@@ -2,14 +2,15 @@
 // errors that name them with the exact texts users see.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "platform/FileFacts.h"
+#include "platform/FileLayer.h"
+#include "platform/OsError.h"
 #include "platform/Text.h"
 
 namespace varnock {
@@ -19,31 +20,21 @@ namespace varnock {
 // (EscapeControlCharacters): it goes to a terminal or a box as it stands.
 class FileError : public std::runtime_error {
  public:
-  FileError(const std::string& message, int systemError)
-      : std::runtime_error(EscapeControlCharacters(message)), systemError_(systemError) {}
-  int SystemError() const { return systemError_; }
+  FileError(const std::string& message, OsError error)
+      : std::runtime_error(EscapeControlCharacters(message)), error_(error) {}
+  const OsError& Error() const { return error_; }
+  varnock::Fault Fault() const { return error_.fault; }
 
  private:
-  int systemError_;
+  OsError error_;
 };
 
 // "Cannot open file "%s". %s"
-FileError CannotOpenError(const std::string& path, int systemError);
+FileError CannotOpenError(const std::string& path, OsError error);
 // "Cannot create file "%s". %s"
-FileError CannotCreateError(const std::string& path, int systemError);
-// The system's reason for an errno value, as the messages above append it.
-std::string SystemReason(int systemError);
+FileError CannotCreateError(const std::string& path, OsError error);
 
-// What shows that a file changed under its reader: its size and the time it
-// was last written, to the nanosecond where the file system keeps that.
-struct FileStamp {
-  std::uint64_t size = 0;
-  std::int64_t modifiedSeconds = 0;
-  std::int64_t modifiedNanoseconds = 0;
-  bool operator==(const FileStamp&) const = default;
-};
-
-// An open file descriptor; closed when the object goes.
+// A file open through the file seam; closed when the object goes.
 class File {
  public:
   File() = default;
@@ -56,12 +47,12 @@ class File {
   // Opens an existing file for reading; throws "Cannot open file".
   static File OpenRead(const std::string& path);
   // Creates or truncates for reading and writing; throws "Cannot create file".
-  static File Create(const std::string& path, int mode = 0644);
-  // Takes over a descriptor already opened through the seam.
-  static File Adopt(int fd, std::string path);
+  static File Create(const std::string& path, std::uint32_t mode = 0644);
+  // Takes over a handle already opened through the seam.
+  static File Adopt(FileHandle handle, std::string path);
 
-  bool IsOpen() const { return fd_ >= 0; }
-  int Descriptor() const { return fd_; }
+  bool IsOpen() const { return handle_.IsOpen(); }
+  FileHandle Handle() const { return handle_; }
   const std::string& Path() const { return path_; }
 
   // Reads up to `count` bytes (fewer only at the end); throws on error.
@@ -85,8 +76,10 @@ class File {
   void Close();
 
  private:
-  File(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-  int fd_ = -1;
+  File(FileHandle handle, std::string path) : handle_(handle), path_(std::move(path)) {}
+  // The open file's facts; throws "<what> \"<path>\". <reason>".
+  varnock::HandleFacts Facts(const char* what);
+  FileHandle handle_;
   std::string path_;
   FileStamp openStamp_;
   // Where reads and writes stand, once a seek has said it: asking the
@@ -103,13 +96,6 @@ std::string ReadWholeFile(const std::string& path, std::uint64_t limit = kDefaul
 
 // Which file a path reaches (links followed): two paths name one file when
 // their identities are equal.
-struct FileIdentity {
-  // The volume and the file on it: a device and an inode on POSIX, a
-  // volume serial and a file index on Windows.
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 // True when both paths reach one file, or are the same text.
 bool SameFile(const std::string& a, const std::string& b);
@@ -120,7 +106,8 @@ bool RegularFileExists(const std::string& path);
 bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
 
-// The mode a new file gets: 0666 less the process's umask.
-mode_t NewFileMode();
+// The POSIX permission bits a new file gets: 0666 less the process's umask
+// (0666 where the system keeps none).
+std::uint32_t NewFileMode();
 
 }  // namespace varnock

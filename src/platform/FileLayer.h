@@ -1,42 +1,82 @@
 // The one seam between Varnock and the file system for everything it writes
-// or reads in bulk. Production code uses the POSIX layer; tests swap in a
-// layer that fails on purpose (after N bytes, on open, on rename, on flush).
+// or reads in bulk, named for what each call does rather than for a
+// system's calls. Production code uses the system's layer (one source for
+// POSIX, one for Windows); tests swap in a layer that fails on purpose
+// (after N bytes, on open, on commit, on flush).
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
+#include <cstdint>
 #include <string>
+
+#include "platform/FileFacts.h"
+#include "platform/OsError.h"
 
 namespace varnock {
 
-// Thin POSIX-shaped calls: results and errno as the system calls give them.
+// An open file as the layer knows it: a descriptor or a handle, opaque
+// above the layer.
+struct FileHandle {
+  std::intptr_t value = -1;
+  bool IsOpen() const { return value != -1; }
+  bool operator==(const FileHandle&) const = default;
+  auto operator<=>(const FileHandle&) const = default;
+};
+
+enum class SeekFrom : std::uint8_t { kStart, kCurrent, kEnd };
+
+// Every call reports a failure in `error` and otherwise leaves it alone.
 class FileLayer {
  public:
   virtual ~FileLayer() = default;
-  virtual int Open(const std::string& path, int flags, int mode);
-  virtual ssize_t Read(int fd, void* buffer, size_t count);
-  virtual ssize_t Write(int fd, const void* buffer, size_t count);
-  virtual off_t Seek(int fd, off_t offset, int whence);
-  virtual int Truncate(int fd, off_t length);
-  virtual int Sync(int fd);
-  virtual int Close(int fd);
-  virtual int Rename(const std::string& from, const std::string& to);
-  virtual int Unlink(const std::string& path);
-  // posix_fallocate: 0, or -1 with errno set (ENOSPC when the disk lacks
-  // the room).
-  virtual int Allocate(int fd, off_t length);
-  // mkstemp: `pathTemplate` ends in "XXXXXX" and is replaced by the name made.
-  virtual int MakeTemp(std::string& pathTemplate);
-  // Locks a sibling being written: an advisory lock of the whole file, held
-  // until the descriptor closes. With `wait` false, -1 with EWOULDBLOCK
-  // when another holds it.
-  virtual int Lock(int fd, bool wait);
-  // Renames only while nothing has the name `to`: -1 with EEXIST otherwise.
-  virtual int RenameNoReplace(const std::string& from, const std::string& to);
+
+  // An existing file, to read; never waits for a pipe's writer.
+  virtual FileHandle OpenRead(const std::string& path, OsError& error);
+  // An existing file, to read it or hold its lock, the last element of the
+  // path taken as it is (a link is not followed where the system has them).
+  virtual FileHandle OpenReadHere(const std::string& path, OsError& error);
+  // An existing file, to rewrite it in place; the last element as above.
+  virtual FileHandle OpenRewrite(const std::string& path, OsError& error);
+  // A file made empty or new, to read and write, with the POSIX permission
+  // bits `mode` less the umask where the system keeps them.
+  virtual FileHandle Create(const std::string& path, std::uint32_t mode, OsError& error);
+  // A new file only the owner may open, named `pathTemplate` with its last
+  // six characters ("XXXXXX") made unique; `pathTemplate` becomes its name.
+  virtual FileHandle CreateSibling(std::string& pathTemplate, OsError& error);
+  // A new file of the system's temporary-file service in `folder` (the
+  // system's temporary folder when empty), its name starting with `prefix`;
+  // `made` becomes its name.
+  virtual FileHandle CreateTemp(const std::string& folder, const std::string& prefix, std::string& made,
+                                OsError& error);
+
+  // Bytes read (0 at the end) or written, or -1.
+  virtual std::int64_t Read(FileHandle file, void* buffer, std::size_t count, OsError& error);
+  virtual std::int64_t Write(FileHandle file, const void* buffer, std::size_t count, OsError& error);
+  // The new position from the start, or -1.
+  virtual std::int64_t Seek(FileHandle file, std::int64_t offset, SeekFrom from, OsError& error);
+  virtual bool Truncate(FileHandle file, std::uint64_t length, OsError& error);
+  // Makes room for `length` bytes from the start, so that writes within it
+  // cannot meet a full disk (kNoSpace when the disk lacks it).
+  virtual bool Reserve(FileHandle file, std::uint64_t length, OsError& error);
+  // Puts what was written on the disk.
+  virtual bool Flush(FileHandle file, OsError& error);
+  virtual bool Close(FileHandle file, OsError& error);
+  virtual bool Inspect(FileHandle file, HandleFacts& facts, OsError& error);
+  // Claims the file for this writer until the handle closes; with `wait`
+  // false, kLocked while another holds it.
+  virtual bool Lock(FileHandle file, bool wait, OsError& error);
+  // Gives the file the POSIX permission bits `mode` where the system keeps
+  // them; nothing elsewhere.
+  virtual bool SetMode(FileHandle file, std::uint32_t mode, OsError& error);
+
+  // Moves a finished file onto `to`, replacing what has that name.
+  virtual bool Commit(const std::string& from, const std::string& to, OsError& error);
+  // As Commit, but only while nothing has the name `to` (kExists then).
+  virtual bool CommitIfAbsent(const std::string& from, const std::string& to, OsError& error);
+  virtual bool Remove(const std::string& path, OsError& error);
 };
 
-// The layer in use; the POSIX one unless a test has installed another.
+// The layer in use; the system's unless a test has installed another.
 FileLayer& Files();
 
 // Installs a layer for the lifetime of this object (tests only).

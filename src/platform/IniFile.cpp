@@ -1,7 +1,6 @@
 // INI profile reading and atomic writing.
 #include "platform/IniFile.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -219,9 +218,9 @@ IniFile::Lines IniFile::CurrentLines() const {
   try {
     // Start from the file as it is now, so another writer's keys survive.
     if (FileExists(path_)) return Parse(ReadWholeFile(path_, kIniFileLimit));
-    if (FolderExists(path_)) throw FileError(WriteFailure(path_), EISDIR);
+    if (FolderExists(path_)) throw FileError(WriteFailure(path_), OsErrorFor(Fault::kIsFolder));
   } catch (const FileError& e) {
-    throw FileError(WriteFailure(path_), e.SystemError());
+    throw FileError(WriteFailure(path_), e.Error());
   }
   return {};
 }

@@ -27,7 +27,7 @@ std::string CurrentFolder() {
 
 void ChangeFolder(const std::string& folder) {
   if (::chdir(folder.c_str()) != 0) {
-    const int error = errno;
+    const OsError error = LastOsError();
     throw FileError("Cannot change to folder \"" + folder + "\". " + SystemReason(error), error);
   }
 }
@@ -38,12 +38,13 @@ void MakeFolders(const std::string& folder) {
   for (const std::string& part : PathSegments(full)) {
     made += "/" + part;
     if (::mkdir(made.c_str(), 0777) == 0 || errno == EEXIST) continue;
-    const int error = errno;
+    const OsError error = LastOsError();
     throw FileError("Cannot create folder \"" + folder + "\". " + SystemReason(error), error);
   }
   const std::optional<PathFacts> facts = FactsOf(full);
   if (!facts || !facts->isFolder)
-    throw FileError("Cannot create folder \"" + folder + "\". " + SystemReason(ENOTDIR), ENOTDIR);
+    throw FileError("Cannot create folder \"" + folder + "\". " + SystemReason(Fault::kNotAFolder),
+                    OsErrorFor(Fault::kNotAFolder));
 }
 
 std::string ResolvePath(const std::string& path) {

@@ -3,8 +3,7 @@
 // and takes the old file's name only when it is committed.
 #pragma once
 
-#include <sys/types.h>
-
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -76,7 +75,7 @@ class Replacement {
  private:
   friend void WriteFileAtomically(const std::string& path, std::string_view bytes, const std::string& failureText);
   // Makes and locks the temporary file for a target already checked.
-  void Create(const std::string& path, const std::string& target, bool existed, mode_t mode);
+  void Create(const std::string& path, const std::string& target, bool existed, std::uint32_t mode);
   void GiveMode() noexcept;
 
   File output_;
@@ -85,7 +84,7 @@ class Replacement {
   std::string target_;
   std::string shownName_;
   bool targetExisted_ = false;
-  mode_t mode_ = 0;
+  std::uint32_t mode_ = 0;
 };
 
 // The name of the temporary file beside a target named `name`, without its

@@ -3,8 +3,8 @@
 # by the platform library and the Windows check, which builds only what
 # already has a Win32 form.
 set(VARNOCK_PLATFORM_POSIX_SOURCES
-  CoresPosix.cpp EnvironmentPosix.cpp ExeFolderPosix.cpp PathPosix.cpp ShortDatePosix.cpp StopSignalsPosix.cpp
-  TerminalPosix.cpp)
+  CoresPosix.cpp EnvironmentPosix.cpp ExeFolderPosix.cpp FileLayerPosix.cpp PathPosix.cpp ReplacementPosix.cpp
+  ShortDatePosix.cpp StopSignalsPosix.cpp TerminalPosix.cpp)
 set(VARNOCK_PLATFORM_WIN32_SOURCES
   CoresWin32.cpp EnvironmentWin32.cpp ExeFolderWin32.cpp PathWin32.cpp ShortDateWin32.cpp StopSignalsWin32.cpp
   TerminalWin32.cpp Win32Text.cpp)

@@ -1,4 +1,4 @@
-// Temporary files: unique, mode 0600, removed when the object goes, on
+// Temporary files: unique, only the owner may open them, removed when the object goes, on
 // every path, errors included.
 #pragma once
 
@@ -8,12 +8,16 @@
 
 namespace varnock {
 
-// The system's temporary folder: $TMPDIR, else /tmp (no trailing slash).
+// The system's temporary folder, without a trailing separator: $TMPDIR,
+// else /tmp, on POSIX; the folder GetTempPathW names on Windows.
 std::string TempFolder();
 
 class TempFile {
  public:
-  // Creates "<folder>/<prefix>XXXXXX"; an empty folder means TempFolder().
+  // Creates a new file of the system's temporary-file service in `folder`
+  // (TempFolder() when empty), its name starting with `prefix`:
+  // "<prefix>XXXXXX" on POSIX, "<prefix>XXXX.tmp" on Windows (at most three
+  // characters of the prefix count there).
   // Throws FileError (CannotCreateError) when the file cannot be made.
   TempFile(const std::string& prefix, const std::string& folder = {});
   ~TempFile();

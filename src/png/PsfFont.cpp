@@ -5,12 +5,12 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
 
 #include "platform/CodePage.h"
+#include "platform/File.h"
 #include "platform/Path.h"
 
 namespace varnock {
@@ -56,9 +56,39 @@ PsfFontError TableEnds(size_t glyph) {
   return PsfFontError("the Unicode table ends inside the entry of glyph " + std::to_string(glyph));
 }
 
-struct GzCloser {
-  void operator()(gzFile file) const { gzclose_r(file); }
-};
+// The font's bytes out of its gzip members; bytes that are not gzip pass
+// through as they are.
+std::string Gunzip(const std::string& packed, const std::string& name) {
+  if (packed.size() < 2 || static_cast<unsigned char>(packed[0]) != 0x1F ||
+      static_cast<unsigned char>(packed[1]) != 0x8B)
+    return packed;
+  std::string bytes;
+  z_stream stream{};
+  if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) throw PsfFontError(name + "out of memory");
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+  stream.avail_in = static_cast<uInt>(packed.size());
+  char chunk[16384];
+  int code = Z_OK;
+  for (;;) {
+    stream.next_out = reinterpret_cast<Bytef*>(chunk);
+    stream.avail_out = sizeof chunk;
+    code = inflate(&stream, Z_NO_FLUSH);
+    bytes.append(chunk, sizeof chunk - stream.avail_out);
+    if (bytes.size() > PsfFont::kMaxFileBytes) {
+      inflateEnd(&stream);
+      throw PsfFontError(name + "larger than " + std::to_string(PsfFont::kMaxFileBytes) + " bytes");
+    }
+    // Members written one after the other make one stream of bytes.
+    if (code == Z_STREAM_END && stream.avail_in > 0) {
+      if (inflateReset(&stream) != Z_OK) break;
+      continue;
+    }
+    if (code != Z_OK) break;
+  }
+  inflateEnd(&stream);
+  if (code != Z_STREAM_END) throw PsfFontError(name + (code == Z_BUF_ERROR ? "unexpected end of file" : "not a valid gzip file"));
+  return bytes;
+}
 
 }  // namespace
 
@@ -159,28 +189,21 @@ PsfFont PsfFont::Parse(std::string_view bytes) {
 
 PsfFont PsfFont::Load(const std::string& path) {
   const std::string name = "Screen font \"" + path + "\": ";
-  const std::optional<PathFacts> facts = FactsOf(path);
-  if (!facts) throw PsfFontError(name + std::strerror(errno));
-  // A pipe or a device would block or never end.
-  if (!facts->isRegular) throw PsfFontError(name + "not a regular file");
-  const std::unique_ptr<gzFile_s, GzCloser> file(gzopen(path.c_str(), "rb"));
-  if (!file) throw PsfFontError(name + std::strerror(errno != 0 ? errno : ENOMEM));
-  // gzread passes a file that is not gzip through as it is.
-  std::string bytes;
-  char chunk[16384];
-  for (;;) {
-    const int got = gzread(file.get(), chunk, sizeof chunk);
-    if (got <= 0) {
-      // A gzip stream cut short ends like a whole one, with the error set.
-      int code = Z_OK;
-      const char* message = gzerror(file.get(), &code);
-      if (got < 0 || code != Z_OK) throw PsfFontError(name + (code == Z_ERRNO ? std::strerror(errno) : message));
-      break;
-    }
-    if (bytes.size() + static_cast<size_t>(got) > kMaxFileBytes)
+  std::string packed;
+  try {
+    // Opening never waits on a pipe, and what is not a regular file is
+    // refused before a byte is read: a device would never end.
+    packed = ReadWholeFile(path, kMaxFileBytes);
+  } catch (const FileError& e) {
+    const Fault fault = e.Fault();
+    if (fault == Fault::kIsFolder || fault == Fault::kNotRegular) throw PsfFontError(name + "not a regular file");
+    if (fault == Fault::kTooLarge)
       throw PsfFontError(name + "larger than " + std::to_string(kMaxFileBytes) + " bytes");
-    bytes.append(chunk, static_cast<size_t>(got));
+    std::string reason = SystemReason(e.Error());
+    if (!reason.empty() && reason.back() == '.') reason.pop_back();
+    throw PsfFontError(name + reason);
   }
+  const std::string bytes = Gunzip(packed, name);
   try {
     return Parse(bytes);
   } catch (const PsfFontError& e) {
