@@ -150,7 +150,7 @@ void FoldersFilesAndFacts() {
     ChangeFolder(folder + "\\missing");
     Check(false, "ChangeFolder to a missing folder throws");
   } catch (const FileError& e) {
-    Check(std::string(e.what()).rfind("Cannot change to folder \"", 0) == 0 && e.SystemError() == ENOENT,
+    Check(std::string(e.what()).rfind("Cannot change to folder \"", 0) == 0 && e.Fault() == Fault::kNotFound,
           std::string("ChangeFolder to a missing folder throws: ") + e.what());
   }
   Check(CurrentFolder() == before, "a failed ChangeFolder stays where it was");
