@@ -460,22 +460,16 @@ bool FileLayer::SetMode(FileHandle file, std::uint32_t mode, OsError& error) {
     Failed(error);
     return false;
   }
-  // A handle opened only to read may not change attributes; its name may.
-  std::wstring name(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = ::GetFinalPathNameByHandleW(handle, name.data(), static_cast<DWORD>(name.size()),
-                                                FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (n == 0) {
-      Failed(error);
-      return false;
-    }
-    if (n < name.size()) {
-      name.resize(n);
-      break;
-    }
-    name.resize(n);
+  // A handle opened only to read may not change attributes; a second one
+  // to the same file, asking for just that, may.
+  const HANDLE writer = ::ReOpenFile(handle, FILE_WRITE_ATTRIBUTES, kShareAll, 0);
+  if (writer == INVALID_HANDLE_VALUE) {
+    Failed(error);
+    return false;
   }
-  return Done(::SetFileAttributesW(name.c_str(), basic.FileAttributes), error);
+  const bool done = Done(::SetFileInformationByHandle(writer, FileBasicInfo, &basic, sizeof basic), error);
+  ::CloseHandle(writer);
+  return done;
 }
 
 bool FileLayer::Commit(const std::string& from, const std::string& to, OsError& error) {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/File.h"
@@ -58,7 +59,7 @@ OutputFacts InspectOutput(const std::string& path) {
   // A read-only file is not replaced: moving a new file over it would
   // ignore what its attribute says.
   if (!old->ownerMayWrite) throw CannotCreateError(path, OsErrorFor(Fault::kAccessDenied));
-  facts.mode = old->ownerMayWrite ? 0666 : 0444;
+  facts.mode = 0666;
   return facts;
 }
 
