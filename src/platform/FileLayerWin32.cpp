@@ -501,6 +501,26 @@ bool FileLayer::Remove(const std::string& path, OsError& error) {
   return false;
 }
 
+std::string CurrentNameOf(FileHandle file) {
+  std::wstring name(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = ::GetFinalPathNameByHandleW(Native(file), name.data(), static_cast<DWORD>(name.size()),
+                                                FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n == 0) return {};
+    if (n < name.size()) {
+      name.resize(n);
+      break;
+    }
+    name.resize(n);
+  }
+  // The long form "\\?\C:\x" is the "C:\x" a person would write.
+  if (name.compare(0, 8, L"\\\\?\\UNC\\") == 0)
+    name = L"\\\\" + name.substr(8);
+  else if (name.compare(0, 4, L"\\\\?\\") == 0)
+    name = name.substr(4);
+  return Utf8From(name);
+}
+
 FileLayer& Files() { return g_current ? *g_current : SystemLayer(); }
 
 ScopedFileLayer::ScopedFileLayer(FileLayer& layer) : previous_(g_current) { g_current = &layer; }

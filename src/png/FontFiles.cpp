@@ -14,12 +14,8 @@ std::string ShippedOrSystemFont(const std::string& name, const std::string& syst
   return RegularFileExists(shipped) ? shipped : systemPath;
 }
 
-std::string DefaultScreenFontPath() {
-  return ShippedOrSystemFont(LastElement(kScreenFontPath), kScreenFontPath);
-}
+std::string DefaultScreenFontPath() { return ShippedOrSystemFont(LastElement(kScreenFontPath), kScreenFontPath); }
 
-std::string DefaultModernFontPath() {
-  return ShippedOrSystemFont(LastElement(kModernFontPath), kModernFontPath);
-}
+std::string DefaultModernFontPath() { return ShippedOrSystemFont(LastElement(kModernFontPath), kModernFontPath); }
 
 }  // namespace varnock
