@@ -277,8 +277,9 @@ std::vector<ReadCase> ReadCases() {
        " \t[S]\t \r\n \tkey\t = \t value \t\r\nvt=\v\f x \x1A\r\n",
        {Key("S", "key"), Key(" S\t", "\tkey "), Key("S", "vt")}},
       {"section headers",
-       "[ S\t]\r\nk=1\r\n[a]b]\r\nk=2\r\n[open\r\nk=3\r\n",
-       {Key("S", "k"), Section("S"), Key("a]b", "k"), Key("a", "k"), Key("S", "[open"), Section("open")}},
+       "[ S\t]\r\nk=1\r\n[a]b]\r\nk=2\r\n[open\r\nk=3\r\n[c]=[d]\r\nk=4\r\n",
+       {Key("S", "k"), Section("S"), Key("a]b", "k"), Key("a", "k"), Key("S", "[open"), Section("open"),
+        Key("c]=[d", "k"), Key("c", "k")}},
       {"quoted values",
        "[Q]\r\nd=\"a b\"\r\ns='a'\r\nmixed=\"a'\r\none=\"\r\nempty=\"\"\r\nout= \"x\" \r\n"
        "inner=\"a\"b\"\r\ntail=x\"\r\nblank=\" x \"\r\n",
