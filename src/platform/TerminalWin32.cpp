@@ -1,7 +1,8 @@
 // The terminal, Win32 form: a console, not a file or a pipe; the command
 // line and the console in UTF-16 and UTF-8.
-#include <shellapi.h>
 #include <windows.h>
+// shellapi.h needs the types windows.h declares.
+#include <shellapi.h>
 
 #include "platform/Terminal.h"
 #include "platform/Win32Text.h"
