@@ -184,7 +184,10 @@ void EnvironmentDefaults() {
 }
 
 void StopEvents() {
-  Check(std::string(StopSignals::Name(1)) == "Ctrl-C" && std::string(StopSignals::Name(3)) == "closing the console" &&
+  // The events carry the numbers of the signals they stand for, so that a
+  // stopped command ends with 130, 143 or 129 as on Linux.
+  Check(std::string(StopSignals::Name(2)) == "Ctrl-C" && std::string(StopSignals::Name(15)) == "Ctrl-Break" &&
+            std::string(StopSignals::Name(1)) == "closing the console" &&
             std::string(StopSignals::Name(0)) == "a signal",
         "stop events are named");
   StopSignals outer;
@@ -195,13 +198,13 @@ void StopEvents() {
     // The console delivers its events on a thread of its own.
     if (::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0) != 0) {
       for (int i = 0; i < 200 && StopSignals::Received() == 0; ++i) ::Sleep(10);
-      Check(StopSignals::Received() == 2, "Ctrl-Break records itself as " + std::to_string(StopSignals::Received()));
+      Check(StopSignals::Received() == 15, "Ctrl-Break records itself as " + std::to_string(StopSignals::Received()));
     } else {
       // Run from a pipe, the probe has no console to send it through.
       std::printf("info no console to send Ctrl-Break through (error %lu)\n", ::GetLastError());
     }
   }
-  Check(StopSignals::Received() == 0 || StopSignals::Received() == 2, "the inner scope's stop stays for the outer");
+  Check(StopSignals::Received() == 0 || StopSignals::Received() == 15, "the inner scope's stop stays for the outer");
 }
 
 // Paths as Windows writes them: drives, shares, both separators.
