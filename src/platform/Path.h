@@ -75,6 +75,8 @@ struct PathFacts {
   // 0x01, hidden 0x02, system 0x04, folder 0x10, archive 0x20, as an archive
   // stores them); 0 where it does not.
   std::uint32_t attributes = 0;
+  // True where the system keeps such bits (even when none is set).
+  bool keepsAttributes = false;
   // Which file it is: two paths with the same device and inode reach one.
   std::uint64_t device = 0;
   std::uint64_t inode = 0;

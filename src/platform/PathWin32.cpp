@@ -208,6 +208,7 @@ std::optional<PathFacts> FactsOf(const std::string& path) {
   facts.modified = TimeFromFileTime(written);
   facts.size = facts.isFolder ? 0 : size;
   facts.attributes = attributes & kKeptAttributes;
+  facts.keepsAttributes = true;
   return facts;
 }
 

@@ -22,8 +22,10 @@ inline constexpr std::uint32_t kAttrArchive = 0x20;
 struct SourceFacts {
   bool isRegular = false;
   bool isFolder = false;
-  // 0x20 for a file (+0x01 when its owner may not write it, +0x02 when its
-  // name begins with "."); 0x10 for a folder.
+  // Where the system keeps attribute bits (Windows), its read-only, hidden,
+  // system, folder and archive bits. Elsewhere 0x20 for a file (+0x01 when
+  // its owner may not write it, +0x02 when its name begins with "."); 0x10
+  // for a folder.
   // Where the system keeps a POSIX mode word, that word fills the high 16
   // bits (st_mode << 16): extracted files keep their permissions.
   std::uint32_t attributes = kAttrArchive;
