@@ -12,6 +12,7 @@
 #include "platform/File.h"
 #include "platform/FileLayer.h"
 #include "platform/TempFile.h"
+#include "platform/Win32Identity.h"
 #include "platform/Win32Text.h"
 
 namespace varnock {
@@ -330,23 +331,34 @@ FileHandle FileLayer::CreateTemp(const std::string& folder, const std::string& p
   const bool separated = !base.empty() && (base.back() == '\\' || base.back() == '/');
   // What a failure names: the form of the name the system would have made.
   made = base + (separated ? "" : "\\") + prefix.substr(0, 3) + "XXXX.tmp";
-  wchar_t name[MAX_PATH + 1] = {};
-  if (::GetTempFileNameW(Utf16From(base).c_str(), Utf16From(prefix).c_str(), 0, name) == 0) {
-    Failed(error);
-    return FileHandle{};
+  const std::wstring wideBase = Utf16From(base);
+  const std::wstring widePrefix = Utf16From(prefix);
+  // The system forms the name from a number of ours, and the file is made
+  // in one call that never opens one already there: letting the system pick
+  // the number would make the file, and opening it again would cost a
+  // second call, for every entry tested.
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const UINT unique = static_cast<UINT>(NextRandom() % 0xFFFF) + 1;
+    wchar_t name[MAX_PATH + 1] = {};
+    if (::GetTempFileNameW(wideBase.c_str(), widePrefix.c_str(), unique, name) == 0) {
+      Failed(error);
+      return FileHandle{};
+    }
+    // One that the cache may keep from the disk: nobody needs it after us.
+    const HANDLE handle = ::CreateFileW(name, GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+      made = Utf8From(name);
+      return HandleOf(handle);
+    }
+    const DWORD code = ::GetLastError();
+    if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) {
+      error = OsErrorFromWin32(code);
+      return FileHandle{};
+    }
   }
-  made = Utf8From(name);
-  // The system made the file; it is opened as one that the cache may keep
-  // from the disk, as nobody needs it after the program.
-  ::SetFileAttributesW(name, FILE_ATTRIBUTE_TEMPORARY);
-  const HANDLE handle = ::CreateFileW(name, GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_TEMPORARY, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    Failed(error);
-    ::DeleteFileW(name);
-    return FileHandle{};
-  }
-  return HandleOf(handle);
+  error = OsErrorFromWin32(ERROR_FILE_EXISTS);
+  return FileHandle{};
 }
 
 std::int64_t FileLayer::Read(FileHandle file, void* buffer, std::size_t count, OsError& error) {
@@ -405,11 +417,17 @@ bool FileLayer::Inspect(FileHandle file, HandleFacts& facts, OsError& error) {
   facts = HandleFacts{};
   // A console, a pipe or a device: no file on a volume, nothing more to say.
   if (type != FILE_TYPE_DISK) return true;
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!Done(::GetFileInformationByHandle(handle, &info), error)) return false;
-  facts.isFolder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  facts.isRegular = !facts.isFolder && (info.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) == 0;
-  if (facts.isRegular && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+  // Two small queries of the file itself: the whole-file one would ask the
+  // volume for its serial as well, slowly on some systems, for every file.
+  FILE_BASIC_INFO basic{};
+  FILE_STANDARD_INFO standard{};
+  if (!Done(::GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic), error) ||
+      !Done(::GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard), error))
+    return false;
+  const DWORD attributes = basic.FileAttributes;
+  facts.isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || standard.Directory != 0;
+  facts.isRegular = !facts.isFolder && (attributes & FILE_ATTRIBUTE_DEVICE) == 0;
+  if (facts.isRegular && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
     // A link opened as itself is no regular file; a file that only keeps
     // other reparse data (a placeholder, a deduplicated file) is one.
     FILE_ATTRIBUTE_TAG_INFO tag{};
@@ -417,7 +435,9 @@ bool FileLayer::Inspect(FileHandle file, HandleFacts& facts, OsError& error) {
         IsReparseTagNameSurrogate(tag.ReparseTag))
       facts.isRegular = false;
   }
-  const std::int64_t written = UnixNanoseconds(info.ftLastWriteTime);
+  FILETIME lastWrite{static_cast<DWORD>(basic.LastWriteTime.QuadPart),
+                     static_cast<DWORD>(static_cast<std::uint64_t>(basic.LastWriteTime.QuadPart) >> 32)};
+  const std::int64_t written = UnixNanoseconds(lastWrite);
   constexpr std::int64_t kBillion = 1000000000;
   std::int64_t seconds = written / 10000000;
   std::int64_t rest = written % 10000000;
@@ -425,11 +445,9 @@ bool FileLayer::Inspect(FileHandle file, HandleFacts& facts, OsError& error) {
     --seconds;
     rest += 10000000;
   }
-  facts.stamp = {(static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow, seconds,
-                 rest * 100 % kBillion};
-  facts.identity = {info.dwVolumeSerialNumber,
-                    (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
-  facts.links = info.nNumberOfLinks;
+  facts.stamp = {static_cast<std::uint64_t>(standard.EndOfFile.QuadPart), seconds, rest * 100 % kBillion};
+  if (!IdentityOfHandle(handle, facts.identity)) facts.identity = {};
+  facts.links = standard.NumberOfLinks;
   return true;
 }
 

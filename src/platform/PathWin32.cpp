@@ -7,6 +7,7 @@
 #include "platform/File.h"
 #include "platform/FolderSeparators.h"
 #include "platform/Path.h"
+#include "platform/Win32Identity.h"
 #include "platform/Win32Text.h"
 
 namespace varnock {
@@ -190,13 +191,21 @@ std::optional<PathFacts> FactsOf(const std::string& path) {
   // through a handle, with which file it is.
   const HANDLE file = OpenForFacts(wide);
   if (file != INVALID_HANDLE_VALUE) {
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (::GetFileInformationByHandle(file, &info) != 0) {
-      attributes = info.dwFileAttributes;
-      written = info.ftLastWriteTime;
-      size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-      facts.device = info.dwVolumeSerialNumber;
-      facts.inode = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    // Small queries of the file itself, not the whole-file one, which asks
+    // the volume for its serial too, slowly on some systems.
+    FILE_BASIC_INFO basic{};
+    FILE_STANDARD_INFO standard{};
+    if (::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) != 0 &&
+        ::GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof standard) != 0) {
+      attributes = basic.FileAttributes;
+      const auto lastWrite = static_cast<std::uint64_t>(basic.LastWriteTime.QuadPart);
+      written = {static_cast<DWORD>(lastWrite), static_cast<DWORD>(lastWrite >> 32)};
+      size = static_cast<std::uint64_t>(standard.EndOfFile.QuadPart);
+    }
+    FileIdentity identity;
+    if (IdentityOfHandle(file, identity)) {
+      facts.device = identity.device;
+      facts.inode = identity.inode;
     }
     ::CloseHandle(file);
   }
@@ -213,9 +222,32 @@ std::optional<PathFacts> FactsOf(const std::string& path) {
 }
 
 std::optional<std::tm> LocalTimeOf(std::time_t when) {
-  std::tm local{};
-  if (localtime_s(&local, &when) != 0) return std::nullopt;
-  return local;
+  // The zone's rules are asked for once: the C runtime asks again for every
+  // time it converts, which costs a packing of many small files dearly.
+  static const std::optional<TIME_ZONE_INFORMATION> zone = [] {
+    TIME_ZONE_INFORMATION found{};
+    return ::GetTimeZoneInformation(&found) == TIME_ZONE_ID_INVALID ? std::nullopt
+                                                                    : std::optional<TIME_ZONE_INFORMATION>(found);
+  }();
+  constexpr std::int64_t kUnixEpoch = 116444736000000000LL;
+  constexpr std::int64_t kTicksPerSecond = 10000000;
+  if (when < -kUnixEpoch / kTicksPerSecond || when > (INT64_MAX - kUnixEpoch) / kTicksPerSecond) return std::nullopt;
+  const std::uint64_t ticks = static_cast<std::uint64_t>(when * kTicksPerSecond + kUnixEpoch);
+  const FILETIME utcTime{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+  SYSTEMTIME utc{};
+  SYSTEMTIME local{};
+  if (::FileTimeToSystemTime(&utcTime, &utc) == 0) return std::nullopt;
+  // The rules of daylight saving time that held on that date, not today's.
+  if (::SystemTimeToTzSpecificLocalTime(zone ? &*zone : nullptr, &utc, &local) == 0) return std::nullopt;
+  std::tm out{};
+  out.tm_year = local.wYear - 1900;
+  out.tm_mon = local.wMonth - 1;
+  out.tm_mday = local.wDay;
+  out.tm_hour = local.wHour;
+  out.tm_min = local.wMinute;
+  out.tm_sec = local.wSecond;
+  out.tm_wday = local.wDayOfWeek;
+  return out;
 }
 
 }  // namespace varnock

@@ -10,6 +10,7 @@
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "platform/ReplacementSystem.h"
+#include "platform/Win32Identity.h"
 #include "platform/Win32Text.h"
 
 namespace varnock {
@@ -67,11 +68,10 @@ bool StillNamed(const std::string& path, const HandleFacts& held) {
   // The name itself, not what a link there leads to.
   const HANDLE handle = OpenForFacts(path, FILE_FLAG_OPEN_REPARSE_POINT);
   if (handle == INVALID_HANDLE_VALUE) return false;
-  BY_HANDLE_FILE_INFORMATION info{};
-  const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
+  FileIdentity now;
+  const bool known = IdentityOfHandle(handle, now);
   ::CloseHandle(handle);
-  return known && info.dwVolumeSerialNumber == held.identity.device &&
-         ((static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow) == held.identity.inode;
+  return known && now == held.identity;
 }
 
 bool FolderRefusesNewFiles(const OsError& error) {
