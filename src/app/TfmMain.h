@@ -39,7 +39,7 @@ class TfmMain : public QMainWindow {
   inline static constexpr int kOuterWidth = 584;
   inline static constexpr int kOuterHeight = 555;
 
-  // `exeFolder` ends in '/': every working path is built from it, never
+  // `exeFolder` ends in a separator: every working path is built from it, never
   // from the current folder. `settingsPath` is the settings file read now
   // and written at close. Without `dialogs` the window asks the user with
   // Qt's own boxes; with them, the caller's answer every question.

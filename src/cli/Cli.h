@@ -13,7 +13,7 @@ namespace varnock {
 
 // What the command line takes from its surroundings, injected for tests.
 struct CliContext {
-  std::string exeFolder;  // with a trailing '/'
+  std::string exeFolder;  // with a trailing separator
   Date today;
   ShortDateFormat dateFormat{"%m/%d/%Y"};
   // stderr is a terminal: pack shows its progress line there.

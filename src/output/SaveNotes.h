@@ -40,7 +40,7 @@ struct NotesPages {
 // An existing file is replaced only after a Yes; success and failure of a
 // replacement are told in a box and Save goes on. Every file is written
 // whole or not at all, so a failed replacement leaves the old file.
-// Afterwards `outputFolder` becomes the folder with a trailing '/' and the
+// Afterwards `outputFolder` becomes the folder with a trailing separator and the
 // folder is shown in the file browser.
 //
 // Ends without a word and without a change when the chooser is cancelled.

@@ -10,19 +10,19 @@
 
 namespace varnock {
 
-// Every path built from the executable folder (which ends in '/').
+// Every path built from the executable folder (which ends in a separator).
 struct WorkingPaths {
   std::string exeFolder;
   std::string teamNames, members, releaseTypes, releaseSizes, protections, operatingSystems, suffixes;
   std::string installation, teamInfo, greetings;
   std::string defaultDiz, defaultNfo;
-  std::string lastSaveFolder, outputFolder;  // "Output/" with a trailing '/'
-  std::string openNfoFolder, openDizFolder;  // without a trailing '/'
+  std::string lastSaveFolder, outputFolder;  // "Output/" with a trailing separator
+  std::string openNfoFolder, openDizFolder;  // without a trailing separator
 };
 WorkingPaths BuildWorkingPaths(const std::string& exeFolder);
 
 // Start folder of the project dialogs: "Projects" beside the executable if
-// that folder exists, else the executable folder without its trailing '/'.
+// that folder exists, else the executable folder without its trailing separator.
 std::string ProjectDialogFolder(const std::string& exeFolder);
 
 // The drop-down lists of the combo boxes, in file order, duplicates kept.

@@ -25,7 +25,7 @@ class TZipArchiver;
 
 // Where a session lives and what it reads.
 struct SessionPlace {
-  // The program's folder, ending in '/': every working path is built from
+  // The program's folder, ending in a separator: every working path is built from
   // it, never from the current folder.
   std::string exeFolder;
   // The settings file read at start and written at close; empty for none
