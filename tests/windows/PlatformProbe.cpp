@@ -122,10 +122,11 @@ void FoldersFilesAndFacts() {
     const auto again = FactsOf(Folded(file));
     Check(again && again->inode == facts->inode, "the same file named otherwise has the same index");
   }
-  ::SetFileAttributesW(Utf16From(folder + "\\a.txt").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+  ::SetFileAttributesW(Utf16From(folder + "\\a.txt").c_str(),
+                       FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
   const auto readOnly = FactsOf(folder + "\\a.txt");
-  Check(readOnly && !readOnly->ownerMayWrite && (readOnly->attributes & 0x03) == 0x03,
-        "a read-only hidden file shows both");
+  Check(readOnly && !readOnly->ownerMayWrite && (readOnly->attributes & 0x07) == 0x07 && readOnly->keepsAttributes,
+        "a read-only hidden system file shows all three, as attributes the system keeps");
   ::SetFileAttributesW(Utf16From(folder + "\\a.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
   Check(!FactsOf(folder + "\\missing.txt").has_value(), "FactsOf a missing file says nothing");
 
