@@ -9,9 +9,16 @@ namespace {
 
 #include "platform/CodePageTables.inc"
 
-const char16_t* Table(CodePage page) { return page == CodePage::Cp1251 ? kCp1251ToUnicode : kCp866ToUnicode; }
+const char16_t* Table(CodePage page) {
+  switch (page) {
+    case CodePage::Cp1251: return kCp1251ToUnicode;
+    case CodePage::Cp437: return kCp437ToUnicode;
+    case CodePage::Cp866: break;
+  }
+  return kCp866ToUnicode;
+}
 
-// Non-ASCII code units only; ASCII maps to itself in both pages.
+// Non-ASCII code units only; ASCII maps to itself in every page.
 struct Reverse {
   std::unordered_map<char16_t, unsigned char> map;
   explicit Reverse(const char16_t* table) {
@@ -22,7 +29,8 @@ struct Reverse {
 const Reverse& ReverseOf(CodePage page) {
   static const Reverse cp1251(kCp1251ToUnicode);
   static const Reverse cp866(kCp866ToUnicode);
-  return page == CodePage::Cp1251 ? cp1251 : cp866;
+  static const Reverse cp437(kCp437ToUnicode);
+  return page == CodePage::Cp1251 ? cp1251 : page == CodePage::Cp437 ? cp437 : cp866;
 }
 
 // Decodes one UTF-8 sequence at `i`; returns false (and skips one byte) when invalid.
@@ -151,7 +159,8 @@ GlyphTable MakeGlyphTable(CodePage page) {
 const GlyphTable& GlyphsOf(CodePage page) {
   static const GlyphTable cp1251 = MakeGlyphTable(CodePage::Cp1251);
   static const GlyphTable cp866 = MakeGlyphTable(CodePage::Cp866);
-  return page == CodePage::Cp1251 ? cp1251 : cp866;
+  static const GlyphTable cp437 = MakeGlyphTable(CodePage::Cp437);
+  return page == CodePage::Cp1251 ? cp1251 : page == CodePage::Cp437 ? cp437 : cp866;
 }
 
 }  // namespace
@@ -172,7 +181,7 @@ std::string EncodeUtf16(CodePage page, std::u16string_view text, char fallback) 
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t unit = text[i];
-    // A surrogate pair is one character that neither page holds.
+    // A surrogate pair is one character that no page holds.
     if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) ++i;
     out += (unit >= 0xD800 && unit <= 0xDFFF) ? fallback : UnicodeToByte(page, unit, fallback);
   }

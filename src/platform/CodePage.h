@@ -1,5 +1,6 @@
-// The two 8-bit code pages of this build (Windows-1251 as the ANSI page,
-// CP866 as the OEM page) and conversions to and from Unicode.
+// The 8-bit code pages of this build (Windows-1251 as the ANSI page, CP866
+// as the OEM page, CP437 as the other DOS page notes may be drawn in) and
+// conversions to and from Unicode.
 #pragma once
 
 #include <string>
@@ -7,7 +8,7 @@
 
 namespace varnock {
 
-enum class CodePage { Cp1251, Cp866 };
+enum class CodePage { Cp1251, Cp866, Cp437 };
 
 // Unicode of one byte; exact for all 256 bytes (1251's unassigned 0x98 is U+0098).
 char16_t ByteToUnicode(CodePage page, unsigned char byte);
