@@ -47,6 +47,11 @@ std::string WellFormedUtf8(std::string_view text, char fallback);
 // that begins no well-formed sequence is a character of its own).
 std::string FirstUtf8Character(std::string_view utf8);
 
+// UTF-16 to UTF-8 and back, for files that announce either: a lone
+// surrogate (or a malformed UTF-8 sequence) becomes `fallback`.
+std::string Utf16ToUtf8(std::u16string_view text, char fallback);
+std::u16string Utf8ToUtf16(std::string_view utf8, char16_t fallback);
+
 // Code page bytes to UTF-8, for messages and file names shown to the user.
 std::string CodePageToUtf8(CodePage page, std::string_view bytes);
 
