@@ -2,6 +2,7 @@
 #include "app/TeamInfoPage.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -44,16 +45,30 @@ TeamInfoPage::TeamInfoPage(QWidget* parent) : QWidget(parent) {
   connect(chkLowerCase_, &QCheckBox::clicked, this, [this] { emit lowerCaseClicked(); });
 
   rgrCharset_ = new CharsetGroup(this);
-  rgrCharset_->setGeometry(kPageInset, 396, 330, 44);
+  rgrCharset_->setGeometry(kPageInset, 396, 248, 44);
   SetFrameLook(*rgrCharset_);
+  // The page the DOS charset writes in, beside the charset it belongs to.
+  auto* dosPage = new QGroupBox(QStringLiteral("DOS page:"), this);
+  dosPage->setObjectName(QStringLiteral("grpDosPage"));
+  dosPage->setGeometry(kPageInset + 252, 396, 96, 44);
+  SetFrameLook(*dosPage);
+  cbDosPage_ = new QComboBox(dosPage);
+  cbDosPage_->setObjectName(QStringLiteral("cbDosPage"));
+  cbDosPage_->addItems({QStringLiteral("CP866"), QStringLiteral("CP437")});
+  cbDosPage_->setGeometry(12, 18, 72, 19);
+  TakeWheelOnlyWithFocus(*cbDosPage_);
+  // It applies to the DOS charset only: with Windows-1251 it rests.
+  connect(rgrCharset_->Item(0), &QRadioButton::toggled, cbDosPage_,
+          [this](bool windows) { cbDosPage_->setEnabled(!windows); });
   rgrArchiveNames_ = new ArchiveNamesGroup(this);
-  rgrArchiveNames_->setGeometry(kPageInset + 334, 396, 233, 44);
+  rgrArchiveNames_->setGeometry(kPageInset + 352, 396, 215, 44);
   SetFrameLook(*rgrArchiveNames_);
 
   setTabOrder(memTeamInfo_, memGreets_);
   setTabOrder(memGreets_, rgrCharset_->Item(0));
   setTabOrder(rgrCharset_->Item(0), rgrCharset_->Item(1));
-  setTabOrder(rgrCharset_->Item(1), edInsteadSpace_);
+  setTabOrder(rgrCharset_->Item(1), cbDosPage_);
+  setTabOrder(cbDosPage_, edInsteadSpace_);
   setTabOrder(edInsteadSpace_, chkLowerCase_);
   setTabOrder(chkLowerCase_, rgrArchiveNames_->Item(0));
   setTabOrder(rgrArchiveNames_->Item(0), rgrArchiveNames_->Item(1));
@@ -78,5 +93,13 @@ void TeamInfoPage::SetInsteadSpaceText(const std::string& text) { SetEditText(*e
 bool TeamInfoPage::LowerCaseTicked() const { return chkLowerCase_->isChecked(); }
 
 void TeamInfoPage::SetLowerCaseTicked(bool ticked) { chkLowerCase_->setChecked(ticked); }
+
+varnock::DosPage TeamInfoPage::DosPage() const {
+  return cbDosPage_->currentIndex() == 1 ? varnock::DosPage::Cp437 : varnock::DosPage::Cp866;
+}
+
+void TeamInfoPage::SetDosPage(varnock::DosPage page) {
+  cbDosPage_->setCurrentIndex(page == varnock::DosPage::Cp437 ? 1 : 0);
+}
 
 }  // namespace varnock

@@ -1,5 +1,6 @@
 // The "Team Info & Options" page: team information, greetings, the
-// release file name options, the charset and the names in the archive.
+// release file name options, the charset, its DOS page and the names in
+// the archive.
 #pragma once
 
 #include <QWidget>
@@ -8,6 +9,7 @@
 #include "release/ReleaseInfo.h"
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -28,6 +30,9 @@ class TeamInfoPage : public QWidget {
   bool LowerCaseTicked() const;
   void SetLowerCaseTicked(bool ticked);
   CharsetGroup* Charset() const { return rgrCharset_; }
+  // "DOS page:" CP866 or CP437, for the DOS charset.
+  varnock::DosPage DosPage() const;
+  void SetDosPage(varnock::DosPage page);
   ArchiveNamesGroup* ArchiveNames() const { return rgrArchiveNames_; }
 
  signals:
@@ -44,6 +49,7 @@ class TeamInfoPage : public QWidget {
   QLineEdit* edInsteadSpace_;
   QCheckBox* chkLowerCase_;
   CharsetGroup* rgrCharset_;
+  QComboBox* cbDosPage_;
   ArchiveNamesGroup* rgrArchiveNames_;
 };
 

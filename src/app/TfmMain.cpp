@@ -177,6 +177,7 @@ void TfmMain::FormCreate() {
 void TfmMain::ShowStart() {
   const ReleaseSession& session = *session_;
   teamPage_->Charset()->SelectItem(session.CharsetItem());
+  teamPage_->SetDosPage(session.DosPage());
   teamPage_->ArchiveNames()->ChooseUtf8(session.Utf8ArchiveNames());
   NfoPreview()->SetCodePage(PreviewCodePage());
   DizPreview()->SetCodePage(PreviewCodePage());
@@ -197,6 +198,7 @@ void TfmMain::FormClose() {
   // The options as the boxes hold them now.
   session_->SetLowerCase(teamPage_->LowerCaseTicked());
   session_->SetCharsetItem(teamPage_->Charset()->SelectedItem());
+  session_->SetDosPage(teamPage_->DosPage());
   session_->SetUtf8ArchiveNames(teamPage_->ArchiveNames()->Utf8Chosen());
   session_->Close(pos().y(), pos().x());
 }
@@ -216,6 +218,8 @@ void TfmMain::btExitClick() { close(); }
 void TfmMain::btAboutClick() { pageControl_->setCurrentWidget(aboutPage_); }
 
 void TfmMain::ShowTemplate(const LineList& lines, PreviewPage& page) {
+  // Art drawn in the page chosen now shows right before the first Preview.
+  page.Memo()->SetCodePage(PreviewCodePage());
   page.Memo()->SetLines(lines);
   page.SetNote({});
   pageControl_->setCurrentWidget(&page);
@@ -237,6 +241,7 @@ void TfmMain::ShowPass(const PreviewPass& pass, PreviewPage& page) {
 
 void TfmMain::btPreviewNFOClick() {
   session_->SetCharsetItem(teamPage_->Charset()->SelectedItem());
+  session_->SetDosPage(teamPage_->DosPage());
   const CodePage page = PreviewCodePage();
   NfoPreview()->SetCodePage(page);
   DizPreview()->SetCodePage(page);
@@ -289,11 +294,11 @@ TReleaseInfo TfmMain::Record() const { return ReadRecord(*pageControl_); }
 
 void TfmMain::ApplyRecord(const TReleaseInfo& record) { varnock::ApplyRecord(*pageControl_, record); }
 
-Charset TfmMain::CurrentCharset() const { return CharsetFromItem(teamPage_->Charset()->SelectedItem()); }
-
-CodePage TfmMain::PreviewCodePage() const {
-  return CurrentCharset() == Charset::Cp1251 ? CodePage::Cp1251 : CodePage::Cp866;
+Charset TfmMain::CurrentCharset() const {
+  return CharsetFromItem(teamPage_->Charset()->SelectedItem(), teamPage_->DosPage());
 }
+
+CodePage TfmMain::PreviewCodePage() const { return NotesCodePage(CurrentCharset()); }
 
 PreviewMemo* TfmMain::NfoPreview() const { return nfoPage_->Memo(); }
 

@@ -77,7 +77,8 @@ class TfmMain : public QMainWindow {
   // The record as the controls hold it now, and setting all its fields.
   TReleaseInfo Record() const;
   void ApplyRecord(const TReleaseInfo& record);
-  // The charset choice: item 0 is Windows-1251, item 1 or none CP866.
+  // The charset choice: item 0 is Windows-1251, item 1 or none the DOS
+  // charset in the DOS page chosen.
   Charset CurrentCharset() const;
   CodePage PreviewCodePage() const;
 

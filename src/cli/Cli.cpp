@@ -23,16 +23,18 @@ Commands:
 )";
 
 constexpr const char* kRenderHelp = R"(  varnock-cli render [--project FILE] [--nfo-template FILE] [--diz-template FILE]
-                     [--charset cp866|cp1251] [--out DIR] [--force] [--png]
-                     [--png-font vga|vga9|modern]
+                     [--charset cp866|cp437|cp1251] [--out DIR] [--force]
+                     [--png] [--png-font vga|vga9|modern]
 
     The record starts as the window starts it, from the Data folder beside
     the program; --project then sets every field from a project file (.vkp).
     --nfo-template, --diz-template  templates to use (default: the shipped
                                     Templates/NFO/default.asc and
                                     Templates/DIZ/file_id.asc beside the program)
-    --charset    cp866 (default) converts values to the DOS code page;
-                 cp1251 writes them as typed
+    --charset    cp866 (default) converts values to the DOS code page
+                 CP866, cp437 to the DOS code page CP437 (a character the
+                 page lacks becomes byte 0x7F); cp1251 writes them in
+                 Windows-1251
     --out DIR    folder for "<suffix>.nfo" and "file_id.diz" (default: the
                  current folder; made when missing)
     --force      replace output files that exist, and write the NFO of an
@@ -106,7 +108,7 @@ constexpr const char* kPackHelp = R"(  varnock-cli pack --archive FILE [--base D
 )";
 
 constexpr const char* kReleaseHelp = R"(  varnock-cli release --project FILE [--nfo-template FILE] [--diz-template FILE]
-                      [--charset cp866|cp1251] [--out DIR] [--force]
+                      [--charset cp866|cp437|cp1251] [--out DIR] [--force]
                       [--level 0-9] [--on-failure abort|ignore|retry-once]
                       [--names cp866|utf8] FILE...
 

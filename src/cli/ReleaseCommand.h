@@ -11,7 +11,7 @@
 namespace varnock {
 
 // varnock-cli release --project FILE [--nfo-template FILE] [--diz-template FILE]
-//                     [--charset cp866|cp1251] [--out DIR] [--force]
+//                     [--charset cp866|cp437|cp1251] [--out DIR] [--force]
 //                     [--level 0-9] [--on-failure abort|ignore|retry-once]
 //                     [--names cp866|utf8] FILE...
 // `args` exclude the word "release". Renders the notes as render does,

@@ -61,7 +61,7 @@ int RunRenderCommand(const std::vector<std::string>& args, const CliContext& con
 
   // The pictures show the bytes in the code page the preview pages would
   // use for this charset.
-  const CodePage pictureCodePage = options.notes.charset == Charset::Cp1251 ? CodePage::Cp1251 : CodePage::Cp866;
+  const CodePage pictureCodePage = NotesCodePage(options.notes.charset);
   if (options.png) {
     std::string fontNote;
     const PictureFont font = ChoosePictureFont(options.pngLook, context.screenFontPath, fontNote);

@@ -38,10 +38,12 @@ bool TakeNotesOption(const std::vector<std::string>& args, size_t& i, NotesOptio
     o.outFolder = v;
   else if (v == "cp866")
     o.charset = Charset::Cp866;
+  else if (v == "cp437")
+    o.charset = Charset::Cp437;
   else if (v == "cp1251")
     o.charset = Charset::Cp1251;
   else
-    problem = "--charset takes cp866 or cp1251, not '" + v + "'";
+    problem = "--charset takes cp866, cp437 or cp1251, not '" + v + "'";
   return true;
 }
 
@@ -94,6 +96,7 @@ RenderedNotes RenderNotes(ReleaseSession& session, const NotesOptions& options, 
     return notes;
   }
   session.SetCharsetItem(options.charset == Charset::Cp1251 ? 0 : 1);
+  session.SetDosPage(options.charset == Charset::Cp437 ? DosPage::Cp437 : DosPage::Cp866);
   const PreviewResult preview = session.RenderPreview(notes.record);
   const auto take = [&](const PreviewPass& pass, const std::string& name) {
     if (!pass.rendered) {

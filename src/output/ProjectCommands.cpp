@@ -5,7 +5,6 @@
 #include "platform/File.h"
 #include "platform/Text.h"
 #include "release/ProjectFile.h"
-#include "render/LostCharacters.h"
 
 namespace varnock {
 
@@ -26,14 +25,6 @@ std::string ProjectFileName(const std::string& chosen) {
 }
 
 void SaveProjectThroughDialog(Dialogs& dialogs, FileDialogRequest& saveDlg, const TReleaseInfo& record) {
-  if (const std::vector<std::string> lostCharacterFields = ProjectFieldsLosingCharacters(record);
-      !lostCharacterFields.empty()) {
-    std::string fields;
-    for (const std::string& field : lostCharacterFields) fields += (fields.empty() ? "" : ", ") + field;
-    if (!ConfirmWarning(dialogs,
-                        "Characters that Windows-1251 lacks will be saved as \"?\" in: " + fields + ". Save anyway?"))
-      return;
-  }
   saveDlg.fileName = record.edAppName;
   const std::optional<std::string> path = dialogs.ChooseSaveFile(saveDlg);
   if (!path) return;

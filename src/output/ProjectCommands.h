@@ -30,11 +30,8 @@ FileDialogRequest OpenProjectDialog(const std::string& startFolder);
 // name ends in it already (compared without regard to case of A..Z).
 std::string ProjectFileName(const std::string& chosen);
 
-// Save Project: when fields of the record hold characters that the
-// project's Windows-1251 lacks, it asks first, in a "Warning" box with Yes
-// and No: "Characters that Windows-1251 lacks will be saved as "?" in:
-// <captions in field order joined by ", ">. Save anyway?"; No saves nothing
-// and shows no dialog.
+// Save Project: the project keeps every character typed (SaveProject
+// chooses the file's encoding), so nothing is asked before the chooser.
 void SaveProjectThroughDialog(Dialogs& dialogs, FileDialogRequest& saveDlg, const TReleaseInfo& record);
 
 // "Open Project": `openDlg` offers the file chosen last and remembers the

@@ -9,9 +9,16 @@ namespace {
 
 #include "platform/CodePageTables.inc"
 
-const char16_t* Table(CodePage page) { return page == CodePage::Cp1251 ? kCp1251ToUnicode : kCp866ToUnicode; }
+const char16_t* Table(CodePage page) {
+  switch (page) {
+    case CodePage::Cp1251: return kCp1251ToUnicode;
+    case CodePage::Cp437: return kCp437ToUnicode;
+    case CodePage::Cp866: break;
+  }
+  return kCp866ToUnicode;
+}
 
-// Non-ASCII code units only; ASCII maps to itself in both pages.
+// Non-ASCII code units only; ASCII maps to itself in every page.
 struct Reverse {
   std::unordered_map<char16_t, unsigned char> map;
   explicit Reverse(const char16_t* table) {
@@ -22,7 +29,8 @@ struct Reverse {
 const Reverse& ReverseOf(CodePage page) {
   static const Reverse cp1251(kCp1251ToUnicode);
   static const Reverse cp866(kCp866ToUnicode);
-  return page == CodePage::Cp1251 ? cp1251 : cp866;
+  static const Reverse cp437(kCp437ToUnicode);
+  return page == CodePage::Cp1251 ? cp1251 : page == CodePage::Cp437 ? cp437 : cp866;
 }
 
 // Decodes one UTF-8 sequence at `i`; returns false (and skips one byte) when invalid.
@@ -75,8 +83,13 @@ void AppendUtf8(std::string& out, char32_t cp) {
   } else if (cp < 0x800) {
     out += static_cast<char>(0xC0 | (cp >> 6));
     out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
+  } else if (cp < 0x10000) {
     out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
@@ -151,7 +164,8 @@ GlyphTable MakeGlyphTable(CodePage page) {
 const GlyphTable& GlyphsOf(CodePage page) {
   static const GlyphTable cp1251 = MakeGlyphTable(CodePage::Cp1251);
   static const GlyphTable cp866 = MakeGlyphTable(CodePage::Cp866);
-  return page == CodePage::Cp1251 ? cp1251 : cp866;
+  static const GlyphTable cp437 = MakeGlyphTable(CodePage::Cp437);
+  return page == CodePage::Cp1251 ? cp1251 : page == CodePage::Cp437 ? cp437 : cp866;
 }
 
 }  // namespace
@@ -172,7 +186,7 @@ std::string EncodeUtf16(CodePage page, std::u16string_view text, char fallback) 
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t unit = text[i];
-    // A surrogate pair is one character that neither page holds.
+    // A surrogate pair is one character that no page holds.
     if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) ++i;
     out += (unit >= 0xD800 && unit <= 0xDFFF) ? fallback : UnicodeToByte(page, unit, fallback);
   }
@@ -218,6 +232,40 @@ std::string FirstUtf8Character(std::string_view utf8) {
   char32_t cp = 0;
   NextUtf8(utf8, end, cp);
   return std::string(utf8.substr(0, end));
+}
+
+std::string Utf16ToUtf8(std::u16string_view text, char fallback) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[++i] - 0xDC00));
+    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+      out += fallback;
+    } else {
+      AppendUtf8(out, unit);
+    }
+  }
+  return out;
+}
+
+std::u16string Utf8ToUtf16(std::string_view utf8, char16_t fallback) {
+  std::u16string out;
+  out.reserve(utf8.size());
+  size_t i = 0;
+  while (i < utf8.size()) {
+    char32_t cp = 0;
+    if (!NextUtf8(utf8, i, cp)) {
+      out += fallback;
+    } else if (cp >= 0x10000) {
+      out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(cp);
+    }
+  }
+  return out;
 }
 
 std::string CodePageToUtf8(CodePage page, std::string_view bytes) {

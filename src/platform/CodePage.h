@@ -1,5 +1,6 @@
-// The two 8-bit code pages of this build (Windows-1251 as the ANSI page,
-// CP866 as the OEM page) and conversions to and from Unicode.
+// The 8-bit code pages of this build (Windows-1251 as the ANSI page, CP866
+// as the OEM page, CP437 as the other DOS page notes may be drawn in) and
+// conversions to and from Unicode.
 #pragma once
 
 #include <string>
@@ -7,7 +8,7 @@
 
 namespace varnock {
 
-enum class CodePage { Cp1251, Cp866 };
+enum class CodePage { Cp1251, Cp866, Cp437 };
 
 // Unicode of one byte; exact for all 256 bytes (1251's unassigned 0x98 is U+0098).
 char16_t ByteToUnicode(CodePage page, unsigned char byte);
@@ -45,6 +46,11 @@ std::string WellFormedUtf8(std::string_view text, char fallback);
 // The first character of UTF-8 text, whole (empty for empty text; a byte
 // that begins no well-formed sequence is a character of its own).
 std::string FirstUtf8Character(std::string_view utf8);
+
+// UTF-16 to UTF-8 and back, for files that announce either: a lone
+// surrogate (or a malformed UTF-8 sequence) becomes `fallback`.
+std::string Utf16ToUtf8(std::u16string_view text, char fallback);
+std::u16string Utf8ToUtf16(std::string_view utf8, char16_t fallback);
 
 // Code page bytes to UTF-8, for messages and file names shown to the user.
 std::string CodePageToUtf8(CodePage page, std::string_view bytes);

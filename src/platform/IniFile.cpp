@@ -80,25 +80,36 @@ std::string IniValueAsRead(std::string_view stored, size_t limit) {
   return std::string(v);
 }
 
-IniFile::IniFile(std::string path, size_t valueLimit) : path_(std::move(path)), valueLimit_(valueLimit) {
+IniFile::IniFile(std::string path, size_t valueLimit, IniText text)
+    : path_(std::move(path)), valueLimit_(valueLimit), text_(text) {
+  file_.text = text_;
   try {
-    file_ = Parse(ReadWholeFile(path_, kIniFileLimit));
+    file_ = Parse(ReadWholeFile(path_, kIniFileLimit), text_);
   } catch (const FileError&) {
     // A file that cannot be read holds no keys: every read gives its default.
   }
 }
 
+std::string IniFile::Lines::Decode(std::string_view raw) const {
+  return text == IniText::Utf8 ? DecodeTextToUtf8(encoding, raw) : DecodeText(encoding, raw);
+}
+
+std::string IniFile::Lines::Encode(std::string_view lineText) const {
+  return text == IniText::Utf8 ? EncodeUtf8Text(encoding, lineText) : EncodeText(encoding, lineText);
+}
+
 // A line that ended the file gets a line end before another follows it. A
 // lone last byte of UTF-16 would pair with that end and shift every later
 // code unit, so such a line is written afresh from what it reads as.
-void IniFile::EndLine(Line& line, TextFileEncoding encoding) {
+void IniFile::EndLine(Line& line, const Lines& file) {
   if (!line.end.empty()) return;
   line.end = "\r\n";
-  if (encoding == TextFileEncoding::Utf16Le && line.raw.size() % 2 != 0) line.raw = EncodeText(encoding, line.text);
+  if (file.encoding == TextFileEncoding::Utf16Le && line.raw.size() % 2 != 0) line.raw = file.Encode(line.text);
 }
 
-IniFile::Lines IniFile::Parse(std::string_view content) {
+IniFile::Lines IniFile::Parse(std::string_view content, IniText text) {
   Lines file;
+  file.text = text;
   size_t markLength = 0;
   file.encoding = DetectTextFileEncoding(content, markLength);
   content.remove_prefix(markLength);
@@ -113,7 +124,7 @@ IniFile::Lines IniFile::Parse(std::string_view content) {
   };
   const auto addLine = [&](size_t start, size_t length, std::string end) {
     const std::string_view raw = content.substr(start, length);
-    file.lines.push_back({DecodeText(file.encoding, raw), std::move(end), std::string(raw)});
+    file.lines.push_back({file.Decode(raw), std::move(end), std::string(raw)});
   };
   size_t start = 0;
   for (size_t i = 0; i + unit <= n; i += unit) {
@@ -217,12 +228,14 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def)
 IniFile::Lines IniFile::CurrentLines() const {
   try {
     // Start from the file as it is now, so another writer's keys survive.
-    if (FileExists(path_)) return Parse(ReadWholeFile(path_, kIniFileLimit));
+    if (FileExists(path_)) return Parse(ReadWholeFile(path_, kIniFileLimit), text_);
     if (FolderExists(path_)) throw FileError(WriteFailure(path_), OsErrorFor(Fault::kIsFolder));
   } catch (const FileError& e) {
     throw FileError(WriteFailure(path_), e.Error());
   }
-  return {};
+  Lines none;
+  none.text = text_;
+  return none;
 }
 
 void IniFile::ApplyWrite(Lines& file, std::string_view section, std::string_view key, std::string_view value) {
@@ -233,7 +246,7 @@ void IniFile::ApplyWrite(Lines& file, std::string_view section, std::string_view
   const std::string_view wantKey = TrimIniBlanks(key);
   std::vector<Line>& lines = file.lines;
   const auto make = [&](std::string text) {
-    std::string raw = EncodeText(file.encoding, text);
+    std::string raw = file.Encode(text);
     return Line{std::move(text), "\r\n", std::move(raw)};
   };
 
@@ -253,8 +266,7 @@ void IniFile::ApplyWrite(Lines& file, std::string_view section, std::string_view
       if (EqualsNoCase(k, wantKey)) {
         // The key keeps its spelling in the file, and its bytes.
         Line replaced = make(std::string(k) + "=" + cleanValue);
-        replaced.raw =
-            std::string(RawKeyName(file.encoding, lines[i].raw)) + EncodeText(file.encoding, "=" + cleanValue);
+        replaced.raw = std::string(RawKeyName(file.encoding, lines[i].raw)) + file.Encode("=" + cleanValue);
         lines[i] = std::move(replaced);
         return;
       }
@@ -263,12 +275,12 @@ void IniFile::ApplyWrite(Lines& file, std::string_view section, std::string_view
   }
   const std::string newLine = std::string(wantKey) + "=" + cleanValue;
   if (haveSection) {
-    if (insertAt > 0) EndLine(lines[insertAt - 1], file.encoding);
+    if (insertAt > 0) EndLine(lines[insertAt - 1], file);
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), make(newLine));
     return;
   }
   if (!lines.empty()) {
-    EndLine(lines.back(), file.encoding);
+    EndLine(lines.back(), file);
     if (!TrimIniBlanks(lines.back().text).empty()) lines.push_back(make(""));
   }
   lines.push_back(make("[" + std::string(wantSection) + "]"));
@@ -277,7 +289,7 @@ void IniFile::ApplyWrite(Lines& file, std::string_view section, std::string_view
 
 void IniFile::Store(Lines file) {
   std::string content(ByteOrderMark(file.encoding));
-  for (const Line& line : file.lines) content += line.raw + EncodeText(file.encoding, line.end);
+  for (const Line& line : file.lines) content += line.raw + file.Encode(line.end);
   WriteFileAtomically(path_, content, WriteFailure(path_));
   file_ = std::move(file);
 }
@@ -295,6 +307,21 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
 void IniFile::BeginBatch() {
   batch_ = CurrentLines();
   batching_ = true;
+}
+
+bool IniFile::BatchFits(TextFileEncoding encoding) const {
+  Lines other;
+  other.encoding = encoding;
+  other.text = batch_.text;
+  for (const Line& line : batch_.lines)
+    if (other.Decode(other.Encode(line.text)) != line.text) return false;
+  return true;
+}
+
+void IniFile::SetBatchEncoding(TextFileEncoding encoding) {
+  if (!batching_ || batch_.encoding == encoding) return;
+  batch_.encoding = encoding;
+  for (Line& line : batch_.lines) line.raw = batch_.Encode(line.text);
 }
 
 void IniFile::Commit() {

@@ -12,8 +12,9 @@
 //   after the reader's value limit (2047 bytes unless it asks for more);
 //   a key without "=" reads as missing; the first matching key counts;
 // - a file that starts with a UTF-8 or UTF-16LE byte-order mark is read in
-//   that encoding as Windows-1251 ('?' for what that page lacks), and
-//   written in it again.
+//   that encoding as Windows-1251 ('?' for what that page lacks), or as
+//   UTF-8 with every character for a reader that asks for it, and written
+//   in it again.
 // A write replaces the key's value in place, in the file's spelling of the
 // key, or adds the key at the end of its section (a missing section goes to
 // the end of the file); every line it does not touch stays byte for byte,
@@ -36,13 +37,19 @@ inline constexpr size_t kIniFileLimit = 16 * 1024 * 1024;
 // A value limit that cuts nothing: no value is longer than its file.
 inline constexpr size_t kIniWholeValue = kIniFileLimit;
 
+// The text the reads give and the writes take, whatever the file holds:
+// Windows-1251 bytes, or UTF-8.
+enum class IniText { Cp1251, Utf8 };
+
 class IniFile {
  public:
   // Reads the file now; a missing or unreadable file reads as empty. Each
   // value read is cut after `valueLimit` bytes.
-  explicit IniFile(std::string path, size_t valueLimit = kIniValueLimit);
+  explicit IniFile(std::string path, size_t valueLimit = kIniValueLimit, IniText text = IniText::Cp1251);
 
   const std::string& Path() const { return path_; }
+  // The encoding the file was read in (Ansi for a missing one).
+  TextFileEncoding Encoding() const { return file_.encoding; }
 
   std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
   // Decimal, "0x"/"0X" hex (text longer than two characters), or a whole
@@ -68,30 +75,41 @@ class IniFile {
   // Commit nothing is written.
   void BeginBatch();
   void Commit();
+  // Within a batch: the encoding Commit writes the file in (its mark
+  // first); whether every line of it would read back as it reads now in
+  // `encoding`; and a change of encoding, every line written afresh from
+  // what it reads as.
+  TextFileEncoding BatchEncoding() const { return batch_.encoding; }
+  bool BatchFits(TextFileEncoding encoding) const;
+  void SetBatchEncoding(TextFileEncoding encoding);
 
   // The integer rule alone, for tests and other callers.
   static bool ParseInteger(std::string_view text, int& value);
 
  private:
   struct Line {
-    std::string text;  // Windows-1251, without the line end
+    std::string text;  // in the reader's IniText, without the line end
     std::string end;   // the line's own terminator, kept as read
     std::string raw;   // `text` as the file holds it, in its encoding
   };
   struct Lines {
     TextFileEncoding encoding = TextFileEncoding::Ansi;
+    IniText text = IniText::Cp1251;
     std::vector<Line> lines;
+    std::string Decode(std::string_view raw) const;
+    std::string Encode(std::string_view text) const;
   };
-  static Lines Parse(std::string_view content);
+  static Lines Parse(std::string_view content, IniText text);
   const Line* FindKey(std::string_view section, std::string_view key) const;
   // The file's lines as they are on disk now; throws the write failure.
   Lines CurrentLines() const;
-  static void EndLine(Line& line, TextFileEncoding encoding);
+  static void EndLine(Line& line, const Lines& file);
   static void ApplyWrite(Lines& file, std::string_view section, std::string_view key, std::string_view value);
   void Store(Lines file);
 
   std::string path_;
   size_t valueLimit_;
+  IniText text_;
   Lines file_;
   bool batching_ = false;
   Lines batch_;

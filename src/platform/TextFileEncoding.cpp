@@ -70,6 +70,42 @@ std::string EncodeText(TextFileEncoding encoding, std::string_view text) {
   return std::string(text);
 }
 
+namespace {
+
+std::string Utf16LeBytes(std::u16string_view units) {
+  std::string bytes;
+  bytes.reserve(units.size() * 2);
+  for (const char16_t unit : units) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::string DecodeTextToUtf8(TextFileEncoding encoding, std::string_view bytes) {
+  switch (encoding) {
+    case TextFileEncoding::Utf8: return WellFormedUtf8(bytes, '?');
+    case TextFileEncoding::Utf16Le: {
+      std::string text = Utf16ToUtf8(Utf16LeUnits(bytes), '?');
+      if (bytes.size() % 2 != 0) text += '?';
+      return text;
+    }
+    case TextFileEncoding::Ansi: break;
+  }
+  return CodePageToUtf8(CodePage::Cp1251, bytes);
+}
+
+std::string EncodeUtf8Text(TextFileEncoding encoding, std::string_view utf8) {
+  switch (encoding) {
+    case TextFileEncoding::Utf8: return WellFormedUtf8(utf8, '?');
+    case TextFileEncoding::Utf16Le: return Utf16LeBytes(Utf8ToUtf16(utf8, u'?'));
+    case TextFileEncoding::Ansi: break;
+  }
+  return Utf8ToCodePage(CodePage::Cp1251, utf8, '?');
+}
+
 DecodedTextFile DecodeTextFile(std::string_view fileBytes) {
   size_t markLength = 0;
   const TextFileEncoding encoding = DetectTextFileEncoding(fileBytes, markLength);

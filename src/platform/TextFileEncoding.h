@@ -22,6 +22,13 @@ std::string_view ByteOrderMark(TextFileEncoding encoding);
 std::string DecodeText(TextFileEncoding encoding, std::string_view bytes);
 std::string EncodeText(TextFileEncoding encoding, std::string_view text);
 
+// The same for text kept as UTF-8: every character of a UTF-8 or UTF-16LE
+// file survives; Windows-1251 bytes read as their characters, and what that
+// page lacks is written as '?'. A malformed sequence and a lone last byte
+// of UTF-16 each read as one '?'.
+std::string DecodeTextToUtf8(TextFileEncoding encoding, std::string_view bytes);
+std::string EncodeUtf8Text(TextFileEncoding encoding, std::string_view utf8);
+
 // A whole file: the mark found and skipped, the rest decoded.
 struct DecodedTextFile {
   TextFileEncoding encoding = TextFileEncoding::Ansi;

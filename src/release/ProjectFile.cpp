@@ -7,13 +7,6 @@
 #include "release/ReleaseFields.h"
 
 namespace varnock {
-namespace {
-
-// A project file is Windows-1251 text; the record is UTF-8.
-std::string FromProject(const std::string& bytes) { return CodePageToUtf8(CodePage::Cp1251, bytes); }
-std::string ToProject(const std::string& text) { return Utf8ToCodePage(CodePage::Cp1251, text, '?'); }
-
-}  // namespace
 
 std::string EncodeMultiLine(const std::string& text) { return ReplaceAllText(text, "\r\n", "{#}"); }
 
@@ -24,21 +17,27 @@ std::string DecodeMultiLine(const std::string& value) {
 }
 
 void SaveProject(const std::string& path, const TReleaseInfo& record, const ShortDateFormat& dateFormat) {
-  IniFile ini(path);
+  IniFile ini(path, kIniValueLimit, IniText::Utf8);
   // One write for the whole project: a failure half way must not leave a
   // file with some entries new and the rest old.
   ini.BeginBatch();
   for (const ReleaseField& field : kReleaseFields) {
     switch (field.kind) {
       case FieldKind::Date: ini.WriteString(field.section, field.key, dateFormat.Format(record.dtReleaseDate)); break;
-      case FieldKind::Line: ini.WriteString(field.section, field.key, ToProject(record.*field.text)); break;
+      case FieldKind::Line: ini.WriteString(field.section, field.key, record.*field.text); break;
       // A failure here is reported like the others: a project that silently
       // lost its description would be lost work.
-      case FieldKind::Memo:
-        ini.WriteString(field.section, field.key, EncodeMultiLine(ToProject(record.*field.text)));
-        break;
+      case FieldKind::Memo: ini.WriteString(field.section, field.key, EncodeMultiLine(record.*field.text)); break;
     }
   }
+  // The content decides, not the file replaced: a project Windows-1251
+  // holds whole stays readable by every tool that knows only that page;
+  // any other keeps every character in a Unicode file (the one it was, or
+  // UTF-8).
+  if (ini.BatchFits(TextFileEncoding::Ansi))
+    ini.SetBatchEncoding(TextFileEncoding::Ansi);
+  else if (ini.BatchEncoding() == TextFileEncoding::Ansi)
+    ini.SetBatchEncoding(TextFileEncoding::Utf8);
   ini.Commit();
 }
 
@@ -46,7 +45,7 @@ bool IsProjectFile(const std::string& path) { return IniFile(path).HasSection(kR
 
 TReleaseInfo LoadProject(const std::string& path, const Date& today, const ShortDateFormat& dateFormat) {
   // A project value is typed work: it comes back whole, however long.
-  const IniFile ini(path, kIniWholeValue);
+  const IniFile ini(path, kIniWholeValue, IniText::Utf8);
   TReleaseInfo record;
   for (const ReleaseField& field : kReleaseFields) {
     switch (field.kind) {
@@ -55,11 +54,9 @@ TReleaseInfo LoadProject(const std::string& path, const Date& today, const Short
         if (const auto date = dateFormat.Parse(ini.ReadString(field.section, field.key, "")))
           record.dtReleaseDate = *date;
         break;
-      case FieldKind::Line:
-        record.*field.text = FromProject(ini.ReadString(field.section, field.key, kNotAvailable));
-        break;
+      case FieldKind::Line: record.*field.text = ini.ReadString(field.section, field.key, kNotAvailable); break;
       case FieldKind::Memo:
-        record.*field.text = FromProject(DecodeMultiLine(ini.ReadString(field.section, field.key, kNotAvailable)));
+        record.*field.text = DecodeMultiLine(ini.ReadString(field.section, field.key, kNotAvailable));
         break;
     }
   }

@@ -12,11 +12,14 @@ inline constexpr const char* kNotAvailable = "Not available";
 
 // Writes the nineteen entries in table order, each through the INI rules,
 // so other sections and keys of an existing file stay, in one atomic write.
+// The file is Windows-1251 text when that page holds every character of it,
+// whatever the file replaced was; else it is UTF-8 with a byte-order mark,
+// or stays UTF-16LE when it was that.
 // Throws FileError "Unable to write to <path>"; the old file is then whole.
 void SaveProject(const std::string& path, const TReleaseInfo& record,
                  const ShortDateFormat& dateFormat = ShortDateFormat::Current());
 
-// Reads a project; never throws. Every value comes back whole, not cut
+// Reads a project, Windows-1251 or marked UTF-8 (or UTF-16LE); never throws. Every value comes back whole, not cut
 // after 2047 bytes as in settings and Data files. Missing entries read as
 // "Not available", a missing or unreadable date as `today`; multi-line
 // values gain a line break after their last line and "{#}" becomes CR LF.

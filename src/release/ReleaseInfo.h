@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/CodePage.h"
 #include "platform/ShortDate.h"
 
 namespace varnock {
@@ -35,9 +36,26 @@ struct TReleaseInfo {
   bool operator==(const TReleaseInfo&) const = default;
 };
 
-// Item 0 of the charset radio group is Windows-1251; item 1 or no item is CP866.
-enum class Charset { Cp1251, Cp866 };
-inline Charset CharsetFromItem(int item) { return item == 0 ? Charset::Cp1251 : Charset::Cp866; }
+// The page the DOS charset writes in: CP866 unless the user picks CP437.
+enum class DosPage { Cp866, Cp437 };
+
+// Item 0 of the charset radio group is Windows-1251; item 1 or no item is
+// the DOS charset, in the DOS page chosen.
+enum class Charset { Cp1251, Cp866, Cp437 };
+inline Charset CharsetFromItem(int item, DosPage dosPage = DosPage::Cp866) {
+  if (item == 0) return Charset::Cp1251;
+  return dosPage == DosPage::Cp437 ? Charset::Cp437 : Charset::Cp866;
+}
+// The page whose characters the notes of `charset` show: their bytes mean
+// these characters in the previews and the pictures.
+inline CodePage NotesCodePage(Charset charset) {
+  switch (charset) {
+    case Charset::Cp1251: return CodePage::Cp1251;
+    case Charset::Cp437: return CodePage::Cp437;
+    case Charset::Cp866: break;
+  }
+  return CodePage::Cp866;
+}
 // A stored item number clamped to the two items: 0, 1, or -1 for none.
 inline int ClampCharsetItem(int item) { return item >= 1 ? 1 : (item == 0 ? 0 : -1); }
 

@@ -19,6 +19,8 @@ StoredSettings ReadSettings(const std::string& iniPath) {
   s.releaseLowerCase = ini.ReadBool("Options", "ReleaseLowerCase", false);
   const std::string names = ini.ReadString("Options", "ArchiveNames", kCp866NamesValue);
   s.utf8ArchiveNames = EqualsNoCase(names, kUtf8NamesValue) || EqualsNoCase(names, "utf-8");
+  s.dosPage =
+      ini.ReadString("Options", "DosPage", kCp866PageValue) == kCp437PageValue ? DosPage::Cp437 : DosPage::Cp866;
   return s;
 }
 
@@ -32,6 +34,7 @@ void WriteSettings(const std::string& iniPath, const StoredSettings& s) {
   ini.WriteString("Options", "InsteadSpace", first == " " || first == "\t" ? "\"" + first + "\"" : first);
   ini.WriteBool("Options", "ReleaseLowerCase", s.releaseLowerCase);
   ini.WriteString("Options", "ArchiveNames", s.utf8ArchiveNames ? kUtf8NamesValue : kCp866NamesValue);
+  ini.WriteString("Options", "DosPage", s.dosPage == DosPage::Cp437 ? kCp437PageValue : kCp866PageValue);
   ini.WriteInteger("Additional", "Charset", s.charsetItem);
   ini.Commit();
 }

@@ -36,20 +36,18 @@ LostCharacterFields FieldsLosingCharacters(const TReleaseInfo& record, Charset c
   for (const ReleaseField& field : kReleaseFields) {
     if (field.placeholder == 0 || field.text == nullptr) continue;
     const std::string& text = record.*field.text;
+    if (charset == Charset::Cp437 && field.dosConverted) {
+      // Straight from the text typed: any 0x7F the text did not have is lost.
+      const std::string bytes = Utf8ToCodePage(CodePage::Cp437, text, '\x7F');
+      if (std::count(bytes.begin(), bytes.end(), '\x7F') > std::count(text.begin(), text.end(), '\x7F'))
+        lost.dos.emplace_back(field.caption);
+      continue;
+    }
     const std::string ansi = Utf8ToCodePage(CodePage::Cp1251, text, '?');
     if (Loses1251(text, ansi)) lost.cp1251.emplace_back(field.caption);
-    if (charset == Charset::Cp866 && field.dosConverted && LosesCp866(ansi)) lost.cp866.emplace_back(field.caption);
+    if (charset == Charset::Cp866 && field.dosConverted && LosesCp866(ansi)) lost.dos.emplace_back(field.caption);
   }
-  return lost;
-}
-
-std::vector<std::string> ProjectFieldsLosingCharacters(const TReleaseInfo& record) {
-  std::vector<std::string> lost;
-  for (const ReleaseField& field : kReleaseFields)
-    if (field.text != nullptr) {
-      const std::string& text = record.*field.text;
-      if (Loses1251(text, Utf8ToCodePage(CodePage::Cp1251, text, '?'))) lost.emplace_back(field.caption);
-    }
+  if (charset == Charset::Cp437) lost.dosPageName = "CP437";
   return lost;
 }
 
@@ -57,9 +55,9 @@ std::string LostCharactersNote(const LostCharacterFields& fields) {
   std::string note;
   if (!fields.cp1251.empty())
     note = "Typed characters that Windows-1251 lacks became \"?\" in: " + Joined(fields.cp1251);
-  if (!fields.cp866.empty())
-    note += (note.empty() ? "" : ". ") + std::string("Characters that CP866 lacks became \"\u2302\" (byte 0x7F) in: ") +
-            Joined(fields.cp866);
+  if (!fields.dos.empty())
+    note += (note.empty() ? "" : ". ") + std::string("Characters that ") + fields.dosPageName +
+            " lacks became \"\u2302\" (byte 0x7F) in: " + Joined(fields.dos);
   return note;
 }
 

@@ -12,15 +12,28 @@ namespace varnock {
 
 namespace {
 
-// Windows-1251 bytes of a value as the notes of `charset` hold them.
+// CP437 shares too few letters with Windows-1251 to go through it: its
+// values are converted straight from the text typed.
+bool DirectToCp437(Charset charset, bool dosConverted) { return charset == Charset::Cp437 && dosConverted; }
+
+// Windows-1251 bytes of a value as the notes of `charset` hold them, for
+// every value that does not go straight to CP437.
 std::string InPage(std::string ansi, Charset charset, bool dosConverted) {
   return charset == Charset::Cp866 && dosConverted ? RecodeChars(ansi, Cp1251ToCp866) : ansi;
+}
+
+// The first conversion of a value: to CP437 (0x7F for what it lacks) or to
+// Windows-1251 ("?"). One byte per character (and per malformed byte)
+// either way.
+std::string FirstPageBytes(std::string_view utf8, Charset charset, bool dosConverted) {
+  return DirectToCp437(charset, dosConverted) ? Utf8ToCodePage(CodePage::Cp437, utf8, '\x7F')
+                                              : Utf8ToCodePage(CodePage::Cp1251, utf8, '?');
 }
 
 }  // namespace
 
 std::string PageBytes(std::string_view utf8, Charset charset, bool dosConverted) {
-  return InPage(Utf8ToCodePage(CodePage::Cp1251, utf8, '?'), charset, dosConverted);
+  return InPage(FirstPageBytes(utf8, charset, dosConverted), charset, dosConverted);
 }
 
 void RemoveAt(std::string& line, long column, long count) {
@@ -71,9 +84,9 @@ Slot SingleSlot(char letter, Rule rule, const std::string& text, bool dosConvert
   slot.placeholder = std::string("{") + letter + "}";
   slot.rule = rule;
   slot.skipped = !neverSkipped && text.empty();
-  std::string ansi = Utf8ToCodePage(CodePage::Cp1251, text, '?');
-  slot.length = static_cast<long>(ansi.size());
-  slot.value = InPage(std::move(ansi), charset, dosConverted);
+  std::string bytes = FirstPageBytes(text, charset, dosConverted);
+  slot.length = static_cast<long>(bytes.size());
+  slot.value = InPage(std::move(bytes), charset, dosConverted);
   return slot;
 }
 
@@ -84,8 +97,8 @@ Slot BlockSlot(char letter, const std::string& text, bool wraps, bool dosConvert
   slot.skipped = MultiLineSkipped(text);
   if (slot.skipped) return slot;
   // Lines wrap by the columns of the page they are written in, one byte
-  // each: the Windows-1251 text decides, and CP866 keeps its lengths.
-  for (const std::string& line : MemoLines(Utf8ToCodePage(CodePage::Cp1251, text, '?'), wraps)) {
+  // each: the first page's text decides, and CP866 keeps its lengths.
+  for (const std::string& line : MemoLines(FirstPageBytes(text, charset, dosConverted), wraps)) {
     slot.lineLengths.push_back(static_cast<long>(line.size()));
     slot.lines.push_back(InPage(line, charset, dosConverted));
   }

@@ -41,8 +41,9 @@ LineList RenderTemplate(const LineList& templateLines, TemplateKind kind, const 
 
 // A value of the record (UTF-8) as the notes of `charset` hold it: the
 // Windows-1251 bytes ("?" for a character that page lacks), and in the DOS
-// page, for a field written in it, those bytes in CP866 (0x7F for a
-// character CP866 lacks). One character is one byte either way, so the
+// charset, for a field written in it, those bytes in CP866 (0x7F for a
+// character CP866 lacks) or the value's characters in CP437 (0x7F for a
+// character CP437 lacks). One character is one byte either way, so the
 // columns of the art stay where they are.
 std::string PageBytes(std::string_view utf8, Charset charset, bool dosConverted);
 

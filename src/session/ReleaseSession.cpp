@@ -93,6 +93,7 @@ void ReleaseSession::Start(int osVersionClass) {
   osVersionClass_ = osVersionClass;
   settings_ = place_.settingsPath.empty() ? StoredSettings{} : ReadSettings(place_.settingsPath);
   charsetItem_ = settings_.charsetItem;
+  dosPage_ = settings_.dosPage;
   utf8ArchiveNames_ = settings_.utf8ArchiveNames;
   SetInsteadSpace(settings_.insteadSpace);
   lowerCase_ = settings_.releaseLowerCase;
@@ -131,6 +132,7 @@ void ReleaseSession::Close(int top, int left) {
   settings.insteadSpace = insteadSpace_;
   settings.releaseLowerCase = lowerCase_;
   settings.charsetItem = charsetItem_;
+  settings.dosPage = dosPage_;
   settings.utf8ArchiveNames = utf8ArchiveNames_;
   WriteSettings(place_.settingsPath, settings);
 }

@@ -120,9 +120,11 @@ class ReleaseSession {
   const LineList& DizTemplate() const { return dizTemplate_; }
 
   // The options, as the user sets them.
-  Charset CurrentCharset() const { return CharsetFromItem(charsetItem_); }
+  Charset CurrentCharset() const { return CharsetFromItem(charsetItem_, dosPage_); }
   int CharsetItem() const { return charsetItem_; }
   void SetCharsetItem(int item) { charsetItem_ = ClampCharsetItem(item); }
+  varnock::DosPage DosPage() const { return dosPage_; }
+  void SetDosPage(varnock::DosPage page) { dosPage_ = page; }
   const std::string& InsteadSpace() const { return insteadSpace_; }
   void SetInsteadSpace(const std::string& text);
   bool LowerCase() const { return lowerCase_; }
@@ -158,6 +160,7 @@ class ReleaseSession {
   PickLists lists_;
   int osVersionClass_ = -1;
   int charsetItem_ = 1;
+  varnock::DosPage dosPage_ = varnock::DosPage::Cp866;
   std::string insteadSpace_ = "_";
   bool lowerCase_ = false;
   bool utf8ArchiveNames_ = false;

@@ -75,12 +75,15 @@ TEST_F(WindowTest, TabEntersTheCharsetGroupAtItsCheckedItem) {
   ShowActive();
   Find<QTabWidget>("PageControl")->setCurrentIndex(1);
   CharsetGroup* group = Find<CharsetGroup>("rgrCharset");
+  // The DOS page follows the group while the DOS charset is chosen (or
+  // none is); with Windows-1251 it rests and Tab passes it by.
   auto enterFromBothSides = [&](const char* expected) {
+    const char* next = group->SelectedItem() == 0 ? "edInsteadSpace" : "cbDosPage";
     Find<QPlainTextEdit>("memGreets")->setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Tab);
     EXPECT_EQ(Focused(), expected) << "Tab from the greetings";
     Press(Qt::Key_Tab);
-    EXPECT_EQ(Focused(), "edInsteadSpace");
+    EXPECT_EQ(Focused(), next);
     Press(Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(Focused(), expected) << "Shift+Tab from the box after the group";
   };

@@ -206,10 +206,10 @@ TEST_F(OutputButtonsTest, ProjectSavedAndOpenedThroughTheControls) {
   EXPECT_EQ(window_->Record(), expected) << "cancel changes nothing";
 }
 
-// The record holds what was typed. Save Project names the fields whose
-// characters the project's Windows-1251 lacks, in the project's order,
-// before the file is chosen; the file names keep every character.
-TEST_F(OutputButtonsTest, TypedCharactersWindows1251LacksAreAskedAboutOrRefused) {
+// The record holds what was typed, and so does its project: Save Project
+// asks nothing and Open Project gives every character back; the file
+// names keep every character.
+TEST_F(OutputButtonsTest, TypedCharactersWindows1251LacksAreSavedAndOpenedWhole) {
   Open();
   Find<QLineEdit>("edAppName")->setText(QString::fromUtf8("Test \u03A9 \u4E2D \u0151"));
   Find<QLineEdit>("edURL")->setText(QString::fromUtf8("http://x/?q=\u0418\u043C\u044F"));  // "?" and Cyrillic
@@ -218,23 +218,21 @@ TEST_F(OutputButtonsTest, TypedCharactersWindows1251LacksAreAskedAboutOrRefused)
   Find<QComboBox>("cbSuffix")->setEditText(QString::fromUtf8("n\u2603"));
   Find<QLineEdit>("edFileName")->setText(QString::fromUtf8("test-\u03A9-\u4E2D-\u0151"));
   Find<QLineEdit>("edFileNameType")->setText(QStringLiteral("full"));
-  const std::string question =
-      "Warning|Characters that Windows-1251 lacks will be saved as \"?\" in: Name {A}, Suffix, Release filename, "
-      "Greetings {G}. Save anyway?";
+  const TReleaseInfo typed = window_->Record();
   const std::string path = folder_.File("p.vkp");
 
-  dialogs_.SetNextAnswer(MessageAnswer::No);
-  Click("btSaveProject");
-  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{question});
-  EXPECT_TRUE(dialogs_.FileRequests().empty()) << "No: no file dialog";
-
-  dialogs_.ClearRecords();
-  dialogs_.SetNextAnswer(MessageAnswer::Yes);
   dialogs_.SetNextFileName(path);
   Click("btSaveProject");
-  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{question});
-  EXPECT_EQ(LoadProject(path, Today()).edAppName, "Test ? ? ?");
-  EXPECT_EQ(LoadProject(path, Today()).cbSuffix, "n?");
+  EXPECT_TRUE(dialogs_.Boxes().empty());
+  ASSERT_EQ(dialogs_.FileRequests().size(), 1u);
+  EXPECT_EQ(folder_.Read("p.vkp").substr(0, 3), "\xEF\xBB\xBF");
+  Find<QLineEdit>("edAppName")->setText(QStringLiteral("changed"));
+  dialogs_.SetNextFileName(path);
+  Click("btOpenProject");
+  TReleaseInfo expected = typed;
+  for (std::string* memo : {&expected.memDesc, &expected.memInstall, &expected.memTeamInfo, &expected.memGreets})
+    if (!memo->empty()) *memo += "\r\n";  // one more line break per open, as ever
+  EXPECT_EQ(window_->Record(), expected);
 
   // The archive is named with the characters as typed: Pack it! goes on to
   // the chooser without a word.
@@ -255,6 +253,7 @@ TEST_F(OutputButtonsTest, TypedCharactersWindows1251LacksAreAskedAboutOrRefused)
   Click("btSaveProject");
   EXPECT_TRUE(dialogs_.Boxes().empty());
   EXPECT_EQ(LoadProject(path, Today()).edAppName, "\u041F\u0440\u043E\u0433\u0430?");
+  EXPECT_EQ(folder_.Read("p.vkp").substr(0, 1), "[") << "Windows-1251 again, without a mark";
 }
 
 }  // namespace

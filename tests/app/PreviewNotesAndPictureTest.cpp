@@ -128,11 +128,54 @@ TEST_F(PreviewNotesTest, PreviewsShowScreenGlyphsAndKeepEveryByte) {
   std::string all;
   for (int byte = 1; byte < 256; ++byte)
     if (byte != '\r' && byte != '\n') all += static_cast<char>(byte);
-  for (const CodePage page : {CodePage::Cp866, CodePage::Cp1251}) {
+  for (const CodePage page : {CodePage::Cp866, CodePage::Cp1251, CodePage::Cp437}) {
     memo->SetCodePage(page);
     memo->SetLines({all, "second"});
     EXPECT_EQ(memo->Bytes(), all + "\r\nsecond\r\n");
   }
+}
+
+// "DOS page:" CP437 writes the values in CP437 and shows the notes' bytes
+// through it, in the preview and in its picture; it rests while the
+// charset is Windows-1251, and CP866 is back where it was.
+TEST_F(PreviewNotesTest, TheDosPageCp437ConvertsTheValuesAndShowsTheBytesThroughIt) {
+  Open();
+  auto* dosPage = Find<QComboBox>("cbDosPage");
+  auto* charset = window_->findChild<QWidget*>(QStringLiteral("rgrCharset"));
+  ASSERT_EQ(dosPage->currentText(), "CP866");
+  EXPECT_TRUE(dosPage->isEnabled());
+  charset->findChildren<QAbstractButton*>()[0]->click();
+  EXPECT_FALSE(dosPage->isEnabled()) << "cp1251 (Windows) chosen";
+  charset->findChildren<QAbstractButton*>()[1]->click();
+  EXPECT_TRUE(dosPage->isEnabled());
+  dosPage->setCurrentIndex(1);
+  ASSERT_EQ(dosPage->currentText(), "CP437");
+
+  // é ß ½ and a box corner drawn in CP437; loaded, it shows so at once.
+  LoadTemplate("btLoadNFO", "cp437.asc", "\x82\xE1\xAB \xC9\xCD {T}\r\n");
+  PreviewMemo* memo = window_->NfoPreview();
+  EXPECT_EQ(memo->toPlainText(), QString::fromUtf8("\u00E9\u00DF\u00BD \u2554\u2550 {T}\n"));
+  Find<QComboBox>("cbTeamName")->setEditText(QString::fromUtf8("Caf\u00E9 \u03A9 \u0416"));
+  Preview();
+  EXPECT_EQ(memo->Bytes(), "\x82\xE1\xAB \xC9\xCD Caf\x82 \xEA \x7F\r\n");
+  EXPECT_EQ(memo->toPlainText(), QString::fromUtf8("\u00E9\u00DF\u00BD \u2554\u2550 Caf\u00E9 \u03A9 \u2302\n"));
+  EXPECT_EQ(Note("lbNFOPreviewNote"), "Characters that CP437 lacks became \"\u2302\" (byte 0x7F) in: Team Name {T}");
+  ASSERT_EQ(memo->DisplayCodePage(), CodePage::Cp437);
+
+  // The picture draws the same bytes through CP437.
+  const std::unique_ptr<QMenu> menu = memo->MakeContextMenu(QPoint(1, 1));
+  dialogs_.SetNextFileName(folder_.File("nfo.png"));
+  menu->findChild<QAction*>("actSaveAsPng")->trigger();
+  std::string fontNote;
+  const PictureFont font = ChoosePictureFont(PictureLook::Vga, kScreenFontPath, fontNote);
+  const LineList shown = SplitLines(memo->Bytes());
+  EXPECT_TRUE(folder_.Read("nfo.png") == TextPicturePng(shown, CodePage::Cp437, font));
+  EXPECT_FALSE(folder_.Read("nfo.png") == TextPicturePng(shown, CodePage::Cp866, font));
+
+  dosPage->setCurrentIndex(0);
+  Preview();
+  EXPECT_EQ(memo->Bytes(), "\x82\xE1\xAB \xC9\xCD Caf? ? \x86\r\n");
+  EXPECT_EQ(memo->toPlainText(), QString::fromUtf8("\u0412\u0441\u043B \u2554\u2550 Caf? ? \u0416\n"));
 }
 
 TEST_F(PreviewNotesTest, SaveAsPngDrawsThePageAsShownAndAsksBeforeReplacing) {

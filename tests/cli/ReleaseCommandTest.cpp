@@ -82,6 +82,22 @@ TEST_F(ReleaseCommand, PacksTheNotesItWroteAndTheFilesUnderTheirBareNames) {
   test::ExpectReadersAccept(
       archive,
       {{"nl.nfo", plain}, {"file_id.diz", outDir_.Read("file_id.diz")}, {"program.exe", test::TextLike(300000)}});
+
+  // And in CP437: the values go straight into that page.
+  const std::string cp437Template = exe_.File("Templates/NFO/cp437.asc");
+  ASSERT_EQ(Run({"--project", kSample, "--out", outDir_.Path(), "--force", "--charset", "cp437", "--nfo-template",
+                 cp437Template, files_.File("bin/program.exe")}),
+            0)
+      << err_.str();
+  const std::string latin = outDir_.Read("nl.nfo");
+  const LineList cp437Lines = LoadTemplateFile(cp437Template);
+  EXPECT_EQ(latin,
+            JoinLinesCrLf(RenderTemplate(cp437Lines, TemplateKind::Nfo, record, Charset::Cp437, context_.dateFormat)));
+  EXPECT_NE(latin, JoinLinesCrLf(RenderTemplate(cp437Lines, TemplateKind::Nfo, record, Charset::Cp866,
+                                                context_.dateFormat)));  // Cyrillic greetings
+  test::ExpectReadersAccept(
+      archive,
+      {{"nl.nfo", latin}, {"file_id.diz", outDir_.Read("file_id.diz")}, {"program.exe", test::TextLike(300000)}});
 }
 
 // A release file under a name the archive already holds (a note's, or

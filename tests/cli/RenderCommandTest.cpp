@@ -6,6 +6,8 @@
 
 #include "CliFixture.h"
 #include "cli/Cli.h"
+#include "platform/File.h"
+#include "png/TextPicture.h"
 #include "release/ProjectFile.h"
 #include "release/StartRecord.h"
 #include "render/Render.h"
@@ -40,6 +42,51 @@ TEST_F(RenderCommand, RendersTheStartRecordOrAProject) {
   EXPECT_EQ(nfo, Expected(paths.defaultNfo, TemplateKind::Nfo, record, Charset::Cp1251));
   EXPECT_NE(nfo, Expected(paths.defaultNfo, TemplateKind::Nfo, record, Charset::Cp866));  // Cyrillic greetings
   EXPECT_EQ(nfo.substr(nfo.size() - 2), "\r\n");
+}
+
+// A project saved with characters Windows-1251 lacks (UTF-8 with a mark)
+// renders with them: CP437 writes the letters it has and 0x7F for the
+// rest, the other charsets "?" for what Windows-1251 lacks. Its pictures
+// show the template's own bytes through CP437 too.
+TEST_F(RenderCommand, Cp437WritesTheLettersTypedAndDrawsThePageItNames) {
+  TReleaseInfo record = LoadProject(VARNOCK_ASSETS "/Projects/sample.vkp", context_.today, context_.dateFormat);
+  const std::string text = "Caf\u00E9 \u03A9 \u65E5\u672C";
+  record.edAppName = record.cbTeamName = record.cbSuffix = text;
+  record.memGreets = text + "\r\n\u00BD";
+  SaveProject(out_dir_.File("p.vkp"), record, context_.dateFormat);
+  ASSERT_EQ(out_dir_.Read("p.vkp").substr(0, 3), "\xEF\xBB\xBF");
+  // The template's own letters (\x82 is é in CP437, \xE1 ß) stay as drawn.
+  out_dir_.Write("t.asc", "\x82\xE1 {T}\r\n{G}\r\n\r\n");
+  out_dir_.Write("d.asc", "{A}\r\n");
+  const struct {
+    const char* charset;
+    std::string nfo;
+    std::string diz;
+    CodePage picturePage;
+  } cases[] = {
+      {"cp437", "\x82\xE1 Caf\x82 \xEA \x7F\x7F\r\n   \r\nCaf\x82 \xEA \x7F\x7F\r\n\xAB  \r\n   \r\n",
+       "Caf\x82 \xEA \x7F\x7F\r\n", CodePage::Cp437},
+      {"cp866", "\x82\xE1 Caf? ? ??\r\n   \r\nCaf? ? ??\r\n?  \r\n   \r\n", "Caf? ? ??\r\n", CodePage::Cp866},
+      {"cp1251", "\x82\xE1 Caf? ? ??\r\n   \r\nCaf? ? ??\r\n?  \r\n   \r\n", "Caf? ? ??\r\n", CodePage::Cp1251},
+  };
+  std::string fontNote;
+  const PictureFont font = ChoosePictureFont(PictureLook::Vga, context_.screenFontPath, fontNote);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.charset);
+    const std::string out = out_dir_.File(c.charset);
+    ASSERT_EQ(Run({"--project", out_dir_.File("p.vkp"), "--nfo-template", out_dir_.File("t.asc"), "--diz-template",
+                   out_dir_.File("d.asc"), "--charset", c.charset, "--out", out, "--force", "--png"}),
+              0)
+        << err_.str();
+    // The suffix names the NFO as typed: UTF-8 on POSIX.
+    const std::string nfo = ReadWholeFile(out + "/" + text + ".nfo");
+    EXPECT_EQ(nfo, c.nfo);
+    EXPECT_EQ(ReadWholeFile(out + "/file_id.diz"), c.diz);
+    EXPECT_EQ(ReadWholeFile(out + "/" + text + ".nfo.png"), TextPicturePng(SplitLines(nfo), c.picturePage, font));
+  }
+  // The same bytes through CP866 would draw other letters.
+  EXPECT_NE(ReadWholeFile(out_dir_.File("cp437") + "/file_id.diz.png"),
+            TextPicturePng({"Caf\x82 \xEA \x7F\x7F"}, CodePage::Cp866, font));
 }
 
 TEST_F(RenderCommand, ExistingFilesNeedForce) {

@@ -216,51 +216,40 @@ TEST_F(ProjectCommandsTest, ALongDescriptionComesBackWhole) {
   EXPECT_TRUE(dialogs_.Messages().empty());
 }
 
-// Fields whose characters Windows-1251 lacks are named, in field order,
-// before the file is chosen; No saves nothing, Yes saves the record with
-// "?" in their place. A "?" typed as such loses nothing.
-TEST_F(ProjectCommandsTest, SaveAsksFirstWhenTypedCharactersWouldBecomeQuestionMarks) {
-  const std::string lost = "Test \u03A9 \u4E2D \u0151";
+// Save Project asks nothing, whatever was typed: the project keeps every
+// character, in Windows-1251 where that page holds them all (a "?" typed
+// as such included), else in UTF-8 with a mark.
+TEST_F(ProjectCommandsTest, SaveAsksNothingAndKeepsEveryCharacterTyped) {
+  const std::string wide = "Test \u03A9 \u4E2D \u0151";
   const struct {
     std::function<void(TReleaseInfo&)> type;
-    const char* question;  // nullptr: none asked
+    bool utf8;
   } cases[] = {
-      {[](TReleaseInfo& r) { r.edAppName = "Test ? \u0416"; }, nullptr},
-      {[&](TReleaseInfo& r) { r.edAppName = lost; },
-       "Characters that Windows-1251 lacks will be saved as \"?\" in: Name {A}. Save anyway?"},
+      {[](TReleaseInfo& r) { r.edAppName = "Test ? \u0416"; }, false},
+      {[&](TReleaseInfo& r) { r.edAppName = wide; }, true},
       {[&](TReleaseInfo& r) {
-         r.memGreets = "hi " + lost;
+         r.memGreets = "hi " + wide;
          r.cbSuffix = "\u00E9";
-         r.edAppName = lost;
        },
-       "Characters that Windows-1251 lacks will be saved as \"?\" in: Name {A}, Suffix, Greetings {G}. Save anyway?"},
+       true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.question ? c.question : "none");
     TReleaseInfo record = Sample();
     c.type(record);
+    SCOPED_TRACE(record.edAppName + " " + record.cbSuffix);
     const std::string path = folder_.File("p.vkp");
-    for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
-      std::filesystem::remove(path);
-      ScriptedDialogs dialogs;
-      dialogs.SetNextAnswer(answer);
-      dialogs.SetNextFileName(path);
-      SaveProjectThroughDialog(dialogs, saveDlg_, record);
-      const bool saves = c.question == nullptr || answer == MessageAnswer::Yes;
-      EXPECT_EQ(FileExists(path), saves);
-      EXPECT_EQ(dialogs.FileRequests().size(), saves ? 1u : 0u) << "No shows no file dialog";
-      if (c.question == nullptr) {
-        EXPECT_TRUE(dialogs.Messages().empty());
-        continue;
-      }
-      ASSERT_EQ(dialogs.Messages().size(), 1u);
-      EXPECT_EQ(dialogs.Messages()[0].text, c.question);
-      EXPECT_EQ(dialogs.Messages()[0].caption, "Warning");
-      EXPECT_EQ(dialogs.Messages()[0].buttons, MessageButtons::YesNo);
-      EXPECT_EQ(dialogs.Messages()[0].icon, MessageIcon::Warning);
-    }
+    std::filesystem::remove(path);
+    ScriptedDialogs dialogs;
+    dialogs.SetNextFileName(path);
+    SaveProjectThroughDialog(dialogs, saveDlg_, record);
+    EXPECT_TRUE(dialogs.Messages().empty());
+    EXPECT_EQ(dialogs.FileRequests().size(), 1u);
+    EXPECT_EQ(folder_.Read("p.vkp").rfind("\xEF\xBB\xBF", 0) == 0, c.utf8);
+    const TReleaseInfo back = LoadProject(path, kToday);
+    EXPECT_EQ(back.edAppName, record.edAppName);
+    EXPECT_EQ(back.cbSuffix, record.cbSuffix);
+    EXPECT_EQ(back.memGreets, record.memGreets + "\r\n");
   }
-  EXPECT_EQ(LoadProject(folder_.File("p.vkp"), kToday).edAppName, "Test ? ? ?");
 }
 
 TEST_F(ProjectCommandsTest, SavedProjectsAlwaysEndInTheProjectExtension) {

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "platform/CodePage.h"
 #include "platform/ExeFolder.h"
 #include "platform/LocalePicture.h"
@@ -60,13 +63,51 @@ TEST(EscapeControlCharacters, EveryControlAndNothingElse) {
 }
 
 TEST(CodePage, EveryByteSurvivesBothWays) {
-  for (CodePage page : {CodePage::Cp1251, CodePage::Cp866}) {
+  for (CodePage page : {CodePage::Cp1251, CodePage::Cp866, CodePage::Cp437}) {
     std::string all;
     for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
     const std::u16string decoded = DecodeBytes(page, all);
     ASSERT_EQ(decoded.size(), 256u);
     EXPECT_EQ(EncodeUtf16(page, decoded), all);
   }
+}
+
+// CP437 as Python's codec reads it (tests/data/cp437.txt), for the printable
+// bytes; the control bytes and 0x7F show as the DOS screen draws them, the
+// same pictures as on the CP866 page, and Latin text keeps its letters.
+TEST(CodePage, Cp437AgainstPythonCodec) {
+  std::ifstream in(VARNOCK_TEST_DATA "/cp437.txt");
+  ASSERT_TRUE(in) << "tests/data/cp437.txt";
+  int checked = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    unsigned int byte = 0, unicode = 0;
+    std::istringstream(line) >> std::hex >> byte >> unicode;
+    if (byte < 0x20 || byte == 0x7F) continue;
+    EXPECT_EQ(ByteToUnicode(CodePage::Cp437, static_cast<unsigned char>(byte)), unicode) << line;
+    EXPECT_EQ(static_cast<unsigned char>(UnicodeToByte(CodePage::Cp437, static_cast<char16_t>(unicode), '\x7F')), byte)
+        << line;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 0x7F - 0x20 + 0x80);
+  for (unsigned int byte = 1; byte < 0x80; ++byte) {
+    const auto b = static_cast<unsigned char>(byte);
+    EXPECT_EQ(ScreenGlyph(CodePage::Cp437, b), ScreenGlyph(CodePage::Cp866, b)) << byte;
+    if (ScreenGlyph(CodePage::Cp437, b) != 0) {
+      EXPECT_EQ(ScreenGlyphByte(CodePage::Cp437, ScreenGlyph(CodePage::Cp437, b)), b);
+    }
+  }
+  EXPECT_EQ(ScreenGlyph(CodePage::Cp437, 0x01), u'\u263A');
+  EXPECT_EQ(ScreenGlyph(CodePage::Cp437, 0x7F), u'\u2302');
+  // Café, Straße, 2², ½ « » and a box corner; Cyrillic and CJK are not there.
+  EXPECT_EQ(Utf8ToCodePage(CodePage::Cp437,
+                           "Caf\xC3\xA9 Stra\xC3\x9F"
+                           "e 2\xC2\xB2 \xC2\xBD\xC2\xAB\xC2\xBB\xE2\x95\x94",
+                           '\x7F'),
+            "Caf\x82 Stra\xE1"
+            "e 2\xFD \xAB\xAE\xAF\xC9");
+  EXPECT_EQ(Utf8ToCodePage(CodePage::Cp437, "\xD0\x96|\xE6\x97\xA5|\xF0\x9F\x98\x80", '\x7F'), "\x7F|\x7F|\x7F");
+  EXPECT_EQ(CodePageToUtf8(CodePage::Cp437, "\x82\xFE"), "\xC3\xA9\xE2\x96\xA0");
 }
 
 TEST(CodePage, KnownCharacters) {

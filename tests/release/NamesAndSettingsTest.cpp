@@ -103,17 +103,43 @@ TEST(Settings, ArchiveNamesAsRead) {
   }
 }
 
+// 437 is CP437; anything else, or nothing, is the CP866 of every older file.
+TEST(Settings, DosPageAsRead) {
+  const struct {
+    const char* content;
+    DosPage page;
+  } cases[] = {
+      {"", DosPage::Cp866},
+      {"[Options]\r\nDosPage=437\r\n", DosPage::Cp437},
+      {"[options]\r\ndospage = \"437\"\r\n", DosPage::Cp437},
+      {"[Options]\r\nDosPage=866\r\n", DosPage::Cp866},
+      {"[Options]\r\nDosPage=cp437\r\n", DosPage::Cp866},
+      {"[Options]\r\nDosPage=4370\r\n", DosPage::Cp866},
+      {"[Options]\r\nDosPage=1251\r\n", DosPage::Cp866},
+      {"[Options]\r\nDosPage=\r\n", DosPage::Cp866},
+      {"[Additional]\r\nDosPage=437\r\n", DosPage::Cp866},
+  };
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    if (*c.content) dir.Write("varnock.ini", c.content);
+    EXPECT_EQ(ReadSettings(dir.File("varnock.ini")).dosPage, c.page) << c.content;
+  }
+}
+
 TEST(Settings, WrittenInOrderAndReadBack) {
   test::TempDir dir;
   const std::string path = dir.File("varnock.ini");
-  WriteSettings(path, {-1, 32, 7, "-+", true, true});
+  WriteSettings(path, {-1, 32, 7, "-+", true, true, DosPage::Cp437});
   EXPECT_EQ(dir.Read("varnock.ini"),
             "[Position]\r\nTop=32\r\nLeft=7\r\n\r\n[Options]\r\nInsteadSpace=-\r\nReleaseLowerCase=1\r\n"
-            "ArchiveNames=utf8\r\n\r\n[Additional]\r\nCharset=-1\r\n");
+            "ArchiveNames=utf8\r\nDosPage=437\r\n\r\n[Additional]\r\nCharset=-1\r\n");
   EXPECT_TRUE(ReadSettings(path).utf8ArchiveNames);
+  EXPECT_EQ(ReadSettings(path).dosPage, DosPage::Cp437);
   WriteSettings(path, {});
   EXPECT_EQ(IniFile(path).ReadString("Options", "ArchiveNames", "?"), "cp866");
+  EXPECT_EQ(IniFile(path).ReadString("Options", "DosPage", "?"), "866");
   EXPECT_FALSE(ReadSettings(path).utf8ArchiveNames);
+  EXPECT_EQ(ReadSettings(path).dosPage, DosPage::Cp866);
   for (const std::string& instead : {std::string(" "), std::string(), std::string("x")}) {
     WriteSettings(path, {1, 0, 0, instead, false});
     EXPECT_EQ(ReadSettings(path).insteadSpace, instead) << "'" << instead << "'";

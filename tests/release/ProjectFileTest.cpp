@@ -138,6 +138,31 @@ TEST(ProjectFile, AMarkedFileKeepsItsEncoding) {
   const TReleaseInfo back = LoadProject(dir.File("p.vkp"), kToday, kDates);
   EXPECT_EQ(back.edAppName, "My App");
   EXPECT_EQ(back.memDesc, "one\r\ntwo\r\n");
+
+  // Values Windows-1251 lacks stay whole in it too.
+  TReleaseInfo wide = Sample();
+  wide.edAppName = "\u65E5\U0001F600";
+  SaveProject(dir.File("p.vkp"), wide, kDates);
+  EXPECT_EQ(dir.Read("p.vkp").substr(0, 2 + mine.size()), "\xFF\xFE" + mine);
+  EXPECT_NE(dir.Read("p.vkp").find(utf16(u"Application=\u65E5\U0001F600\r\n")), std::string::npos);
+  EXPECT_EQ(LoadProject(dir.File("p.vkp"), kToday, kDates).edAppName, wide.edAppName);
+}
+
+// The content decides each save: a UTF-8 project that Windows-1251 would
+// hold whole becomes a Windows-1251 one (its other lines too), while lines
+// of its own that the page lacks keep it UTF-8.
+TEST(ProjectFile, AUtf8FileTurnsWindows1251OnlyWhenNothingIsLost) {
+  test::TempDir dir;
+  const std::string record = "[Release Information]\r\nApplication=Caf\xC3\xA9\r\n";
+  dir.Write("p.vkp", "\xEF\xBB\xBF[Mine]\r\nKeep=\xD0\x96\r\n" + record);
+  EXPECT_EQ(LoadProject(dir.File("p.vkp"), kToday, kDates).edAppName, "Caf\u00E9");
+  SaveProject(dir.File("p.vkp"), Sample(), kDates);
+  EXPECT_EQ(dir.Read("p.vkp").rfind("[Mine]\r\nKeep=\xC6\r\n[Release Information]\r\nApplication=My App\r\n", 0), 0u);
+
+  dir.Write("p.vkp", "\xEF\xBB\xBF[Mine]\r\nKeep=\xE6\x97\xA5\r\n" + record);
+  SaveProject(dir.File("p.vkp"), Sample(), kDates);
+  EXPECT_EQ(dir.Read("p.vkp").rfind("\xEF\xBB\xBF[Mine]\r\nKeep=\xE6\x97\xA5\r\n[Release Information]\r\n", 0), 0u);
+  EXPECT_EQ(LoadProject(dir.File("p.vkp"), kToday, kDates).edAppName, "My App");
 }
 
 TEST(ProjectFile, WriteFailureIsReported) {

@@ -177,6 +177,26 @@ TEST(Tables, DateAlwaysSizeAndDateNeverConverted) {
   EXPECT_EQ(Nfo(template1251, r, Charset::Cp1251), LineList{"\xC9\xCD\xCE\xD1"});
 }
 
+// CP437 takes each value's characters straight (0x7F for what it lacks),
+// one byte each, so overwriting, centring and wrapping count the same
+// columns; the size and the date stay in Windows-1251 as on CP866.
+TEST(Tables, Cp437ValuesAreConvertedFromTheTextTyped) {
+  TReleaseInfo r = Record();
+  r.edAppName = "Caf\u00E9 \u00BD";
+  r.cbTeamName = "Gr\u00FC\u00DFe \u03A9 \u0416\u65E5";
+  r.cbReleaseSize = "\u00BD \u041C\u0431";
+  r.memDesc = std::string(70, 'x') + " \u00E9\u00E9\u00E9\u00E9 \u00E9\u00E9\u00E9\u00E9\r\n\u00AB\u2302\u00BB";
+  const LineList out = Nfo({"{A}", "<{T}.......>", "{Z}", "{N}", "x"}, r, Charset::Cp437);
+  EXPECT_EQ(out, (LineList{"   Caf\x82 \xAB",
+                           "<Gr\x81\xE1"
+                           "e \xEA \x7F\x7F>",
+                           "? \xCC\xE1", "   ", std::string(70, 'x') + " \x82\x82\x82\x82 ", "\x82\x82\x82\x82",
+                           "\xAE\x7F\xAF", "   "}));
+  EXPECT_EQ(PageBytes("\u03A9\u00B0", Charset::Cp437, true), "\xEA\xF8");
+  EXPECT_EQ(PageBytes("\u03A9\u00B0", Charset::Cp437, false), "?\xB0");
+  EXPECT_EQ(PageBytes("\u00AB\u00E9", Charset::Cp866, true), "\x7F?");
+}
+
 TEST(Tables, DizOverwritesAndIgnoresNfoPlaceholders) {
   TReleaseInfo r = Record();
   r.edAppName = "App Name";

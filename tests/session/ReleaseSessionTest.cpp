@@ -82,6 +82,29 @@ TEST_F(ReleaseSessionTest, StartReadsSettingsDataAndTemplatesAsText) {
   EXPECT_EQ(back.left, 20);
   EXPECT_EQ(back.insteadSpace, "\u0451");
   EXPECT_EQ(back.charsetItem, 0);
+  EXPECT_EQ(back.dosPage, DosPage::Cp866);
+}
+
+// The DOS page is read at start, kept while the session runs and written
+// at close with the other options.
+TEST_F(ReleaseSessionTest, TheDosPageIsReadKeptAndWrittenBack) {
+  folder_.Write("varnock.ini", "[Options]\r\nDosPage=437\r\n");
+  ReleaseSession& session = Make();
+  session.Start(-1);
+  EXPECT_EQ(session.DosPage(), DosPage::Cp437);
+  EXPECT_EQ(session.CurrentCharset(), Charset::Cp437);
+  session.SetCharsetItem(0);
+  EXPECT_EQ(session.CurrentCharset(), Charset::Cp1251);
+  session.SetCharsetItem(-1);
+  EXPECT_EQ(session.CurrentCharset(), Charset::Cp437) << "no item is the DOS charset";
+  session.Close(0, 0);
+  EXPECT_NE(folder_.Read("varnock.ini").find("DosPage=437\r\n"), std::string::npos);
+
+  session.Start(-1);
+  session.SetDosPage(DosPage::Cp866);
+  session.Close(0, 0);
+  EXPECT_EQ(ReadSettings(folder_.File("varnock.ini")).dosPage, DosPage::Cp866);
+  EXPECT_NE(folder_.Read("varnock.ini").find("DosPage=866\r\n"), std::string::npos);
 }
 
 // Each value goes into the notes in the page they are written in, one byte a
@@ -97,32 +120,48 @@ TEST_F(ReleaseSessionTest, PreviewWritesEachValueInThePageOfTheNotesAndSaysWhatW
   record.cbReleaseSize = "1 x 5\u041C\u0431";  // written as typed, in Windows-1251, on either page
   const struct {
     int charsetItem;
+    DosPage dosPage;
     LineList nfo;
     std::string note;
+    std::string diz;
   } cases[] = {
       {1,
+       DosPage::Cp866,
        {"\x8F\xE0\xA8\xA2\xA5\xE2",
         "\x7F"
         "5",
         "1 x 5\xCC\xE1"},
        "Typed characters that Windows-1251 lacks became \"?\" in: Name {A}. Characters that CP866 lacks became "
-       "\"\u2302\" (byte 0x7F) in: Protection {E}"},
+       "\"\u2302\" (byte 0x7F) in: Protection {E}",
+       "Caf? ?"},
       {0,
+       DosPage::Cp437,  // applies to the DOS charset only
        {"\xCF\xF0\xE8\xE2\xE5\xF2",
         "\x88"
         "5",
         "1 x 5\xCC\xE1"},
-       "Typed characters that Windows-1251 lacks became \"?\" in: Name {A}"},
+       "Typed characters that Windows-1251 lacks became \"?\" in: Name {A}",
+       "Caf? ?"},
+      // CP437 takes the letters typed straight, without Windows-1251 between.
+      {1,
+       DosPage::Cp437,
+       {"\x7F\x7F\x7F\x7F\x7F\x7F",
+        "\x7F"
+        "5",
+        "1 x 5\xCC\xE1"},
+       "Characters that CP437 lacks became \"\u2302\" (byte 0x7F) in: Team Name {T}, Protection {E}",
+       "Caf\x82 \xEA"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.charsetItem);
+    SCOPED_TRACE(c.note);
     session.SetCharsetItem(c.charsetItem);
+    session.SetDosPage(c.dosPage);
     const PreviewResult result = session.Preview(record);
     ASSERT_TRUE(result.nfo.rendered);
     ASSERT_TRUE(result.diz.rendered);
     EXPECT_EQ(result.nfo.lines, c.nfo);
     EXPECT_EQ(result.nfo.note, c.note);
-    EXPECT_EQ(result.diz.lines, LineList{"Caf? ?"});
+    EXPECT_EQ(result.diz.lines, LineList{c.diz});
     EXPECT_EQ(result.diz.note, "");
   }
   EXPECT_TRUE(dialogs_.Boxes().empty());
@@ -176,6 +215,53 @@ TEST_F(ReleaseSessionTest, ProjectsKeepTheRecordAsTyped) {
             std::vector<std::string>{"Error|File \"" + folder_.File("plain.txt") +
                                      "\" is not a project: it has no [Release Information] section. Nothing was "
                                      "changed."});
+}
+
+// A project whose values hold characters Windows-1251 lacks is UTF-8 with
+// a mark, and comes back whole, with no question asked first; a project
+// that page holds is Windows-1251 again, byte for byte as a new one, also
+// when it replaces a UTF-8 one.
+TEST_F(ReleaseSessionTest, ProjectsKeepEveryCharacterAndStayWindows1251WhenThatHoldsThem) {
+  ReleaseSession& session = Make();
+  session.Start(-1);
+  TReleaseInfo wide = session.StartRecord();
+  const std::string text = "Caf\u00E9 \u03A9 \u65E5\u672C";
+  for (std::string* field : {&wide.edAppName, &wide.edCopyright, &wide.edURL, &wide.cbTeamName, &wide.cbSupplied,
+                             &wide.cbCracked, &wide.cbPackaged, &wide.cbReleaseType, &wide.cbProtection, &wide.cbOS,
+                             &wide.cbReleaseSize, &wide.cbSuffix, &wide.edFileName, &wide.edFileNameType})
+    *field = text;
+  for (std::string* memo : {&wide.memDesc, &wide.memInstall, &wide.memTeamInfo, &wide.memGreets})
+    *memo = text + "\r\n\U0001F600 " + text;
+  const std::string path = folder_.File("p.vkp");
+  dialogs_.SetNextFileName(path);
+  session.SaveProject(wide);
+  EXPECT_TRUE(dialogs_.Boxes().empty()) << "nothing to ask: no character is lost";
+  const std::string bytes = folder_.Read("p.vkp");
+  EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_NE(bytes.find("\r\nApplication=" + text + "\r\n"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("\r\nGreetings=" + text + "{#}\U0001F600 " + text + "\r\n"), std::string::npos) << bytes;
+  const std::optional<TReleaseInfo> opened = session.OpenProjectFile(path);
+  ASSERT_TRUE(opened);
+  TReleaseInfo expected = wide;
+  for (std::string* memo : {&expected.memDesc, &expected.memInstall, &expected.memTeamInfo, &expected.memGreets})
+    *memo += "\r\n";  // one more line break per open, as ever
+  EXPECT_EQ(*opened, expected);
+
+  TReleaseInfo cyrillic = session.StartRecord();
+  cyrillic.edAppName = "\u041C\u043E\u0439 \u0421\u043E\u0444\u0442 \u0401 ?";
+  cyrillic.memGreets = "\u0412\u0441\u0435\u043C\r\n\u20AC";
+  dialogs_.SetNextFileName(folder_.File("new.vkp"));
+  session.SaveProject(cyrillic);
+  dialogs_.SetNextFileName(path);
+  session.SaveProject(cyrillic);
+  const std::string replaced = folder_.Read("p.vkp");
+  EXPECT_EQ(replaced, folder_.Read("new.vkp"));
+  EXPECT_NE(replaced.find("[Release Information]\r\nApplication=\xCC\xEE\xE9 \xD1\xEE\xF4\xF2 \xA8 ?\r\n"),
+            std::string::npos)
+      << replaced;
+  EXPECT_NE(replaced.find("Greetings=\xC2\xF1\xE5\xEC{#}\x88\r\n"), std::string::npos) << replaced;
+  EXPECT_EQ(session.OpenProjectFile(path)->edAppName, cyrillic.edAppName);
+  EXPECT_TRUE(dialogs_.Boxes().empty());
 }
 
 // Pack it! names the archive by the session's options, as the window shows
