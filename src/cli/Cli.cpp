@@ -110,7 +110,7 @@ constexpr const char* kPackHelp = R"(  varnock-cli pack --archive FILE [--base D
 constexpr const char* kReleaseHelp = R"(  varnock-cli release --project FILE [--nfo-template FILE] [--diz-template FILE]
                       [--charset cp866|cp437|cp1251] [--out DIR] [--force]
                       [--level 0-9] [--on-failure abort|ignore|retry-once]
-                      [--names cp866|utf8] FILE...
+                      [--names cp866|utf8] [--sfv] FILE...
 
     Renders the NFO and file_id.diz from the project as render does (same
     templates, charset and defaults), writes them into --out (default: the
@@ -124,6 +124,14 @@ constexpr const char* kReleaseHelp = R"(  varnock-cli release --project FILE [--
     settings file (varnock.ini) beside the program. The names in the
     archive follow the window's "Names in archive" there too, unless
     --names (as in pack) is given.
+    --sfv        also write the archive's SFV beside it, "<archive name>.sfv"
+                 (".zip" replaced): a comment line "; Varnock <version>
+                 <date and time>" and "<archive file name> <CRC-32>", the
+                 CRC-32 read back from the archive on the disk. It is
+                 written only when every file was packed and every entry
+                 tested (exit status 0); otherwise an SFV that is there is
+                 left as it was. An existing SFV is replaced with --force,
+                 as the archive is, and refuses the release without it.
 
     Every file is stored under its bare name. A release file whose name is
     that of a note or of another file (case, or characters the DOS code
