@@ -14,6 +14,10 @@ FileView::FileView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("pageViewNFO"));
   picture_ = new PictureView(QStringLiteral("imgViewNFO"), this);
   picture_->setContextMenuPolicy(Qt::CustomContextMenu);
+  // Black around a picture narrower or shorter than the view, as a DOS
+  // screen is.
+  picture_->setBackgroundRole(QPalette::Base);
+  picture_->viewport()->setBackgroundRole(QPalette::Base);
   picture_->setStatusTip(QStringLiteral("Any key or a click returns; the right button chooses the font and page"));
   caption_ = new QLabel(this);
   caption_->setObjectName(QStringLiteral("lbViewNFO"));

@@ -40,12 +40,12 @@ TeamInfoPage::TeamInfoPage(QWidget* parent) : QWidget(parent) {
   MakeCaption(QStringLiteral("Instead of Spaces in Release filename"), 54, 24, options);
   chkLowerCase_ = new QCheckBox(QStringLiteral("Use lower case in Release filename"), options);
   chkLowerCase_->setObjectName(QStringLiteral("chkLowerCase"));
-  chkLowerCase_->setGeometry(270, 23, 190, 17);
+  chkLowerCase_->setGeometry(252, 23, 200, 17);
   // A click, not a change by the program, is what the option follows.
   connect(chkLowerCase_, &QCheckBox::clicked, this, [this] { emit lowerCaseClicked(); });
   chkWriteSfv_ = new QCheckBox(QStringLiteral("Write SFV file"), options);
   chkWriteSfv_->setObjectName(QStringLiteral("chkWriteSfv"));
-  chkWriteSfv_->setGeometry(462, 23, 100, 17);
+  chkWriteSfv_->setGeometry(456, 23, 106, 17);
   chkWriteSfv_->setStatusTip(QStringLiteral("Pack it! also writes the archive's SFV checksum file beside it"));
 
   rgrCharset_ = new CharsetGroup(this);
