@@ -4,7 +4,7 @@
 set -e
 pkgs="cmake g++ make clang-format libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libstb-dev qt6-base-dev qt6-svg-dev libgl-dev
       fonts-dejavu-core console-setup-linux python3 zip unzip p7zip-full libarchive-tools desktop-file-utils
-      shared-mime-info libglib2.0-bin"
+      shared-mime-info libglib2.0-bin cksfv"
 # `make fuzz` alone needs clang with its fuzzing and sanitizer runtimes.
 [ "${1:-}" = fuzz ] && pkgs="$pkgs clang libclang-rt-14-dev"
 # The Windows targets alone need MinGW-w64 and Wine, and the locale sources

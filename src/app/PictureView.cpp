@@ -44,6 +44,11 @@ void PictureView::keyPressEvent(QKeyEvent* event) {
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event) {
+  // A view with a menu of its own keeps the right button for it.
+  if (event->button() == Qt::RightButton && contextMenuPolicy() == Qt::CustomContextMenu) {
+    event->accept();
+    return;
+  }
   event->accept();
   emit dismissed();
 }

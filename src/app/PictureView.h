@@ -21,7 +21,8 @@ class PictureView : public QScrollArea {
   QSize ImageSize() const;
 
  signals:
-  // A key (other than a lone modifier) or a mouse button went down.
+  // A key (other than a lone modifier) or a mouse button went down; with a
+  // custom context menu, the right button is left to that menu.
   void dismissed();
 
  protected:

@@ -1,7 +1,6 @@
 // The NFO and DIZ preview boxes.
 #include "app/PreviewMemo.h"
 
-#include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QTextBlock>
@@ -10,6 +9,7 @@
 #include "app/CellLineLayout.h"
 #include "app/Looks.h"
 #include "app/QtText.h"
+#include "app/ViewMenus.h"
 
 namespace varnock {
 
@@ -65,24 +65,8 @@ std::unique_ptr<QMenu> PreviewMemo::MakeContextMenu(const QPoint& position) {
   showPicture->setCheckable(true);
   connect(showPicture, &QAction::triggered, this, &PreviewMemo::showPictureRequested);
 
-  QMenu* fonts = menu->addMenu(QStringLiteral("Picture font"));
-  fonts->setObjectName(QStringLiteral("mnuPictureFont"));
-  auto* group = new QActionGroup(fonts);
-  const struct {
-    PictureLook look;
-    const char* text;
-    const char* name;
-  } looks[] = {{PictureLook::Vga, "VGA 8x16", "actPictureVga"},
-               {PictureLook::Vga9, "VGA 9x16", "actPictureVga9"},
-               {PictureLook::Modern, "Modern (DejaVu Sans Mono)", "actPictureModern"}};
-  for (const auto& entry : looks) {
-    QAction* action = fonts->addAction(QString::fromLatin1(entry.text));
-    action->setObjectName(QString::fromLatin1(entry.name));
-    action->setCheckable(true);
-    action->setChecked(entry.look == pictureLook_);
-    group->addAction(action);
-    connect(action, &QAction::triggered, this, [this, look = entry.look] { emit pictureLookChosen(look); });
-  }
+  AddPictureFontMenu(*menu, pictureLook_, [this](PictureLook look) { emit pictureLookChosen(look); });
+  if (menuExtension_) menuExtension_(*menu);
   return menu;
 }
 

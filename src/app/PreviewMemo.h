@@ -5,6 +5,7 @@
 
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,9 +39,12 @@ class PreviewMemo : public QPlainTextEdit {
   void SetPictureLook(PictureLook look) { pictureLook_ = look; }
 
   // The box's context menu: the editing entries, "Save as PNG..." (emits
-  // savePictureRequested), "Show as picture" (showPictureRequested) and the
-  // "Picture font" choices (pictureLookChosen). The caller owns the menu.
+  // savePictureRequested), "Show as picture" (showPictureRequested), the
+  // "Picture font" choices (pictureLookChosen), then what the extension
+  // adds. The caller owns the menu.
   std::unique_ptr<QMenu> MakeContextMenu(const QPoint& position);
+  // Entries the window adds at the end of the menu.
+  void SetMenuExtension(std::function<void(QMenu&)> extend) { menuExtension_ = std::move(extend); }
 
  signals:
   void savePictureRequested();
@@ -58,6 +62,7 @@ class PreviewMemo : public QPlainTextEdit {
   CellLineLayout* lines_;
   CodePage page_ = CodePage::Cp866;
   PictureLook pictureLook_ = PictureLook::Vga;
+  std::function<void(QMenu&)> menuExtension_;
 };
 
 }  // namespace varnock

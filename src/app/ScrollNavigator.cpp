@@ -25,7 +25,11 @@ void ScrollNavigator::AddTarget(QWidget* page, QAbstractScrollArea* box) { targe
 
 void ScrollNavigator::Enable() { qApp->installEventFilter(this); }
 
-QAbstractScrollArea* ScrollNavigator::Target() const { return targets_.value(pageControl_.currentWidget(), nullptr); }
+QAbstractScrollArea* ScrollNavigator::Target() const {
+  // Pages put away for a file view scroll nothing: the view takes the keys.
+  if (pageControl_.isHidden()) return nullptr;
+  return targets_.value(pageControl_.currentWidget(), nullptr);
+}
 
 void ScrollNavigator::Send(ScrollCode code) {
   QAbstractScrollArea* target = Target();

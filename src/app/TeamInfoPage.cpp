@@ -40,9 +40,13 @@ TeamInfoPage::TeamInfoPage(QWidget* parent) : QWidget(parent) {
   MakeCaption(QStringLiteral("Instead of Spaces in Release filename"), 54, 24, options);
   chkLowerCase_ = new QCheckBox(QStringLiteral("Use lower case in Release filename"), options);
   chkLowerCase_->setObjectName(QStringLiteral("chkLowerCase"));
-  chkLowerCase_->setGeometry(287, 23, 244, 17);
+  chkLowerCase_->setGeometry(252, 23, 200, 17);
   // A click, not a change by the program, is what the option follows.
   connect(chkLowerCase_, &QCheckBox::clicked, this, [this] { emit lowerCaseClicked(); });
+  chkWriteSfv_ = new QCheckBox(QStringLiteral("Write SFV file"), options);
+  chkWriteSfv_->setObjectName(QStringLiteral("chkWriteSfv"));
+  chkWriteSfv_->setGeometry(456, 23, 106, 17);
+  chkWriteSfv_->setStatusTip(QStringLiteral("Pack it! also writes the archive's SFV checksum file beside it"));
 
   rgrCharset_ = new CharsetGroup(this);
   rgrCharset_->setGeometry(kPageInset, 396, 248, 44);
@@ -70,7 +74,8 @@ TeamInfoPage::TeamInfoPage(QWidget* parent) : QWidget(parent) {
   setTabOrder(rgrCharset_->Item(1), cbDosPage_);
   setTabOrder(cbDosPage_, edInsteadSpace_);
   setTabOrder(edInsteadSpace_, chkLowerCase_);
-  setTabOrder(chkLowerCase_, rgrArchiveNames_->Item(0));
+  setTabOrder(chkLowerCase_, chkWriteSfv_);
+  setTabOrder(chkWriteSfv_, rgrArchiveNames_->Item(0));
   setTabOrder(rgrArchiveNames_->Item(0), rgrArchiveNames_->Item(1));
 }
 
@@ -93,6 +98,10 @@ void TeamInfoPage::SetInsteadSpaceText(const std::string& text) { SetEditText(*e
 bool TeamInfoPage::LowerCaseTicked() const { return chkLowerCase_->isChecked(); }
 
 void TeamInfoPage::SetLowerCaseTicked(bool ticked) { chkLowerCase_->setChecked(ticked); }
+
+bool TeamInfoPage::WriteSfvTicked() const { return chkWriteSfv_->isChecked(); }
+
+void TeamInfoPage::SetWriteSfvTicked(bool ticked) { chkWriteSfv_->setChecked(ticked); }
 
 varnock::DosPage TeamInfoPage::DosPage() const {
   return cbDosPage_->currentIndex() == 1 ? varnock::DosPage::Cp437 : varnock::DosPage::Cp866;

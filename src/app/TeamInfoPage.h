@@ -34,6 +34,9 @@ class TeamInfoPage : public QWidget {
   varnock::DosPage DosPage() const;
   void SetDosPage(varnock::DosPage page);
   ArchiveNamesGroup* ArchiveNames() const { return rgrArchiveNames_; }
+  // "Write SFV file": Pack it! writes the archive's SFV beside it.
+  bool WriteSfvTicked() const;
+  void SetWriteSfvTicked(bool ticked);
 
  signals:
   // The space-replacement box lost the input focus inside the window.
@@ -48,6 +51,7 @@ class TeamInfoPage : public QWidget {
   QPlainTextEdit* memGreets_;
   QLineEdit* edInsteadSpace_;
   QCheckBox* chkLowerCase_;
+  QCheckBox* chkWriteSfv_;
   CharsetGroup* rgrCharset_;
   QComboBox* cbDosPage_;
   ArchiveNamesGroup* rgrArchiveNames_;

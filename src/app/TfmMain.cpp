@@ -5,19 +5,25 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QStackedWidget>
 #include <QStatusTipEvent>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <new>
+#include <utility>
 
 #include "app/AboutPage.h"
 #include "app/ArchiveNamesGroup.h"
 #include "app/CharsetGroup.h"
+#include "app/FileView.h"
 #include "app/ImageList.h"
 #include "app/Looks.h"
 #include "app/MainStatusBar.h"
 #include "app/MainToolBar.h"
+#include "app/PictureView.h"
 #include "app/PreviewMemo.h"
 #include "app/PreviewPage.h"
 #include "app/PreviewPicture.h"
@@ -28,7 +34,10 @@
 #include "app/ReleaseInfoPage.h"
 #include "app/ScrollNavigator.h"
 #include "app/TeamInfoPage.h"
+#include "app/ViewMenus.h"
 #include "output/ErrorReport.h"
+#include "platform/File.h"
+#include "platform/Path.h"
 #include "png/TextPicture.h"
 #include "session/OsVersion.h"
 
@@ -66,7 +75,9 @@ void TfmMain::BuildWindow() {
   toolBar_ = new MainToolBar(central);
   layout->addWidget(toolBar_);
 
-  pageControl_ = new QTabWidget(central);
+  // The pages, or in their place a file shown by "Open NFO to view...".
+  viewStack_ = new QStackedWidget(central);
+  pageControl_ = new QTabWidget(viewStack_);
   pageControl_->setObjectName(QStringLiteral("PageControl"));
   pageControl_->setDocumentMode(false);
   releasePage_ = new ReleaseInfoPage(pageControl_);
@@ -80,7 +91,10 @@ void TfmMain::BuildWindow() {
   pageControl_->addTab(dizPage_, QStringLiteral("DIZ Preview"));
   pageControl_->addTab(aboutPage_, QStringLiteral("About"));
   pageControl_->setFocusPolicy(Qt::NoFocus);
-  layout->addWidget(pageControl_, 1);
+  fileView_ = new FileView(viewStack_);
+  viewStack_->addWidget(pageControl_);
+  viewStack_->addWidget(fileView_);
+  layout->addWidget(viewStack_, 1);
   setCentralWidget(central);
 
   statusBar_ = new MainStatusBar(this);
@@ -119,7 +133,100 @@ void TfmMain::BuildWindow() {
             [this, page] { Guard([this, page] { ShowPagePicture(*page); }); });
     connect(memo, &PreviewMemo::pictureLookChosen, this,
             [this](PictureLook look) { Guard([this, look] { SetPictureLook(look); }); });
+    memo->SetMenuExtension([this](QMenu& menu) { AddViewEntries(menu, false); });
   }
+  QTextEdit* about = aboutPage_->Memo();
+  about->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(about, &QWidget::customContextMenuRequested, this,
+          [this, about](const QPoint& at) { AboutContextMenu(at)->exec(about->viewport()->mapToGlobal(at)); });
+  connect(fileView_, &FileView::dismissed, this, [this] { CloseFileView(); });
+  connect(fileView_, &FileView::menuRequested, this, [this](const QPoint& at) { FileViewMenu()->exec(at); });
+  // A command of the tool bar works on the pages: they come back first.
+  for (QToolButton* button : toolBar_->findChildren<QToolButton*>())
+    connect(button, &QToolButton::pressed, this, [this] { CloseFileView(); });
+}
+
+void TfmMain::AddViewEntries(QMenu& menu, bool pictureFont) {
+  menu.addSeparator();
+  QAction* open = menu.addAction(QStringLiteral("Open NFO to view..."));
+  open->setObjectName(QStringLiteral("actOpenViewNFO"));
+  connect(open, &QAction::triggered, this, [this] { Guard([this] { OpenNfoToView(); }); });
+  if (pictureFont)
+    AddPictureFontMenu(menu, pictureLook_, [this](PictureLook look) { Guard([this, look] { SetPictureLook(look); }); });
+  AddCodePageMenu(menu, ViewCodePage(), [this](CodePage page) { Guard([this, page] { SetViewCodePage(page); }); });
+}
+
+std::unique_ptr<QMenu> TfmMain::AboutContextMenu(const QPoint& position) {
+  std::unique_ptr<QMenu> menu(aboutPage_->Memo()->createStandardContextMenu(position));
+  AddViewEntries(*menu, true);
+  return menu;
+}
+
+std::unique_ptr<QMenu> TfmMain::FileViewMenu() {
+  auto menu = std::make_unique<QMenu>(this);
+  menu->setObjectName(QStringLiteral("mnuViewNFO"));
+  AddViewEntries(*menu, true);
+  return menu;
+}
+
+void TfmMain::OpenNfoToView() {
+  FileDialogRequest request;
+  request.name = "OpenViewNFO";
+  request.title = "Open NFO to view";
+  request.folder = viewFolder_.empty() ? session_->OutputFolder() : viewFolder_;
+  request.filter = "NFO files (*.nfo *.diz *.asc *.txt);;All files (*)";
+  const std::optional<std::string> path = dialogs_.ChooseOpenFile(request);
+  if (path) ViewFile(*path);
+}
+
+void TfmMain::ViewFile(const std::string& path) {
+  // Read and drawn before anything changes: a file that fails leaves the
+  // window as it was.
+  std::string bytes = ReadWholeFile(path);
+  std::swap(viewedBytes_, bytes);
+  std::string previousPath = std::exchange(viewedPath_, path);
+  try {
+    DrawFileView(0);
+  } catch (...) {
+    viewedBytes_ = std::move(bytes);
+    viewedPath_ = std::move(previousPath);
+    throw;
+  }
+  viewFolder_ = FolderOf(FullPathOf(path));
+  if (!ShowingFileView()) {
+    focusBeforeView_ = QApplication::focusWidget();
+    viewStack_->setCurrentWidget(fileView_);
+  }
+  fileView_->Picture()->setFocus(Qt::OtherFocusReason);
+}
+
+void TfmMain::DrawFileView(int topRow) {
+  const PictureFont& font = CurrentPictureFont();
+  const CodePage page = ViewCodePage();
+  const GreyPicture picture = TextPictureImage(TextFileLines(viewedBytes_), page, font);
+  viewCellHeight_ = PictureCell(font).height;
+  const char* pageName = page == CodePage::Cp437 ? "CP437" : page == CodePage::Cp866 ? "CP866" : "Windows-1251";
+  fileView_->Show(picture, topRow * viewCellHeight_,
+                  QString::fromStdString(EscapeControlCharacters(viewedPath_)) +
+                      QStringLiteral(" (%1): any key or a click returns").arg(QLatin1String(pageName)));
+}
+
+bool TfmMain::ShowingFileView() const { return viewStack_->currentWidget() == fileView_; }
+
+void TfmMain::CloseFileView() {
+  if (!ShowingFileView()) return;
+  viewStack_->setCurrentWidget(pageControl_);
+  if (focusBeforeView_) focusBeforeView_->setFocus(Qt::OtherFocusReason);
+}
+
+CodePage TfmMain::ViewCodePage() const {
+  if (viewCodePage_) return *viewCodePage_;
+  return teamPage_->DosPage() == DosPage::Cp437 ? CodePage::Cp437 : CodePage::Cp866;
+}
+
+void TfmMain::SetViewCodePage(CodePage page) {
+  viewCodePage_ = page;
+  if (ShowingFileView()) DrawFileView(fileView_->Top() / viewCellHeight_);
 }
 
 void TfmMain::SetPictureLook(PictureLook look) {
@@ -129,6 +236,7 @@ void TfmMain::SetPictureLook(PictureLook look) {
     page->Memo()->SetPictureLook(look);
     if (page->ShowingPicture()) ShowPagePicture(*page);
   }
+  if (ShowingFileView()) DrawFileView(fileView_->Top() / viewCellHeight_);
 }
 
 void TfmMain::SetScreenFontPath(std::string path) {
@@ -187,6 +295,7 @@ void TfmMain::ShowStart() {
   move(session.Settings().left, session.Settings().top);
   teamPage_->SetInsteadSpaceText(session.InsteadSpace());
   teamPage_->SetLowerCaseTicked(session.LowerCase());
+  teamPage_->SetWriteSfvTicked(session.WriteSfv());
   navigator_->Enable();
   releasePage_->SetLists(session.Lists());
   ApplyRecord(session.StartRecord());
@@ -200,6 +309,7 @@ void TfmMain::FormClose() {
   session_->SetCharsetItem(teamPage_->Charset()->SelectedItem());
   session_->SetDosPage(teamPage_->DosPage());
   session_->SetUtf8ArchiveNames(teamPage_->ArchiveNames()->Utf8Chosen());
+  session_->SetWriteSfv(teamPage_->WriteSfvTicked());
   session_->Close(pos().y(), pos().x());
 }
 
@@ -256,6 +366,7 @@ void TfmMain::btSaveClick() { session_->Save(Record().cbSuffix, NfoPreview()->By
 void TfmMain::btPackClick() {
   QtPackProgress progress(this, packProgressDelay_);
   session_->SetUtf8ArchiveNames(teamPage_->ArchiveNames()->Utf8Chosen());
+  session_->SetWriteSfv(teamPage_->WriteSfvTicked());
   session_->Pack(Record(), &progress);
 }
 

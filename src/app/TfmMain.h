@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,11 +18,14 @@
 #include "release/ReleaseInfo.h"
 #include "session/ReleaseSession.h"
 
+class QMenu;
+class QStackedWidget;
 class QTabWidget;
 
 namespace varnock {
 
 class AboutPage;
+class FileView;
 class MainStatusBar;
 class MainToolBar;
 class PreviewMemo;
@@ -100,6 +104,28 @@ class TfmMain : public QMainWindow {
   // Where the VGA looks read their font.
   void SetScreenFontPath(std::string path);
   MainStatusBar& Status() const { return *statusBar_; }
+
+  // "Open NFO to view..." of the About page's and the preview pages' menus:
+  // a file chooser, then ViewFile. Cancelling shows nothing.
+  void OpenNfoToView();
+  // Shows any file as its picture in place of the pages, read-only, its
+  // bytes through ViewCodePage in the current look; the record, the
+  // previews and the templates stay as they are. Any key or a left click
+  // returns (CloseFileView). Throws FileError for a file that cannot be
+  // read and TextPictureError for a picture past the bounds; the view is
+  // then as it was.
+  void ViewFile(const std::string& path);
+  bool ShowingFileView() const;
+  void CloseFileView();
+  FileView& View() const { return *fileView_; }
+  // The page a viewed file is shown in: the "Code page" choice, and until
+  // one is made, the DOS page of Team Info & Options. A file shown now is
+  // drawn again in the new page.
+  CodePage ViewCodePage() const;
+  void SetViewCodePage(CodePage page);
+  // The context menus of the About page and of the file view.
+  std::unique_ptr<QMenu> AboutContextMenu(const QPoint& position);
+  std::unique_ptr<QMenu> FileViewMenu();
   MainToolBar& Tools() const { return *toolBar_; }
 
  protected:
@@ -125,6 +151,11 @@ class TfmMain : public QMainWindow {
   const PictureFont& CurrentPictureFont();
   // Draws the page's text, edits included, and shows it in place of the text.
   void ShowPagePicture(PreviewPage& page);
+  // "Open NFO to view..." and "Code page", and with `pictureFont` the
+  // "Picture font" choices, at the end of `menu`.
+  void AddViewEntries(QMenu& menu, bool pictureFont);
+  // Draws the viewed file with its top at text row `topRow`.
+  void DrawFileView(int topRow);
 
   std::unique_ptr<QtDialogs> ownDialogs_;
   Dialogs& dialogs_;
@@ -132,7 +163,9 @@ class TfmMain : public QMainWindow {
   int packProgressDelay_ = 500;  // QtPackProgress::kShowAfterMilliseconds
 
   MainToolBar* toolBar_ = nullptr;
+  QStackedWidget* viewStack_ = nullptr;
   QTabWidget* pageControl_ = nullptr;
+  FileView* fileView_ = nullptr;
   ReleaseInfoPage* releasePage_ = nullptr;
   TeamInfoPage* teamPage_ = nullptr;
   PreviewPage* nfoPage_ = nullptr;
@@ -146,6 +179,14 @@ class TfmMain : public QMainWindow {
   std::string screenFontPath_ = DefaultScreenFontPath();
   std::optional<PictureFont> pictureFont_;
   bool fontNoteShown_ = false;
+
+  // The file shown by ViewFile.
+  std::string viewedPath_;
+  std::string viewedBytes_;
+  std::optional<CodePage> viewCodePage_;
+  std::string viewFolder_;
+  int viewCellHeight_ = 16;
+  QPointer<QWidget> focusBeforeView_;
 };
 
 }  // namespace varnock

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/PackCommand.h"
+#include "cli/PictureCommand.h"
 #include "cli/ReleaseCommand.h"
 #include "platform/Text.h"
 
@@ -20,6 +21,7 @@ Commands:
   pack     Pack files into a ZIP archive and test every entry.
   release  Render, save and pack a release in one go, as the window's
            Preview, Save and Pack it! do.
+  picture  Draw any NFO, DIZ or other 8-bit text file as a PNG picture.
 )";
 
 constexpr const char* kRenderHelp = R"(  varnock-cli render [--project FILE] [--nfo-template FILE] [--diz-template FILE]
@@ -110,7 +112,7 @@ constexpr const char* kPackHelp = R"(  varnock-cli pack --archive FILE [--base D
 constexpr const char* kReleaseHelp = R"(  varnock-cli release --project FILE [--nfo-template FILE] [--diz-template FILE]
                       [--charset cp866|cp437|cp1251] [--out DIR] [--force]
                       [--level 0-9] [--on-failure abort|ignore|retry-once]
-                      [--names cp866|utf8] FILE...
+                      [--names cp866|utf8] [--sfv] FILE...
 
     Renders the NFO and file_id.diz from the project as render does (same
     templates, charset and defaults), writes them into --out (default: the
@@ -124,6 +126,14 @@ constexpr const char* kReleaseHelp = R"(  varnock-cli release --project FILE [--
     settings file (varnock.ini) beside the program. The names in the
     archive follow the window's "Names in archive" there too, unless
     --names (as in pack) is given.
+    --sfv        also write the archive's SFV beside it, "<archive name>.sfv"
+                 (".zip" replaced): a comment line "; Varnock <version>
+                 <date and time>" and "<archive file name> <CRC-32>", the
+                 CRC-32 read back from the archive on the disk. It is
+                 written only when every file was packed and every entry
+                 tested (exit status 0); otherwise an SFV that is there is
+                 left as it was. An existing SFV is replaced with --force,
+                 as the archive is, and refuses the release without it.
 
     Every file is stored under its bare name. A release file whose name is
     that of a note or of another file (case, or characters the DOS code
@@ -143,6 +153,31 @@ constexpr const char* kReleaseHelp = R"(  varnock-cli release --project FILE [--
     to render is 2.
 )";
 
+constexpr const char* kPictureHelp = R"(  varnock-cli picture [--codepage cp437|cp866|cp1251] [--font vga|vga9|modern]
+                      [--out DIR] [--force] FILE...
+
+    Draws each file as render --png draws the notes: light grey on black,
+    one cell per byte, each byte through the code page, the picture as wide
+    as the widest line. Lines end at CR LF, a lone CR or a lone LF; the
+    text ends at the first byte 0x1A, DOS's end of file.
+    --codepage   the page the bytes are shown in: cp437 (default), the IBM
+                 PC's, in which most NFO art is drawn; cp866, the DOS
+                 Cyrillic page; cp1251, Windows-1251
+    --font       vga (default), vga9 or modern, as render's --png-font
+    --out DIR    folder for the pictures, "<file name>.png" (made when
+                 missing); without it each picture is "<FILE>.png" beside
+                 its file
+    --force      replace pictures that exist
+
+    Every file is read and drawn before anything is written; one "Wrote
+    <path>" line on stdout per picture. A picture past 16,384 pixels a
+    side or 256 MiB is left out with a message, and the others are written.
+
+    Exit status: 0 done; 1 a picture was left out; 2 bad usage, a file that
+    cannot be read or written, a picture that exists without --force, or
+    two pictures of one name (nothing written then).
+)";
+
 constexpr const char* kHelpClosing = R"(  varnock-cli --help   Show this text; COMMAND --help shows that command's
                        part alone.
 )";
@@ -152,7 +187,8 @@ struct CommandHelp {
   const char* section;
 };
 
-constexpr CommandHelp kCommandHelp[] = {{"render", kRenderHelp}, {"pack", kPackHelp}, {"release", kReleaseHelp}};
+constexpr CommandHelp kCommandHelp[] = {
+    {"render", kRenderHelp}, {"pack", kPackHelp}, {"release", kReleaseHelp}, {"picture", kPictureHelp}};
 
 std::string WholeHelp() {
   std::string text = kHelpOverview;
@@ -200,6 +236,7 @@ int RunCli(const std::vector<std::string>& args, const CliContext& context, std:
   if (command == "render") return RunRenderCommand(rest, context, out, err);
   if (command == "pack") return RunPackCommand(rest, out, err, context.stderrIsTerminal);
   if (command == "release") return RunReleaseCommand(rest, context, out, err);
+  if (command == "picture") return RunPictureCommand(rest, context, out, err);
   err << "varnock-cli: unknown command '" << EscapeControlCharacters(command) << "'. Try 'varnock-cli --help'.\n";
   return 2;
 }

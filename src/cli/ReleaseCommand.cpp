@@ -8,6 +8,7 @@
 #include "cli/RenderNotes.h"
 #include "cli/TerminalDialogs.h"
 #include "output/NameCheck.h"
+#include "output/SfvFile.h"
 #include "platform/ExeFolder.h"
 #include "platform/File.h"
 #include "platform/Path.h"
@@ -23,6 +24,7 @@ constexpr const char* kPrefix = "varnock-cli release: ";
 struct ReleaseArgs {
   NotesOptions notes;
   PackAnswers answers;
+  bool sfv = false;
   std::vector<std::string> files;
 };
 
@@ -30,6 +32,10 @@ struct ReleaseArgs {
 std::string Parse(const std::vector<std::string>& args, ReleaseArgs& options) {
   const std::string problem =
       WalkPackArgs(args, options.files, [&](const std::vector<std::string>& words, size_t& i, std::string& bad) {
+        if (words[i] == "--sfv") {
+          options.sfv = true;
+          return true;
+        }
         if (TakeNotesOption(words, i, options.notes, bad)) return true;
         if (i + 1 >= words.size()) {
           bad = "option " + words[i] + " needs a value";
@@ -86,6 +92,19 @@ int RunReleaseCommand(const std::vector<std::string>& args, const CliContext& co
   }
   for (std::string& file : FullPathsOf(options.files)) job.files.push_back(std::move(file));
   outputs.push_back(archive);
+  // The SFV goes with the archive it describes: --force replaces both, and
+  // without it an SFV that is there refuses the release as an archive does.
+  const std::string sfv = options.sfv ? SfvPathFor(archive) : std::string();
+  if (options.sfv) {
+    for (size_t i = notes.files.size(); i < job.files.size(); ++i) {
+      if (SameFile(job.files[i], FullPathOf(sfv))) {
+        err << kPrefix << "The SFV file \"" << EscapeControlCharacters(sfv)
+            << "\" is also one of the files to pack. Nothing written.\n";
+        return 2;
+      }
+    }
+    outputs.push_back(sfv);
+  }
   // Checked before the notes are written, so that a refused release leaves
   // no half of itself behind; --force replaces outputs, never an input.
   if (const std::string refusal = ArchiveAmongFiles(job); !refusal.empty()) {
@@ -132,7 +151,21 @@ int RunReleaseCommand(const std::vector<std::string>& args, const CliContext& co
   options.answers.storePath = spNoPath;
   const PackRunResult packed = RunPackJob(kCommand, std::move(job), options.answers, err, context.stderrIsTerminal);
   if (packed.written) out << "Wrote " << EscapeControlCharacters(archive) << "\n";
-  return packed.status;
+  if (!options.sfv || !packed.written) return packed.status;
+  // Only an archive of every file, every entry tested, gets its SFV; one
+  // that was there is left alone otherwise.
+  if (packed.status != 0) {
+    err << kPrefix << SfvNotWrittenNote(sfv) << "\n";
+    return packed.status;
+  }
+  try {
+    WriteSfvFor(archive);
+  } catch (const FileError& e) {
+    err << kPrefix << e.what() << "\n";
+    return 2;
+  }
+  out << "Wrote " << EscapeControlCharacters(sfv) << "\n";
+  return 0;
 }
 
 }  // namespace varnock

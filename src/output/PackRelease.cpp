@@ -7,8 +7,10 @@
 
 #include "output/NameCheck.h"
 #include "output/PackFiles.h"
+#include "output/SfvFile.h"
 #include "platform/File.h"
 #include "platform/Path.h"
+#include "platform/Replacement.h"
 #include "platform/Text.h"
 #include "release/ReleaseFileName.h"
 #include "zip/ArchiverError.h"
@@ -44,6 +46,22 @@ std::string StoppedNote(const PackOutcome& outcome, const std::string& shortName
   return {};
 }
 
+// The SFV of an archive that took its name, when nothing was passed over
+// and every entry passed its test; said otherwise.
+void WriteSfvAfterPacking(Dialogs& dialogs, const TZipArchiver& archiver, const PackOutcome& outcome, bool passedOver,
+                          const std::string& archiveName) {
+  const std::string sfvName = SfvPathFor(archiveName);
+  if (outcome.testError || passedOver || archiver.PassedOverFailures() || outcome.closed != crWritten) {
+    dialogs.ShowMessage(SfvNotWrittenNote(ShortName(sfvName)), "Warning", MessageButtons::Ok, MessageIcon::Warning);
+    return;
+  }
+  try {
+    WriteSfvFor(FullPathOf(archiveName));
+  } catch (const FileError& error) {
+    dialogs.ShowMessage(error.what(), "Error", MessageButtons::Ok, MessageIcon::Error);
+  }
+}
+
 }  // namespace
 
 TFailureAction AskAboutFailedFile(Dialogs& dialogs, const std::string& question) {
@@ -65,7 +83,7 @@ void SetUpWindowArchiver(TZipArchiver& archiver, Dialogs& dialogs) {
 }
 
 void PackRelease(Dialogs& dialogs, TZipArchiver& archiver, const TReleaseInfo& record, const std::string& insteadSpace,
-                 const std::string& outputFolder, PackProgress* progress) {
+                 const std::string& outputFolder, PackProgress* progress, bool writeSfv) {
   FileDialogRequest openForZip;
   openForZip.name = "OpenForZIP";
   openForZip.title = kPackTitle;
@@ -95,13 +113,34 @@ void PackRelease(Dialogs& dialogs, TZipArchiver& archiver, const TReleaseInfo& r
     dialogs.ShowMessage(refusal, "Error", MessageButtons::Ok, MessageIcon::Error);
     return;
   }
-  if (FileExists(archiveName)) {
-    const MessageAnswer answer = dialogs.ShowMessage("File " + shortName + " already exist. Overwrite?", "Warning",
+  const std::string sfvName = writeSfv ? SfvPathFor(archiveName) : std::string();
+  // An SFV describes the archive beside it: replacing the archive replaces
+  // it too, and one that is there alone is asked about as the archive is.
+  const std::string asked = FileExists(archiveName)           ? shortName
+                            : writeSfv && FileExists(sfvName) ? ShortName(sfvName)
+                                                              : std::string();
+  if (!asked.empty()) {
+    const MessageAnswer answer = dialogs.ShowMessage("File " + asked + " already exist. Overwrite?", "Warning",
                                                      MessageButtons::YesNo, MessageIcon::Warning);
     if (answer != MessageAnswer::Yes) return;
   }
+  if (writeSfv) {
+    // Said before packing: an archive without the SFV it was made for is
+    // half a release.
+    try {
+      CheckReplaceable(FullPathOf(sfvName));
+    } catch (const FileError& error) {
+      dialogs.ShowMessage(error.what(), "Error", MessageButtons::Ok, MessageIcon::Error);
+      return;
+    }
+  }
 
-  job.admit = [&](const std::string& path, bool isFile) { return StillThere(dialogs, archiver, path, isFile); };
+  bool passedOver = false;
+  job.admit = [&](const std::string& path, bool isFile) {
+    const bool there = StillThere(dialogs, archiver, path, isFile);
+    if (!there && !archiver.EndedEarly()) passedOver = true;
+    return there;
+  };
   const PackOutcome outcome = PackFiles(archiver, job, progress);
   const std::string stoppedNote = StoppedNote(outcome, shortName);
   if (outcome.error) {
@@ -125,8 +164,10 @@ void PackRelease(Dialogs& dialogs, TZipArchiver& archiver, const TReleaseInfo& r
     dialogs.ShowMessage("Packing cancelled" + stoppedNote, "Information", MessageButtons::Ok, MessageIcon::Information);
   else if (!stoppedNote.empty())
     dialogs.ShowMessage("Packing did not complete" + stoppedNote, "Warning", MessageButtons::Ok, MessageIcon::Warning);
-  else
+  else {
+    if (writeSfv) WriteSfvAfterPacking(dialogs, archiver, outcome, passedOver, archiveName);
     dialogs.ShowMessage("Archive created successful", "Information", MessageButtons::Ok, MessageIcon::Information);
+  }
   dialogs.OpenFolder(outputFolder);
 }
 

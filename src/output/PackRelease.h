@@ -61,7 +61,17 @@ void SetUpWindowArchiver(TZipArchiver& archiver, Dialogs& dialogs);
 //
 // Names go into the archive in the encoding `archiver.Options()` holds; the
 // window sets it from its "Names in archive" choice before each Pack.
+//
+// With `writeSfv` the archive's SFV (SfvPathFor) goes with it: the Yes that
+// replaces the archive replaces it too; with no archive there, an SFV of
+// that name is asked about as the archive would be ("File <name>.sfv
+// already exist. Overwrite?"), and an SFV name that cannot be written is
+// refused in an "Error" box before anything is packed. It is written from
+// the archive read back from the disk, before "Archive created
+// successful", only when every file was packed and every entry tested;
+// an archive written without that gets a "Warning" box (SfvNotWrittenNote)
+// instead, and an SFV that was there is left alone.
 void PackRelease(Dialogs& dialogs, TZipArchiver& archiver, const TReleaseInfo& record, const std::string& insteadSpace,
-                 const std::string& outputFolder, PackProgress* progress = nullptr);
+                 const std::string& outputFolder, PackProgress* progress = nullptr, bool writeSfv = false);
 
 }  // namespace varnock

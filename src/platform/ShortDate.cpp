@@ -139,6 +139,14 @@ std::optional<Date> ShortDateFormat::Parse(std::string_view text) const {
   return date;
 }
 
+std::string Iso8601(const LocalTime& t) {
+  const int offset = t.utcOffsetMinutes < 0 ? -t.utcOffsetMinutes : t.utcOffsetMinutes;
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", t.date.year, t.date.month, t.date.day,
+                t.hour, t.minute, t.second, t.utcOffsetMinutes < 0 ? '-' : '+', offset / 60, offset % 60);
+  return text;
+}
+
 Date ParseDateOrToday(const ShortDateFormat& format, std::string_view text) {
   const auto date = format.Parse(text);
   return date ? *date : Today();

@@ -20,6 +20,18 @@ struct Date {
 bool IsValidDate(const Date& date);
 Date Today();
 
+// A moment of the local clock, with how far the local zone is ahead of UTC.
+struct LocalTime {
+  Date date;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int utcOffsetMinutes = 0;
+};
+LocalTime LocalNow();
+// ISO 8601 with the zone's offset: "2026-12-13T17:40:05+01:00".
+std::string Iso8601(const LocalTime& time);
+
 class ShortDateFormat {
  public:
   // A strftime-style pattern using %d %e %m %Y %y %b %B %F %D and literals.

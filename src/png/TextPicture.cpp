@@ -94,6 +94,20 @@ const PsfFont* ScreenFontOf(const PictureFont& font) {
 
 }  // namespace
 
+LineList TextFileLines(std::string_view bytes) {
+  if (const size_t end = bytes.find('\x1A'); end != std::string_view::npos) bytes = bytes.substr(0, end);
+  LineList lines;
+  size_t start = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r' && bytes[i] != '\n') continue;
+    lines.emplace_back(bytes.substr(start, i - start));
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < bytes.size()) lines.emplace_back(bytes.substr(start));
+  return lines;
+}
+
 TextPictureCell PictureCell(const PictureFont& font) {
   if (const PsfFont* screen = ScreenFontOf(font))
     return {screen->Width() + (font.look == PictureLook::Vga9 ? 1 : 0), screen->Height()};

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/CodePage.h"
 #include "platform/Text.h"
@@ -12,6 +13,12 @@
 #include "png/PictureFont.h"
 
 namespace varnock {
+
+// The lines of any text file as a DOS screen shows them: split at CR LF, a
+// lone CR or a lone LF, ending at the first 0x1A (DOS's end of file, after
+// which comments such as a SAUCE record are kept); every other byte, NUL
+// included, is one cell.
+LineList TextFileLines(std::string_view bytes);
 
 // The ink of the pictures, on black paper.
 inline constexpr std::uint8_t kPictureInk = 192;

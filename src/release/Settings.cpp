@@ -21,6 +21,7 @@ StoredSettings ReadSettings(const std::string& iniPath) {
   s.utf8ArchiveNames = EqualsNoCase(names, kUtf8NamesValue) || EqualsNoCase(names, "utf-8");
   s.dosPage =
       ini.ReadString("Options", "DosPage", kCp866PageValue) == kCp437PageValue ? DosPage::Cp437 : DosPage::Cp866;
+  s.writeSfv = ini.ReadBool("Options", "WriteSfv", false);
   return s;
 }
 
@@ -35,6 +36,7 @@ void WriteSettings(const std::string& iniPath, const StoredSettings& s) {
   ini.WriteBool("Options", "ReleaseLowerCase", s.releaseLowerCase);
   ini.WriteString("Options", "ArchiveNames", s.utf8ArchiveNames ? kUtf8NamesValue : kCp866NamesValue);
   ini.WriteString("Options", "DosPage", s.dosPage == DosPage::Cp437 ? kCp437PageValue : kCp866PageValue);
+  ini.WriteBool("Options", "WriteSfv", s.writeSfv);
   ini.WriteInteger("Additional", "Charset", s.charsetItem);
   ini.Commit();
 }

@@ -18,6 +18,8 @@ struct StoredSettings {
   bool utf8ArchiveNames = false;
   // The page of the DOS charset.
   DosPage dosPage = DosPage::Cp866;
+  // "Write SFV file": an SFV beside each archive packed.
+  bool writeSfv = false;
 };
 
 // The values of "Options"/"ArchiveNames" and of the command line's --names.
@@ -30,8 +32,8 @@ inline constexpr const char* kCp437PageValue = "437";
 // Reads "Additional"/"Charset", "Position"/"Top", "Position"/"Left",
 // "Options"/"InsteadSpace", "Options"/"ReleaseLowerCase",
 // "Options"/"ArchiveNames" (utf8 or utf-8 in any case is UTF-8, anything
-// else CP866), "Options"/"DosPage" (437 is CP437, anything else CP866) in
-// this order.
+// else CP866), "Options"/"DosPage" (437 is CP437, anything else CP866),
+// "Options"/"WriteSfv" (boolean) in this order.
 // Missing file, keys or bad values give the defaults; never throws.
 // An empty stored InsteadSpace stays empty: the user emptied the box, and
 // every rule that uses the character treats an empty one as "none".
@@ -39,8 +41,8 @@ StoredSettings ReadSettings(const std::string& iniPath);
 
 // Writes "Position"/"Top", "Position"/"Left", "Options"/"InsteadSpace" (its
 // first character), "Options"/"ReleaseLowerCase", "Options"/"ArchiveNames"
-// (cp866 or utf8), "Options"/"DosPage" (866 or 437), "Additional"/"Charset"
-// in this order. Throws FileError "Unable to write to <path>"; the writes after
+// (cp866 or utf8), "Options"/"DosPage" (866 or 437), "Options"/"WriteSfv",
+// "Additional"/"Charset" in this order. Throws FileError "Unable to write to <path>"; the writes after
 // a failing one are not made.
 void WriteSettings(const std::string& iniPath, const StoredSettings& settings);
 

@@ -95,6 +95,7 @@ void ReleaseSession::Start(int osVersionClass) {
   charsetItem_ = settings_.charsetItem;
   dosPage_ = settings_.dosPage;
   utf8ArchiveNames_ = settings_.utf8ArchiveNames;
+  writeSfv_ = settings_.writeSfv;
   SetInsteadSpace(settings_.insteadSpace);
   lowerCase_ = settings_.releaseLowerCase;
 
@@ -134,6 +135,7 @@ void ReleaseSession::Close(int top, int left) {
   settings.charsetItem = charsetItem_;
   settings.dosPage = dosPage_;
   settings.utf8ArchiveNames = utf8ArchiveNames_;
+  settings.writeSfv = writeSfv_;
   WriteSettings(place_.settingsPath, settings);
 }
 
@@ -182,7 +184,7 @@ void ReleaseSession::Save(const std::string& suffix, const std::string& nfoBytes
 
 void ReleaseSession::Pack(const TReleaseInfo& record, PackProgress* progress) {
   zipArchiver_->Options().NameEncoding = utf8ArchiveNames_ ? neUtf8 : neCp866;
-  PackRelease(dialogs_, *zipArchiver_, NamedRecord(record), insteadSpace_, outputFolder_, progress);
+  PackRelease(dialogs_, *zipArchiver_, NamedRecord(record), insteadSpace_, outputFolder_, progress, writeSfv_);
 }
 
 void ReleaseSession::SaveProject(const TReleaseInfo& record) { SaveProjectThroughDialog(dialogs_, saveDlg_, record); }

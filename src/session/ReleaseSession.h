@@ -131,6 +131,9 @@ class ReleaseSession {
   void SetLowerCase(bool lower) { lowerCase_ = lower; }
   bool Utf8ArchiveNames() const { return utf8ArchiveNames_; }
   void SetUtf8ArchiveNames(bool utf8) { utf8ArchiveNames_ = utf8; }
+  // "Write SFV file": Pack it! writes the archive's SFV beside it.
+  bool WriteSfv() const { return writeSfv_; }
+  void SetWriteSfv(bool write) { writeSfv_ = write; }
 
   const std::string& OutputFolder() const { return outputFolder_; }
   void SetOutputFolder(std::string folder) { outputFolder_ = std::move(folder); }
@@ -164,6 +167,7 @@ class ReleaseSession {
   std::string insteadSpace_ = "_";
   bool lowerCase_ = false;
   bool utf8ArchiveNames_ = false;
+  bool writeSfv_ = false;
   std::string outputFolder_;
   std::string lastSaveFolder_;
   LineList nfoTemplate_;

@@ -79,6 +79,7 @@ void TBaseArchiver::Open(std::uint16_t mode) {
   replacement_ = Replacement::Open(FullPathOf(fileName_));
   archive_ = std::move(replacement_.Output());
   endedEarly_ = false;
+  passedOver_ = false;
   lastClose_ = crNone;
   dir_ = std::make_unique<TDirManager>();
   updateDepth_ = 0;
@@ -194,6 +195,7 @@ TFailureAction TBaseArchiver::DecideOnFailure(const std::string& fileName, TProc
     action = confirm_(FailedFileQuestion(error.what()));
   else
     action = fxaAbort;
+  if (action == fxaIgnore) passedOver_ = true;
   return action;
 }
 

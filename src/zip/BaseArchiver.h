@@ -131,6 +131,9 @@ class TBaseArchiver {
   // signal): Close keeps an archive that existed.
   void MarkEndedEarly() { endedEarly_ = true; }
   bool EndedEarly() const { return endedEarly_; }
+  // A failed file or entry was answered Ignore since Open: the archive may
+  // lack a file or hold one that did not pass its test.
+  bool PassedOverFailures() const { return passedOver_; }
   TCloseResult LastClose() const { return lastClose_; }
   // The file being written while the archive is open (empty otherwise);
   // after every AddByMask it holds a complete archive.
@@ -197,6 +200,7 @@ class TBaseArchiver {
   File archive_;
   std::unique_ptr<TDirManager> dir_;
   bool cancel_ = false;
+  bool passedOver_ = false;
   // Byte counts behind the overall percentage of the running pass.
   std::uint64_t passTotal_ = 0;
   std::uint64_t passDone_ = 0;

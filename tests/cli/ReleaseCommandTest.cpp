@@ -2,12 +2,17 @@
 // archive it names, and what it refuses without leaving anything behind.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <regex>
 
 #include "CliFixture.h"
+#include "output/SfvFile.h"
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "release/ProjectFile.h"
@@ -363,6 +368,105 @@ TEST_F(ReleaseCommand, AnArchiveNameOfTheLongestLengthIsWritten) {
       archive,
       {{"nl.nfo", outDir_.Read("nl.nfo")}, {"file_id.diz", outDir_.Read("file_id.diz")}, {"program.exe", "exe"}});
   EXPECT_EQ(OutFolder().size(), 3u);
+}
+
+// "<archive file name> <CRC-32>" of the bytes the archive holds now.
+std::string SfvLineOf(const std::string& archive, const std::string& bytes) {
+  char hex[9];
+  std::snprintf(
+      hex, sizeof hex, "%08X",
+      static_cast<unsigned>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()))));
+  return LastElement(archive) + " " + hex + "\r\n";
+}
+
+// What an outside checker says of an SFV: 0 when every file it names is
+// there with its CRC-32.
+int CheckedByCksfv(const std::string& sfv) {
+  const std::string command = "cd '" + FolderOf(sfv) + "' && cksfv -q -f '" + LastElement(sfv) + "' >/dev/null 2>&1";
+  return std::system(command.c_str());
+}
+
+TEST_F(ReleaseCommand, SfvBesideTheArchiveHoldsTheCrcOfItsBytes) {
+  files_.Write("program.exe", test::TextLike(200000));
+  const std::string archive = outDir_.File("Sample_Editor_2.5_Full-nl.zip");
+  const std::string sfv = outDir_.File("Sample_Editor_2.5_Full-nl.sfv");
+  ASSERT_EQ(Run({"--project", kSample, "--out", outDir_.Path(), "--sfv", files_.File("program.exe")}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "Wrote " + outDir_.File("nl.nfo") + "\nWrote " + outDir_.File("file_id.diz") + "\nWrote " +
+                            archive + "\nWrote " + sfv + "\n");
+  const std::string text = outDir_.Read("Sample_Editor_2.5_Full-nl.sfv");
+  const std::smatch comment = [&] {
+    std::smatch m;
+    std::regex_search(text, m, std::regex(R"(^; Varnock ([0-9.]+) \d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d\r\n)"));
+    return m;
+  }();
+  ASSERT_FALSE(comment.empty()) << text;
+  EXPECT_EQ(comment[1].str(), ProgramVersion());
+  EXPECT_EQ(text.substr(static_cast<size_t>(comment.length(0))),
+            SfvLineOf(archive, outDir_.Read(LastElement(archive))));
+  EXPECT_EQ(CheckedByCksfv(sfv), 0);
+  // The checker is no rubber stamp: an archive changed after packing fails.
+  const std::string packed = outDir_.Read(LastElement(archive));
+  std::string changed = packed;
+  changed[changed.size() / 2] ^= 1;
+  outDir_.Write(LastElement(archive), changed);
+  EXPECT_NE(CheckedByCksfv(sfv), 0);
+  outDir_.Write(LastElement(archive), packed);
+
+  // An SFV there without --force refuses the release as an archive does,
+  // and nothing is written; --force replaces both.
+  for (const char* name : {"Sample_Editor_2.5_Full-nl.zip", "nl.nfo", "file_id.diz"})
+    std::filesystem::remove(outDir_.File(name));
+  EXPECT_EQ(Run({"--project", kSample, "--out", outDir_.Path(), "--sfv", files_.File("program.exe")}), 2);
+  EXPECT_NE(err_.str().find(sfv + " exists; use --force to replace it. Nothing written."), std::string::npos)
+      << err_.str();
+  EXPECT_EQ(outDir_.Read(LastElement(sfv)), text);
+  EXPECT_EQ(OutFolder().size(), 1u);
+  ASSERT_EQ(Run({"--project", kSample, "--out", outDir_.Path(), "--sfv", "--force", "--level", "0",
+                 files_.File("program.exe")}),
+            0)
+      << err_.str();
+  EXPECT_NE(outDir_.Read(LastElement(archive)), packed);
+  EXPECT_EQ(CheckedByCksfv(sfv), 0);
+  EXPECT_EQ(OutFolder().size(), 4u);
+}
+
+// A pack that did not take every file (stopped, or a file passed over)
+// writes no SFV and leaves the one there as it was.
+TEST_F(ReleaseCommand, AFailedPackWritesNoSfvAndLeavesTheOldOneAlone) {
+  files_.Write("program.exe", "exe");
+  const std::string sfv = outDir_.File("Sample_Editor_2.5_Full-nl.sfv");
+  ASSERT_EQ(Run({"--project", kSample, "--out", outDir_.Path(), "--sfv", files_.File("program.exe")}), 0) << err_.str();
+  const std::string oldSfv = outDir_.Read(LastElement(sfv));
+  const std::string oldArchive = outDir_.Read("Sample_Editor_2.5_Full-nl.zip");
+  files_.Write("dir/README.TXT", "one");
+  files_.Write("readme.txt", "two");
+  const struct {
+    const char* what;
+    std::vector<std::string> extra;
+    int code;
+    bool archiveReplaced;
+  } cases[] = {
+      {"a file that stops the pack", {files_.File("dir/README.TXT"), files_.File("readme.txt")}, 1, false},
+      {"a file passed over",
+       {"--on-failure", "ignore", files_.File("dir/README.TXT"), files_.File("readme.txt")},
+       1,
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {
+        "--project", kSample, "--out", outDir_.Path(), "--sfv", "--force", files_.File("program.exe")};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    EXPECT_EQ(Run(args), c.code) << err_.str();
+    EXPECT_EQ(outDir_.Read(LastElement(sfv)), oldSfv);
+    EXPECT_EQ(out_.str().find(".sfv"), std::string::npos) << out_.str();
+    EXPECT_EQ(outDir_.Read("Sample_Editor_2.5_Full-nl.zip") != oldArchive, c.archiveReplaced);
+    if (c.archiveReplaced) {
+      EXPECT_NE(err_.str().find(sfv + " was not written: not every file was packed and tested."), std::string::npos)
+          << err_.str();
+    }
+    EXPECT_EQ(OutFolder().size(), 4u) << "no temporary file stays";
+  }
 }
 
 }  // namespace

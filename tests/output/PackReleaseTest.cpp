@@ -2,9 +2,12 @@
 // replacing it, the component's failure box, and every way Pack can fail.
 #include <fcntl.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "output/PackFiles.h"
 #include "output/PackProgress.h"
 #include "output/PackRelease.h"
+#include "output/SfvFile.h"
 #include "platform/File.h"
 #include "platform/FileLayer.h"
 #include "release/ReleaseFileName.h"
@@ -508,6 +512,70 @@ TEST(PackFilesStopped, NeverRenamesOntoTheNameNorRemovesIt) {
     for (const std::string& name : layer.touched) EXPECT_NE(name, dir.File("out.zip")) << "the name was touched";
     EXPECT_EQ(dir.EntryCount(), 2u) << "neither an archive nor a temporary file";
   }
+}
+
+// The SFV goes with its archive: one question covers both, an SFV alone is
+// asked about as the archive is, and only a whole pack writes it.
+TEST_F(PackReleaseTest, SfvIsAskedAboutWithItsArchiveAndWrittenOnlyForAWholePack) {
+  const std::string sfv = Out() + "My_App_Keygen-xyz.sfv";
+  const auto pack = [&](std::vector<std::string> files, std::vector<MessageAnswer> answers) {
+    dialogs_.ClearRecords();
+    dialogs_.SetNextFileNames(std::move(files));
+    for (MessageAnswer answer : answers) dialogs_.SetNextAnswer(answer);
+    return RunHandler(dialogs_, [&] { PackRelease(dialogs_, archiver_, record_, "_", Out(), nullptr, true); });
+  };
+  // The line names the archive and the CRC-32 of its bytes on the disk.
+  const auto expectSfvOfArchive = [&] {
+    const std::string zip = folder_.Read("out/" + std::string(kArchive));
+    const std::string text = folder_.Read("out/My_App_Keygen-xyz.sfv");
+    char crc[9];
+    std::snprintf(
+        crc, sizeof crc, "%08X",
+        static_cast<unsigned>(crc32(0, reinterpret_cast<const Bytef*>(zip.data()), static_cast<uInt>(zip.size()))));
+    EXPECT_EQ(text.substr(0, 11 + std::string(ProgramVersion()).size()),
+              "; Varnock " + std::string(ProgramVersion()) + " ");
+    EXPECT_EQ(text.substr(text.find("\r\n") + 2), std::string(kArchive) + " " + crc + "\r\n");
+  };
+
+  folder_.Write("out/My_App_Keygen-xyz.sfv", "old sfv");
+  ASSERT_TRUE(pack(AllThree(), {MessageAnswer::No}));
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Warning|File My_App_Keygen-xyz.sfv already exist. Overwrite?"});
+  EXPECT_EQ(folder_.Read("out/My_App_Keygen-xyz.sfv"), "old sfv");
+  EXPECT_FALSE(FileExists(Out() + kArchive));
+  ASSERT_TRUE(pack(AllThree(), {MessageAnswer::Yes}));
+  EXPECT_EQ(dialogs_.Boxes().back(), "Information|Archive created successful");
+  expectSfvOfArchive();
+
+  // Archive and SFV there: the archive's question alone, and Yes for both.
+  folder_.Write("out/My_App_Keygen-xyz.sfv", "old sfv");
+  ASSERT_TRUE(pack({Out() + "app.exe"}, {MessageAnswer::Yes}));
+  EXPECT_EQ(dialogs_.Boxes(), (std::vector<std::string>{"Warning|File My_App_Keygen-xyz.zip already exist. Overwrite?",
+                                                        "Information|Archive created successful"}));
+  expectSfvOfArchive();
+
+  // A file that is gone: Abort keeps both as they were; Ignore packs the
+  // rest, says why there is no SFV, and leaves the one there alone.
+  const std::string zip = folder_.Read("out/" + std::string(kArchive));
+  folder_.Write("out/My_App_Keygen-xyz.sfv", "old sfv");
+  ASSERT_TRUE(pack({Out() + "app.exe", Out() + "gone.exe"}, {MessageAnswer::Yes, MessageAnswer::Abort}));
+  EXPECT_EQ(folder_.Read("out/" + std::string(kArchive)), zip);
+  EXPECT_EQ(folder_.Read("out/My_App_Keygen-xyz.sfv"), "old sfv");
+  ASSERT_TRUE(pack({Out() + "xyz.nfo", Out() + "gone.exe"}, {MessageAnswer::Yes, MessageAnswer::Ignore}));
+  EXPECT_EQ(dialogs_.Boxes().size(), 4u);
+  EXPECT_EQ(dialogs_.Boxes()[2], "Warning|" + SfvNotWrittenNote("My_App_Keygen-xyz.sfv"));
+  EXPECT_EQ(dialogs_.Boxes()[3], "Information|Archive created successful");
+  ExpectArchiveHolds(Out() + kArchive, {{"xyz.nfo", kNfo}});
+  EXPECT_EQ(folder_.Read("out/My_App_Keygen-xyz.sfv"), "old sfv");
+
+  // An SFV name that cannot be written stops Pack before anything is packed.
+  std::filesystem::remove(Out() + kArchive);
+  std::filesystem::remove(sfv);
+  std::filesystem::create_directory(sfv);
+  ASSERT_TRUE(pack(AllThree(), {}));
+  ASSERT_EQ(dialogs_.Messages().size(), 1u);
+  EXPECT_EQ(dialogs_.Messages()[0].caption, "Error");
+  EXPECT_NE(dialogs_.Messages()[0].text.find("My_App_Keygen-xyz.sfv"), std::string::npos) << dialogs_.Boxes()[0];
+  EXPECT_FALSE(FileExists(Out() + kArchive));
 }
 
 }  // namespace

@@ -129,17 +129,21 @@ TEST(Settings, DosPageAsRead) {
 TEST(Settings, WrittenInOrderAndReadBack) {
   test::TempDir dir;
   const std::string path = dir.File("varnock.ini");
-  WriteSettings(path, {-1, 32, 7, "-+", true, true, DosPage::Cp437});
+  EXPECT_FALSE(ReadSettings(path).writeSfv) << "no SFV unless asked for";
+  WriteSettings(path, {-1, 32, 7, "-+", true, true, DosPage::Cp437, true});
   EXPECT_EQ(dir.Read("varnock.ini"),
             "[Position]\r\nTop=32\r\nLeft=7\r\n\r\n[Options]\r\nInsteadSpace=-\r\nReleaseLowerCase=1\r\n"
-            "ArchiveNames=utf8\r\nDosPage=437\r\n\r\n[Additional]\r\nCharset=-1\r\n");
+            "ArchiveNames=utf8\r\nDosPage=437\r\nWriteSfv=1\r\n\r\n[Additional]\r\nCharset=-1\r\n");
   EXPECT_TRUE(ReadSettings(path).utf8ArchiveNames);
   EXPECT_EQ(ReadSettings(path).dosPage, DosPage::Cp437);
+  EXPECT_TRUE(ReadSettings(path).writeSfv);
   WriteSettings(path, {});
   EXPECT_EQ(IniFile(path).ReadString("Options", "ArchiveNames", "?"), "cp866");
   EXPECT_EQ(IniFile(path).ReadString("Options", "DosPage", "?"), "866");
+  EXPECT_EQ(IniFile(path).ReadString("Options", "WriteSfv", "?"), "0");
   EXPECT_FALSE(ReadSettings(path).utf8ArchiveNames);
   EXPECT_EQ(ReadSettings(path).dosPage, DosPage::Cp866);
+  EXPECT_FALSE(ReadSettings(path).writeSfv);
   for (const std::string& instead : {std::string(" "), std::string(), std::string("x")}) {
     WriteSettings(path, {1, 0, 0, instead, false});
     EXPECT_EQ(ReadSettings(path).insteadSpace, instead) << "'" << instead << "'";

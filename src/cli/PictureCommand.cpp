@@ -1,0 +1,141 @@
+// The picture command: read every file, draw every picture, refuse before
+// the first write, then write them.
+#include "cli/PictureCommand.h"
+
+#include <optional>
+#include <ostream>
+
+#include "cli/PackRun.h"
+#include "cli/RenderNotes.h"
+#include "platform/File.h"
+#include "platform/Path.h"
+#include "platform/Text.h"
+#include "png/PictureFont.h"
+#include "png/TextPicture.h"
+
+namespace varnock {
+namespace {
+
+constexpr const char* kPrefix = "varnock-cli picture: ";
+
+struct PictureOptions {
+  CodePage page = CodePage::Cp437;
+  PictureLook look = PictureLook::Vga;
+  std::optional<std::string> outFolder;
+  bool force = false;
+  std::vector<std::string> files;
+};
+
+std::optional<CodePage> CodePageFromName(const std::string& name) {
+  if (name == "cp437") return CodePage::Cp437;
+  if (name == "cp866") return CodePage::Cp866;
+  if (name == "cp1251") return CodePage::Cp1251;
+  return std::nullopt;
+}
+
+std::string Parse(const std::vector<std::string>& args, PictureOptions& o) {
+  const std::string problem =
+      WalkPackArgs(args, o.files, [&](const std::vector<std::string>& words, size_t& i, std::string& bad) {
+        const std::string& a = words[i];
+        if (a == "--force") {
+          o.force = true;
+          return true;
+        }
+        if (a != "--codepage" && a != "--font" && a != "--out") return false;
+        if (i + 1 >= words.size()) {
+          bad = "option " + a + " needs a value";
+          return true;
+        }
+        const std::string& v = words[++i];
+        if (a == "--out") {
+          o.outFolder = v;
+        } else if (a == "--codepage") {
+          const std::optional<CodePage> page = CodePageFromName(v);
+          if (page)
+            o.page = *page;
+          else
+            bad = "--codepage takes cp437, cp866 or cp1251, not '" + v + "'";
+        } else {
+          const std::optional<PictureLook> look = PictureLookFromName(v);
+          if (look)
+            o.look = *look;
+          else
+            bad = "--font takes vga, vga9 or modern, not '" + v + "'";
+        }
+        return true;
+      });
+  if (!problem.empty()) return problem;
+  if (o.files.empty()) return "no files to draw";
+  return {};
+}
+
+}  // namespace
+
+int RunPictureCommand(const std::vector<std::string>& args, const CliContext& context, std::ostream& out,
+                      std::ostream& err) {
+  PictureOptions options;
+  if (const std::string problem = Parse(args, options); !problem.empty()) {
+    err << kPrefix << EscapeControlCharacters(problem) << ". Try 'varnock-cli picture --help'.\n";
+    return 2;
+  }
+  std::vector<std::string> outputs;
+  for (const std::string& file : options.files)
+    outputs.push_back(options.outFolder ? JoinPath(*options.outFolder, LastElement(file) + ".png") : file + ".png");
+  // Two files of one name drawn into one folder, or a picture that would
+  // take the place of a file to draw: one of them would be lost.
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    for (size_t j = 0; j < options.files.size(); ++j) {
+      std::string clash;
+      if (j < i && SameFile(outputs[i], outputs[j]))
+        clash = "\"" + EscapeControlCharacters(options.files[j]) + "\" and \"" +
+                EscapeControlCharacters(options.files[i]) + "\" would both be drawn as \"" +
+                EscapeControlCharacters(outputs[i]) + "\"";
+      else if (SameFile(outputs[i], options.files[j]))
+        clash = "The picture of \"" + EscapeControlCharacters(options.files[i]) + "\" would replace \"" +
+                EscapeControlCharacters(options.files[j]) + "\", which is drawn too";
+      if (!clash.empty()) {
+        err << kPrefix << clash << ". Nothing written.\n";
+        return 2;
+      }
+    }
+  }
+
+  std::string fontNote;
+  const PictureFont font = ChoosePictureFont(options.look, context.screenFontPath, fontNote);
+  if (!fontNote.empty()) err << kPrefix << EscapeControlCharacters(fontNote) << ".\n";
+  int status = 0;
+  std::vector<NoteFile> pictures;
+  for (size_t i = 0; i < options.files.size(); ++i) {
+    std::string bytes;
+    try {
+      bytes = ReadWholeFile(options.files[i]);
+    } catch (const FileError& e) {
+      err << kPrefix << e.what() << " Nothing written.\n";
+      return 2;
+    }
+    try {
+      pictures.push_back({outputs[i], TextPicturePng(TextFileLines(bytes), options.page, font), {}, {}});
+    } catch (const TextPictureError& e) {
+      // The other pictures are still drawn, as render leaves out only the
+      // picture that cannot be made.
+      err << kPrefix << EscapeControlCharacters(e.what()) << "; " << EscapeControlCharacters(outputs[i])
+          << " not written.\n";
+      status = 1;
+    }
+  }
+  std::vector<std::string> paths;
+  for (const NoteFile& picture : pictures) paths.push_back(picture.path);
+  if (!options.force && !RefuseExisting(paths, "picture", err)) return 2;
+  if (!pictures.empty() && options.outFolder && !options.outFolder->empty()) {
+    try {
+      MakeFolders(*options.outFolder);
+    } catch (const FileError& error) {
+      err << kPrefix << error.what() << "\n";
+      return 2;
+    }
+  }
+  if (!WriteNoteFiles(pictures, "picture", out, err)) return 2;
+  return status;
+}
+
+}  // namespace varnock
