@@ -153,9 +153,9 @@ int RunReleaseCommand(const std::vector<std::string>& args, const CliContext& co
   if (packed.written) out << "Wrote " << EscapeControlCharacters(archive) << "\n";
   if (!options.sfv || !packed.written) return packed.status;
   // Only an archive of every file, every entry tested, gets its SFV; one
-  // that was there is left alone otherwise.
+  // that was there described the archive replaced, and goes.
   if (packed.status != 0) {
-    err << kPrefix << SfvNotWrittenNote(sfv) << "\n";
+    err << kPrefix << SfvNotWrittenNote(sfv, RemoveStaleSfv(archive)) << "\n";
     return packed.status;
   }
   try {

@@ -52,7 +52,10 @@ void WriteSfvAfterPacking(Dialogs& dialogs, const TZipArchiver& archiver, const 
                           const std::string& archiveName) {
   const std::string sfvName = SfvPathFor(archiveName);
   if (outcome.testError || passedOver || archiver.PassedOverFailures() || outcome.closed != crWritten) {
-    dialogs.ShowMessage(SfvNotWrittenNote(ShortName(sfvName)), "Warning", MessageButtons::Ok, MessageIcon::Warning);
+    // An archive that took its name leaves no SFV of the one it replaced.
+    const bool staleRemoved = outcome.closed == crWritten && RemoveStaleSfv(FullPathOf(archiveName));
+    dialogs.ShowMessage(SfvNotWrittenNote(ShortName(sfvName), staleRemoved), "Warning", MessageButtons::Ok,
+                        MessageIcon::Warning);
     return;
   }
   try {

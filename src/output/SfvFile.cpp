@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/File.h"
 #include "platform/Path.h"
 #include "platform/Replacement.h"
 #include "platform/Text.h"
@@ -35,8 +36,14 @@ std::string WriteSfvFor(const std::string& archive, const LocalTime& moment) {
   return sfv;
 }
 
-std::string SfvNotWrittenNote(const std::string& sfvName) {
-  return EscapeControlCharacters(sfvName) + " was not written: not every file was packed and tested.";
+bool RemoveStaleSfv(const std::string& archive) {
+  const std::string sfv = SfvPathFor(archive);
+  return RegularFileExists(sfv) && RemoveFile(sfv);
+}
+
+std::string SfvNotWrittenNote(const std::string& sfvName, bool staleRemoved) {
+  return EscapeControlCharacters(sfvName) + " was not written: not every file was packed and tested." +
+         (staleRemoved ? " The one that was there described the archive replaced and was removed." : "");
 }
 
 }  // namespace varnock

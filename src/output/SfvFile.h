@@ -27,9 +27,15 @@ std::string SfvText(const std::string& archiveFileName, std::uint32_t crc, const
 // was there then stays as it was).
 std::string WriteSfvFor(const std::string& archive, const LocalTime& moment = LocalNow());
 
+// Removes the SFV of an archive that took its name without an SFV of its
+// own: one that was there described the archive replaced, and would call the
+// new one damaged. True when one was removed.
+bool RemoveStaleSfv(const std::string& archive);
+
 // Said when an SFV was asked for but the archive took its name without every
 // file packed and tested: "<sfv> was not written: not every file was packed
-// and tested."
-std::string SfvNotWrittenNote(const std::string& sfvName);
+// and tested.", and, when `staleRemoved`, " The one that was there described
+// the archive replaced and was removed."
+std::string SfvNotWrittenNote(const std::string& sfvName, bool staleRemoved = false);
 
 }  // namespace varnock

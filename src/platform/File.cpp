@@ -225,6 +225,11 @@ bool RegularFileExists(const std::string& path) {
   return facts && facts->isRegular;
 }
 
+bool RemoveFile(const std::string& path) {
+  OsError error;
+  return Files().Remove(path, error);
+}
+
 bool FileExists(const std::string& path) {
   const std::optional<PathFacts> facts = FactsOf(path);
   return facts && !facts->isFolder;

@@ -102,6 +102,10 @@ bool SameFile(const std::string& a, const std::string& b);
 // True when the path reaches a regular file (not a folder, pipe or device).
 bool RegularFileExists(const std::string& path);
 
+// Removes the file at `path` when there is one; false when there was none
+// or it could not be removed.
+bool RemoveFile(const std::string& path);
+
 // True when a regular file (not a folder) exists at the path.
 bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);

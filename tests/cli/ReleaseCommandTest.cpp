@@ -432,7 +432,9 @@ TEST_F(ReleaseCommand, SfvBesideTheArchiveHoldsTheCrcOfItsBytes) {
 
 // A pack that did not take every file (stopped, or a file passed over)
 // writes no SFV and leaves the one there as it was.
-TEST_F(ReleaseCommand, AFailedPackWritesNoSfvAndLeavesTheOldOneAlone) {
+// An old SFV stays with the archive it described: kept when that archive
+// stays, removed when a pack that passed a file over replaced it.
+TEST_F(ReleaseCommand, AFailedPackWritesNoSfvAndKeepsTheOldOneOnlyWithItsArchive) {
   files_.Write("program.exe", "exe");
   const std::string sfv = outDir_.File("Sample_Editor_2.5_Full-nl.sfv");
   ASSERT_EQ(Run({"--project", kSample, "--out", outDir_.Path(), "--sfv", files_.File("program.exe")}), 0) << err_.str();
@@ -458,14 +460,19 @@ TEST_F(ReleaseCommand, AFailedPackWritesNoSfvAndLeavesTheOldOneAlone) {
         "--project", kSample, "--out", outDir_.Path(), "--sfv", "--force", files_.File("program.exe")};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     EXPECT_EQ(Run(args), c.code) << err_.str();
-    EXPECT_EQ(outDir_.Read(LastElement(sfv)), oldSfv);
     EXPECT_EQ(out_.str().find(".sfv"), std::string::npos) << out_.str();
     EXPECT_EQ(outDir_.Read("Sample_Editor_2.5_Full-nl.zip") != oldArchive, c.archiveReplaced);
     if (c.archiveReplaced) {
-      EXPECT_NE(err_.str().find(sfv + " was not written: not every file was packed and tested."), std::string::npos)
+      EXPECT_FALSE(FileExists(sfv)) << "an SFV of the archive replaced would call the new one damaged";
+      EXPECT_NE(err_.str().find(sfv + " was not written: not every file was packed and tested. The one that was "
+                                      "there described the archive replaced and was removed."),
+                std::string::npos)
           << err_.str();
+      EXPECT_EQ(OutFolder().size(), 3u) << "no temporary file stays";
+    } else {
+      EXPECT_EQ(outDir_.Read(LastElement(sfv)), oldSfv);
+      EXPECT_EQ(OutFolder().size(), 4u) << "no temporary file stays";
     }
-    EXPECT_EQ(OutFolder().size(), 4u) << "no temporary file stays";
   }
 }
 

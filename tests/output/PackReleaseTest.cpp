@@ -554,7 +554,8 @@ TEST_F(PackReleaseTest, SfvIsAskedAboutWithItsArchiveAndWrittenOnlyForAWholePack
   expectSfvOfArchive();
 
   // A file that is gone: Abort keeps both as they were; Ignore packs the
-  // rest, says why there is no SFV, and leaves the one there alone.
+  // rest, says why there is no SFV, and removes the one there, which
+  // described the archive replaced.
   const std::string zip = folder_.Read("out/" + std::string(kArchive));
   folder_.Write("out/My_App_Keygen-xyz.sfv", "old sfv");
   ASSERT_TRUE(pack({Out() + "app.exe", Out() + "gone.exe"}, {MessageAnswer::Yes, MessageAnswer::Abort}));
@@ -562,10 +563,10 @@ TEST_F(PackReleaseTest, SfvIsAskedAboutWithItsArchiveAndWrittenOnlyForAWholePack
   EXPECT_EQ(folder_.Read("out/My_App_Keygen-xyz.sfv"), "old sfv");
   ASSERT_TRUE(pack({Out() + "xyz.nfo", Out() + "gone.exe"}, {MessageAnswer::Yes, MessageAnswer::Ignore}));
   EXPECT_EQ(dialogs_.Boxes().size(), 4u);
-  EXPECT_EQ(dialogs_.Boxes()[2], "Warning|" + SfvNotWrittenNote("My_App_Keygen-xyz.sfv"));
+  EXPECT_EQ(dialogs_.Boxes()[2], "Warning|" + SfvNotWrittenNote("My_App_Keygen-xyz.sfv", true));
   EXPECT_EQ(dialogs_.Boxes()[3], "Information|Archive created successful");
   ExpectArchiveHolds(Out() + kArchive, {{"xyz.nfo", kNfo}});
-  EXPECT_EQ(folder_.Read("out/My_App_Keygen-xyz.sfv"), "old sfv");
+  EXPECT_FALSE(FileExists(sfv));
 
   // An SFV name that cannot be written stops Pack before anything is packed.
   std::filesystem::remove(Out() + kArchive);
