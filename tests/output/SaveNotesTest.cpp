@@ -1,40 +1,22 @@
 // Save without a window: the chooser by version class, the questions and
 // their answers, the names, and what a failed write leaves behind.
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <filesystem>
 
 #include "OutputFixture.h"
+#include "SaveNotesFixture.h"
 #include "output/ErrorReport.h"
 #include "output/NameCheck.h"
 #include "output/SaveNotes.h"
 #include "platform/File.h"
 #include "platform/FileLayer.h"
 #include "support/FailingFileLayer.h"
+#include "support/SystemFiles.h"
 
 using namespace std::string_literals;
 
 namespace varnock::test {
 namespace {
-
-constexpr int kPlain = -1;
-constexpr int kNewStyle = 6;
-
-class SaveNotesTest : public OutputTest {
- protected:
-  // Runs Save as the window does, errors shown as the generic report.
-  bool Save(int osVersionClass) {
-    return RunHandler(dialogs_, [&] { SaveNotes(dialogs_, osVersionClass, pages_, outputFolder_, lastSaveFolder_); });
-  }
-  std::string Dir() const { return folder_.File("out"); }
-
-  // CP866 box art and CR LF, as a rendered page holds them; no break after
-  // the last line of the DIZ, as a hand edit may leave it.
-  NotesPages pages_{"XYZ", "\xC9\xCD\xBB\r\n\xBA {A} \xBA\r\n\xC8\xCD\xBC\r\n"s, "diz\x00\xFF line"s};
-  std::string outputFolder_ = "/exe/Output/";
-  std::string lastSaveFolder_ = "/exe/Output/";
-};
 
 TEST_F(SaveNotesTest, NewFilesSilentlyThenTwoQuestionsAnsweredYesThenNo) {
   folder_.Write("out/keep", "");
@@ -243,21 +225,18 @@ TEST_F(SaveNotesTest, FailedReplacementKeepsTheOldFileAndSaveGoesOn) {
   }
 }
 
-// A pipe at the NFO's name, or a read-only DIZ, is asked about like any
-// file there, and then refused: neither is replaced or written into.
-TEST_F(SaveNotesTest, ANameThatHoldsNoWritableFileIsRefusedAndLeftAlone) {
+// A file its owner may not write (no write bit, or the read-only
+// attribute) is asked about like any file there, and then refused: it is
+// not replaced or written into. (A pipe: SaveNotesPosixTest.)
+TEST_F(SaveNotesTest, AReadOnlyFileIsRefusedAndLeftAlone) {
   std::filesystem::create_directories(Dir());
-  ASSERT_EQ(::mkfifo(folder_.File("out/XYZ.nfo").c_str(), 0666), 0);
   folder_.Write("out/file_id.diz", "old diz");
-  ASSERT_EQ(::chmod(folder_.File("out/file_id.diz").c_str(), 0444), 0);
+  MakeReadOnly(folder_.File("out/file_id.diz"));
   dialogs_.SetNextFolder(Dir());
   ASSERT_TRUE(Save(kPlain));
-  EXPECT_EQ(dialogs_.Boxes(), (std::vector<std::string>{
-                                  "Warning|File XYZ.nfo already exist. Overwrite?", "Error|Can't create file!",
-                                  "Warning|File file_id.diz already exist. Overwrite?", "Error|Can't create file!"}));
-  struct stat nfo {};
-  ASSERT_EQ(::lstat(folder_.File("out/XYZ.nfo").c_str(), &nfo), 0);
-  EXPECT_TRUE(S_ISFIFO(nfo.st_mode));
+  EXPECT_EQ(dialogs_.Boxes(), (std::vector<std::string>{"Warning|File file_id.diz already exist. Overwrite?",
+                                                        "Error|Can't create file!"}));
+  EXPECT_EQ(folder_.Read("out/XYZ.nfo"), pages_.nfo);
   EXPECT_EQ(folder_.Read("out/file_id.diz"), "old diz");
   EXPECT_EQ(NamesIn(Dir()), 2u);
 }

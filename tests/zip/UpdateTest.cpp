@@ -1,8 +1,6 @@
 // Adding files: search, names, replacement, the failure protocol on add,
 // the restore after errors, progress and cancel.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -13,6 +11,7 @@
 #include "support/NoiseBytes.h"
 #include "support/TempDir.h"
 #include "support/ZipReadBack.h"
+#include "zip/SelfExclusionCheck.h"
 #include "zip/ZipArchiver.h"
 
 namespace varnock {
@@ -184,8 +183,8 @@ TEST_F(UpdateTest, ADifferentFileUnderATakenNameIsAFailedFile) {
 TEST_F(UpdateTest, SearchSkipsTheArchiveItselfAndExcludedFiles) {
   Make("a.txt", "a");
   Make("b.log", "b");
-  ::mkdir((dir_ / "sub").c_str(), 0755);
-  ::mkdir((dir_ / ".git").c_str(), 0755);
+  std::filesystem::create_directory(dir_ / "sub");
+  std::filesystem::create_directory(dir_ / ".git");
   Make("sub/c.txt", "c");
   Make(".git/d.txt", "d");
   zip_.AddByMask(archive_, 47, "");
@@ -198,23 +197,14 @@ TEST_F(UpdateTest, SearchSkipsTheArchiveItselfAndExcludedFiles) {
   test::ExpectReadersAccept(Current(), {{"a.txt", "a"}, {"sub/c.txt", "c"}});
 }
 
-// Whatever names it (a link, a mask character in its own name, the file
-// being written), the archive never goes into itself.
+// Whatever names it (a mask character in its own name, the file being
+// written, another name of the same file; a symbolic link:
+// UpdatePosixTest), the archive never goes into itself.
 TEST(SelfExclusion, TheArchiveIsNeverAddedToItself) {
-  test::TempDir dir;
-  test::WriteBytes(dir / "y[1].zip", "an archive packed before");
-  ASSERT_EQ(::symlink((dir / "y[1].zip").c_str(), (dir / "link.zip").c_str()), 0);
-  test::WriteBytes(dir / "a.txt", "a");
-  TZipArchiver zip;
-  zip.SetFileName(dir / "y[1].zip");
-  zip.Open(kOpenCreate);
-  zip.SetBaseDir(dir.Folder());
-  for (const std::string& given : {dir / "y[1].zip", dir / "link.zip", zip.WorkingPath(), dir / "*"})
-    zip.AddByMask(given, 47, "");
-  ASSERT_EQ(zip.Entries().size(), 1u);
-  EXPECT_EQ(zip.Entries()[0].storedName, "a.txt");
-  zip.Close();
-  test::ExpectReadersAccept(dir / "y[1].zip", {{"a.txt", "a"}});
+  test::ExpectNeverAddedToItself([](const test::TempDir& dir) {
+    std::filesystem::create_hard_link(dir / "y[1].zip", dir / "hard.zip");
+    return dir / "hard.zip";
+  });
 }
 
 TEST_F(UpdateTest, InvalidExclusionMaskLeavesAddByMaskAndKeepsTheArchive) {
@@ -262,14 +252,14 @@ TEST_F(UpdateTest, FileNamesHoldingBackslashesAreStoredInsideTheTree) {
 }
 
 TEST_F(UpdateTest, BaseThatDoesNotExistMeansTheCurrentFolder) {
-  ::mkdir((dir_ / "sub").c_str(), 0755);
+  std::filesystem::create_directory(dir_ / "sub");
   const std::string file = Make("sub/f.txt", "f");
   const std::string before = CurrentFolder();
-  ASSERT_EQ(::chdir(dir_.Folder().c_str()), 0);
+  ChangeFolder(dir_.Folder());
   zip_.SetBaseDir(dir_ / "missing/");
   zip_.AddByMask(file, 47, "");
   EXPECT_EQ(CurrentFolder(), dir_.Folder());
-  ASSERT_EQ(::chdir(before.c_str()), 0);
+  ChangeFolder(before);
   EXPECT_EQ(Names(), (std::vector<std::string>{"sub/f.txt"}));
 }
 
