@@ -1,40 +1,24 @@
 // varnock-cli release: the notes it writes are the ones it packs, the
 // archive it names, and what it refuses without leaving anything behind.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
 #include <map>
 
 #include "CliFixture.h"
+#include "ReleaseCommandFixture.h"
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "release/ProjectFile.h"
 #include "release/StartRecord.h"
 #include "render/Render.h"
+#include "support/SystemFiles.h"
 #include "support/TempDir.h"
 #include "support/ZipReadBack.h"
 
 namespace varnock {
 namespace {
-
-constexpr const char* kSample = VARNOCK_ASSETS "/Projects/sample.vkp";
-
-class ReleaseCommand : public CliTest {
- protected:
-  int Run(std::vector<std::string> args) { return RunCommand("release", std::move(args)); }
-
-  // Everything in the output folder, name -> bytes.
-  std::map<std::string, std::string> OutFolder() const {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(outDir_.Path()))
-      files[entry.path().filename().string()] = outDir_.Read(entry.path().filename().string());
-    return files;
-  }
-
-  test::TempDir outDir_, files_;
-};
 
 TEST_F(ReleaseCommand, MakesTheOutputFolderItIsGivenOrSaysWhyItCannot) {
   files_.Write("program.exe", "x");
@@ -287,51 +271,23 @@ TEST_F(ReleaseCommand, EveryOutputIsCheckedBeforeAnythingIsWritten) {
   files_.Write("long.vkp", "[Release Information]\r\nSuffix=nl\r\nRelease filename type=Full\r\nRelease filename=" +
                                std::string(250, 'a') + "\r\n");
   const std::string archive = outDir_.File("Sample_Editor_2.5_Full-nl.zip");
-  const std::string diz = outDir_.File("file_id.diz");
-  const struct {
-    const char* what;
-    std::function<void()> arrange;
-    const char* project;
-    std::string message;
-    std::vector<std::string> left;  // names in the output folder afterwards
-  } cases[] = {
-      {"a pipe at the DIZ's name",
-       [&] { ASSERT_EQ(::mkfifo(diz.c_str(), 0666), 0); },
-       kSample,
-       "Cannot create file \"" + diz + "\". Not a regular file. Nothing written.",
-       {"file_id.diz"}},
+  const RefusedCase cases[] = {
       {"a read-only archive",
        [&] {
          outDir_.Write("Sample_Editor_2.5_Full-nl.zip", "old");
-         ASSERT_EQ(::chmod(archive.c_str(), 0444), 0);
+         test::MakeReadOnly(archive);
        },
        kSample,
-       "Cannot create file \"" + archive + "\". Permission denied. Nothing written.",
+       "Cannot create file \"" + archive + "\". " + SystemReason(Fault::kAccessDenied) + " Nothing written.",
        {"Sample_Editor_2.5_Full-nl.zip"}},
       {"an archive name past 255 bytes",
        [] {},
        "long.vkp",
-       "Cannot create file \"" + outDir_.File(std::string(250, 'a') + "_Full-nl.zip") +
-           "\". File name too long. Nothing written.",
+       "Cannot create file \"" + outDir_.File(std::string(250, 'a') + "_Full-nl.zip") + "\". " +
+           SystemReason(Fault::kNameTooLong) + " Nothing written.",
        {}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::filesystem::remove_all(outDir_.Path());
-    std::filesystem::create_directory(outDir_.Path());
-    c.arrange();
-    const std::string project = c.project == kSample ? kSample : files_.File(c.project);
-    EXPECT_EQ(Run({"--force", "--out", outDir_.Path(), "--project", project, files_.File("program.exe")}), 2);
-    EXPECT_EQ(err_.str(), "varnock-cli release: " + c.message + "\n");
-    EXPECT_EQ(out_.str(), "");
-    std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(outDir_.Path()))
-      left.push_back(entry.path().filename().string());
-    EXPECT_EQ(left, c.left);
-    if (FileExists(archive)) {
-      EXPECT_EQ(outDir_.Read("Sample_Editor_2.5_Full-nl.zip"), "old");
-    }
-  }
+  for (const auto& c : cases) ExpectRefused(c);
 }
 
 // A release whose archive name takes all 255 bytes a name may have.

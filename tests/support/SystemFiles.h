@@ -44,6 +44,10 @@ class HeldLock {
 // does (false when it cannot be opened).
 bool LockIsFree(const std::string& path);
 
+// The most memory this process has had resident so far, in KiB; -1 when
+// the system does not tell.
+long PeakMemoryKib();
+
 // Runs this process's threads, and the ones it starts, on one core while
 // the object lives.
 class OneCore {

@@ -1,6 +1,8 @@
 // The tests' system calls on Windows.
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -82,6 +84,13 @@ bool LockIsFree(const std::string& path) {
   if (free) ::UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &at);
   ::CloseHandle(file);
   return free;
+}
+
+long PeakMemoryKib() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  if (!::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters)) return -1;
+  return static_cast<long>(counters.PeakWorkingSetSize / 1024);
 }
 
 OneCore::OneCore() : saved_{} {
