@@ -1,6 +1,7 @@
 # Entry points: make run, make test, make bench, make format, make format-check,
 # make test-asan, make test-large, make fuzz (FUZZ_SECONDS per target, default 60),
-# make windows-check (MinGW-w64 and Wine).
+# make windows-check, make windows, make test-windows, make package-windows
+# (MinGW-w64 and Wine).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -48,6 +49,23 @@ fuzz:
 
 bench: build
 	@scripts/bench.sh $(BUILD)
+
+# The toolkit-free core, varnock-cli.exe and their tests built with
+# MinGW-w64 into $(WIN_BUILD)/dist; the tests run under Wine.
+WIN_BUILD ?= build-windows
+.PHONY: windows test-windows package-windows
+windows:
+	@scripts/install-deps.sh windows
+	@cmake -S . -B $(WIN_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DVARNOCK_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(WIN_BUILD) -j$(JOBS)
+
+test-windows: windows
+	@scripts/test-windows.sh $(WIN_BUILD)
+
+# build/varnock-<version>-windows-x86_64.zip, packed by the Linux varnock-cli.
+package-windows: windows build
+	@scripts/package-windows.sh $(WIN_BUILD) $(BUILD)
 
 # The portable folder as varnock-<version>-linux-<arch>.tar.gz in $(BUILD).
 # The Win32 sources of the platform library built with MinGW-w64 and their

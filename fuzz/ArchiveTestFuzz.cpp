@@ -18,6 +18,7 @@
 
 #include "FuzzSupport.h"
 #include "platform/CodePage.h"
+#include "platform/Path.h"
 #include "zip/ZipArchiver.h"
 
 using namespace varnock;
@@ -60,11 +61,23 @@ struct Layout {
 
 // A file name the file system takes and the adding step finds as it is:
 // no separator, no mask characters, not a dot segment.
+// A name every file system takes alike: what this target tries is the
+// archive, not the names (another target fuzzes those). Letters of one case,
+// since some systems take "A" and "a" for one file.
 std::string FileNameFrom(std::string text, size_t index) {
   if (text.size() > 40) text.resize(40);
-  for (char& c : text)
-    if (c == '/' || c == '\\' || c == '\0' || c == '*' || c == '?' || c == '[' || c == ']') c = '_';
-  if (text.empty() || text == "." || text == "..") text = "e" + std::to_string(index);
+  for (char& c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte > 0x7E || std::string_view("/\\:*?\"<>|[]").find(c) != std::string_view::npos) c = '_';
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  // Windows drops a name's trailing dots and blanks.
+  while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
+  if (text.empty()) text = "e" + std::to_string(index);
+  // Nor the names of Windows's devices, with any extension.
+  const std::string stem = text.substr(0, text.find('.'));
+  for (const char* device : {"con", "prn", "aux", "nul", "com", "lpt"})
+    if (stem.rfind(device, 0) == 0 && stem.size() <= 4) return "_" + text;
   return text;
 }
 
@@ -130,9 +143,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   std::map<std::string, size_t> sourceIndex;
   for (size_t i = 0; i < wanted; ++i) {
     const std::string source = sources + "/" + names[i];
-    if (sourceIndex.count(source)) continue;
+    // Entries name their sources by the full path, in the system's spelling.
+    const std::string full = FullPathOf(source);
+    if (sourceIndex.count(full)) continue;
     fuzz::PutFile(source, contents[i]);
-    sourceIndex[source] = i;
+    sourceIndex[full] = i;
     zip.AddByMask(source, 47, "");
   }
   const TDirArray entries = zip.Entries();

@@ -4,7 +4,6 @@
 // free text can name nothing outside it (no "/", no ".."), the files to
 // pack are a few small ones, and every file the command says it wrote must
 // lie inside; no temporary file may stay.
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdint>
@@ -123,7 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   fuzz::PutFile(work + "/in/sub/c.txt", templateBytes);
   // The engine names its inputs relative to the folder it started in.
   static const std::filesystem::path started = std::filesystem::current_path();
-  FUZZ_CHECK(::chdir(work.c_str()) == 0, "cannot enter the run's folder");
+  std::error_code entered;
+  std::filesystem::current_path(std::filesystem::u8path(work), entered);
+  FUZZ_CHECK(!entered, "cannot enter the run's folder");
 
   std::ostringstream out, err;
   int status = -1;
@@ -132,7 +133,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   } catch (const std::exception& e) {
     FUZZ_CHECK(false, e.what());
   }
-  FUZZ_CHECK(::chdir(started.c_str()) == 0, "cannot leave the run's folder");
+  std::error_code left;
+  std::filesystem::current_path(started, left);
+  FUZZ_CHECK(!left, "cannot leave the run's folder");
   FUZZ_CHECK(status >= 0 && status <= 2, "an exit status outside 0..2");
 
   std::istringstream said(out.str());
@@ -141,11 +144,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     std::filesystem::path written = line.substr(6);
     if (written.is_relative()) written = work / written;
     written = std::filesystem::weakly_canonical(written);
-    const std::string inside = std::filesystem::weakly_canonical(work).string() + "/";
+    const std::string inside = (std::filesystem::weakly_canonical(work) / "").string();
     FUZZ_CHECK(written.string().rfind(inside, 0) == 0, line.c_str());
     FUZZ_CHECK(std::filesystem::is_regular_file(written), line.c_str());
   }
   for (const auto& entry : std::filesystem::recursive_directory_iterator(work))
-    FUZZ_CHECK(!TemporaryName(entry.path().filename().string()), entry.path().c_str());
+    FUZZ_CHECK(!TemporaryName(entry.path().filename().string()), entry.path().string().c_str());
   return 0;
 }

@@ -1,11 +1,10 @@
 // Scratch files for the fuzz targets, written without the file seam.
 #include "FuzzSupport.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "platform/TempFile.h"
 
@@ -15,13 +14,18 @@ namespace {
 struct Scratch {
   std::string path;
   Scratch() {
-    std::string pattern = TempFolder() + "/varnock-fuzz-XXXXXX";
-    FUZZ_CHECK(::mkdtemp(pattern.data()) != nullptr, "cannot make a scratch folder");
-    path = pattern;
+    // A name of its own, made where none is: another run may share the folder.
+    std::random_device seed;
+    for (int attempt = 0; attempt < 100 && path.empty(); ++attempt) {
+      const std::string candidate = TempFolder() + "/varnock-fuzz-" + std::to_string(seed());
+      std::error_code ec;
+      if (std::filesystem::create_directory(std::filesystem::u8path(candidate), ec)) path = candidate;
+    }
+    FUZZ_CHECK(!path.empty(), "cannot make a scratch folder");
   }
   ~Scratch() {
     std::error_code ec;
-    std::filesystem::remove_all(path, ec);
+    std::filesystem::remove_all(std::filesystem::u8path(path), ec);
   }
 };
 
@@ -33,7 +37,7 @@ const std::string& ScratchFolder() {
 }
 
 void PutFile(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   FUZZ_CHECK(out.good(), path.c_str());
 }

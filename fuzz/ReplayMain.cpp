@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   }
   for (const auto& path : inputs) {
     // Named before it runs: a failing input is the last name printed.
-    std::printf("%s\n", path.c_str());
+    std::printf("%s\n", path.string().c_str());
     std::fflush(stdout);
     std::ifstream in(path, std::ios::binary);
     const std::string bytes(std::istreambuf_iterator<char>(in), {});

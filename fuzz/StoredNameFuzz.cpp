@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   CheckNormalized(path);
   CheckNormalized(base);
   const std::string full = FullPathOf(path);
-  FUZZ_CHECK(full[0] == '/' && NormalizePath(full) == full, "a full path that is not absolute and normalized");
+  FUZZ_CHECK(IsAbsolutePath(full) && NormalizePath(full) == full, "a full path that is not absolute and normalized");
 
   // An existing base folder comes back as the file system names it, and an
   // empty one is the current folder: that text is input too.

@@ -22,75 +22,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/varnock-bench-pack.XXXXXX")
 trap 'rm -rf "$work"' EXIT INT TERM
 mkdir -p "$work/small" "$work/mixed" "$work/big" "$work/tmp"
 
-python3 - "$work" <<'PY'
-import glob, os, random, sys
-work = sys.argv[1]
-libdir = '/usr/lib/x86_64-linux-gnu'
-rng = random.Random(1)
-
-# Text-like: paragraphs of the licence texts in a shuffled order, with
-# version lines and numbers between them, as release notes and docs read.
-paragraphs = []
-for path in sorted(glob.glob('/usr/share/common-licenses/*')):
-    if os.path.isfile(path) and not os.path.islink(path):
-        with open(path, 'rb') as f:
-            paragraphs += [p for p in f.read().split(b'\n\n') if p.strip()]
-def text(size):
-    out, n = [], 0
-    while n < size:
-        piece = rng.choice(paragraphs) + b'\r\n\r\n'
-        if rng.random() < 0.3:
-            piece = b'Version %d.%d.%d build %d\r\n' % (rng.randint(1, 9), rng.randint(0, 20),
-                                                      rng.randint(0, 99), rng.randint(1000, 99999)) + piece
-        out.append(piece)
-        n += len(piece)
-    return b''.join(out)[:size]
-
-# Binary-like: slices of the libraries the build links against.
-def library(name):
-    paths = sorted(glob.glob(os.path.join(libdir, name)))
-    if not paths:
-        sys.exit('bench/pack: no %s in %s' % (name, libdir))
-    with open(paths[-1], 'rb') as f:
-        return f.read()
-code = b''.join(library(n) for n in ('libQt6Core.so.6.*', 'libstdc++.so.6.*', 'libc.so.6'))
-def binary(size):
-    start = rng.randrange(0, len(code) - size)
-    return code[start:start + size]
-
-def small_files(folder, count, total):
-    # Sizes spread evenly on a log scale from 1 KB to 400 KB, scaled to the total.
-    sizes = [int(1000 * 400 ** rng.random()) for _ in range(count)]
-    scale = total / sum(sizes)
-    for i, size in enumerate(sizes):
-        size = max(1, min(400_000, int(size * scale)))
-        data = binary(size) if rng.random() < 0.35 else text(size)
-        ext = 'bin' if data[:1] != b'' and data[:4].isascii() is False else 'txt'
-        with open(os.path.join(folder, 'f%04d.%s' % (i, ext)), 'wb') as f:
-            f.write(data)
-
-small_files(os.path.join(work, 'small'), 1217, 25_000_000)
-mixed = os.path.join(work, 'mixed')
-for name in ('libQt6Widgets.so.6.*', 'libQt6Gui.so.6.*'):
-    path = sorted(glob.glob(os.path.join(libdir, name)))[-1]
-    with open(path, 'rb') as src, open(os.path.join(mixed, os.path.basename(path)), 'wb') as dst:
-        dst.write(src.read())
-small_files(mixed, 446, 38_000_000 - sum(os.path.getsize(os.path.join(mixed, n)) for n in os.listdir(mixed)))
-
-# The 500 MB file: the largest libraries and text, repeated as needed.
-big = [os.path.join(libdir, n) for s, n in sorted(((os.path.getsize(os.path.join(libdir, n)), n) for n in os.listdir(libdir)
-       if '.so' in n and os.path.isfile(os.path.join(libdir, n))), reverse=True)[:12]]
-target, done = 500_000_000, 0
-with open(os.path.join(work, 'big', 'release.bin'), 'wb') as out:
-    while done < target:
-        for path in big + [None]:
-            data = text(20_000_000) if path is None else open(path, 'rb').read()
-            data = data[:target - done]
-            out.write(data)
-            done += len(data)
-            if done >= target:
-                break
-PY
+python3 "$(dirname "$0")/releases.py" "$work"
 # The files just written go to the disk now, not while a tool is measured.
 sync
 

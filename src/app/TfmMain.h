@@ -11,6 +11,7 @@
 #include "output/Dialogs.h"
 #include "platform/CodePage.h"
 #include "platform/Text.h"
+#include "png/FontFiles.h"
 #include "png/PictureFont.h"
 #include "png/PsfFont.h"
 #include "release/ReleaseInfo.h"
@@ -141,7 +142,7 @@ class TfmMain : public QMainWindow {
 
   bool closed_ = false;
   PictureLook pictureLook_ = PictureLook::Vga;
-  std::string screenFontPath_ = kScreenFontPath;
+  std::string screenFontPath_ = DefaultScreenFontPath();
   std::optional<PictureFont> pictureFont_;
   bool fontNoteShown_ = false;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ShortDate.h"
+#include "png/FontFiles.h"
 #include "png/PsfFont.h"
 
 namespace varnock {
@@ -18,7 +19,7 @@ struct CliContext {
   // stderr is a terminal: pack shows its progress line there.
   bool stderrIsTerminal = false;
   // The screen font of render --png's VGA looks.
-  std::string screenFontPath = kScreenFontPath;
+  std::string screenFontPath = DefaultScreenFontPath();
 };
 
 // Runs one command (args exclude the program name); returns the exit code.

@@ -8,7 +8,8 @@
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
+  varnock::UseUtf8Console();
   const varnock::CliContext context{varnock::ExecutableFolder(), varnock::Today(), varnock::ShortDateFormat::Current(),
                                     varnock::ErrorStreamIsTerminal()};
-  return varnock::RunCli(std::vector<std::string>(argv + 1, argv + argc), context, std::cout, std::cerr);
+  return varnock::RunCli(varnock::ProgramArguments(argc, argv), context, std::cout, std::cerr);
 }

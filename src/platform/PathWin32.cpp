@@ -2,7 +2,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 
 #include "platform/File.h"
@@ -78,7 +77,8 @@ size_t RootLength(const std::wstring& full) {
 }
 
 FileError FolderError(const std::string& what, const std::string& folder, DWORD error) {
-  return FileError(what + " \"" + folder + "\". " + Win32Reason(error), ErrnoFromWin32(error));
+  const OsError failure = OsErrorFromWin32(error);
+  return FileError(what + " \"" + folder + "\". " + SystemReason(failure), failure);
 }
 
 std::time_t TimeFromFileTime(const FILETIME& time) {

@@ -16,8 +16,9 @@ namespace varnock {
 // begins (nohup, a background job) stays ignored. They nest: an inner one
 // keeps a signal the outer one has already received.
 //
-// On Windows the console's events take the signals' place: Ctrl-C is 1,
-// Ctrl-Break 2 and closing the console 3. Closing ends the process once the
+// On Windows the console's events take the signals' place, with their
+// numbers: Ctrl-C is SIGINT's 2, Ctrl-Break SIGTERM's 15 and closing the
+// console SIGHUP's 1. Closing ends the process once the
 // system's few seconds of grace are over, so the handler holds it until the
 // outermost one ends or that time runs out. A Ctrl-C the process was started
 // to ignore stays ignored.

@@ -9,10 +9,12 @@
 namespace varnock {
 namespace {
 
-// The numbers Received() gives; 0 stays "none".
-constexpr int kCtrlC = 1;
-constexpr int kCtrlBreak = 2;
-constexpr int kClose = 3;
+// The numbers Received() gives: those of the POSIX signals each event stands
+// for (SIGINT, SIGTERM, SIGHUP), so that a stopped command ends with the
+// same status on every system. 0 stays "none".
+constexpr int kCtrlC = 2;
+constexpr int kCtrlBreak = 15;
+constexpr int kClose = 1;
 
 std::atomic<int> stopSignal{0};
 int depth = 0;

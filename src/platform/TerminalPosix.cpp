@@ -1,4 +1,4 @@
-// The terminal question, POSIX form.
+// The terminal, POSIX form.
 #include <unistd.h>
 
 #include "platform/Terminal.h"
@@ -6,5 +6,11 @@
 namespace varnock {
 
 bool ErrorStreamIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+}
+
+void UseUtf8Console() {}
 
 }  // namespace varnock

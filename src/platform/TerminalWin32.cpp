@@ -1,7 +1,11 @@
-// The terminal question, Win32 form: a console, not a file or a pipe.
+// The terminal, Win32 form: a console, not a file or a pipe; the command
+// line and the console in UTF-16 and UTF-8.
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <shellapi.h>
 
 #include "platform/Terminal.h"
+#include "platform/Win32Text.h"
 
 namespace varnock {
 
@@ -13,6 +17,21 @@ bool ErrorStreamIsTerminal() {
   // console mode.
   DWORD mode = 0;
   return ::GetConsoleMode(error, &mode) != 0;
+}
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  int count = 0;
+  wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  if (wide == nullptr) return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+  std::vector<std::string> arguments;
+  for (int i = 1; i < count; ++i) arguments.push_back(Utf8From(wide[i]));
+  ::LocalFree(wide);
+  return arguments;
+}
+
+void UseUtf8Console() {
+  ::SetConsoleOutputCP(CP_UTF8);
+  ::SetConsoleCP(CP_UTF8);
 }
 
 }  // namespace varnock

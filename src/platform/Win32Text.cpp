@@ -1,8 +1,6 @@
 // UTF-8 inside, UTF-16 at the Windows seam.
 #include "platform/Win32Text.h"
 
-#include <cerrno>
-
 namespace varnock {
 
 std::wstring Utf16From(const std::string& text) {
@@ -25,7 +23,7 @@ std::string Utf8From(const std::wstring& text) {
   return out;
 }
 
-std::string Win32Reason(DWORD error) {
+std::string Win32Reason(DWORD error, const std::string& missing) {
   wchar_t* buffer = nullptr;
   const DWORD length = ::FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
@@ -34,31 +32,11 @@ std::string Win32Reason(DWORD error) {
   if (buffer != nullptr) ::LocalFree(buffer);
   // The system's messages end in a line break, which a message line must not.
   while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) text.pop_back();
-  std::string reason = text.empty() ? "System error " + std::to_string(error) : Utf8From(text);
+  std::string reason = !text.empty()      ? Utf8From(text)
+                       : !missing.empty() ? missing
+                                          : "System error " + std::to_string(error);
   if (reason.back() != '.') reason += '.';
   return reason;
-}
-
-int ErrnoFromWin32(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_NETPATH: return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION: return EACCES;
-    case ERROR_ALREADY_EXISTS:
-    case ERROR_FILE_EXISTS: return EEXIST;
-    case ERROR_DIRECTORY: return ENOTDIR;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
-    case ERROR_WRITE_PROTECT: return EROFS;
-    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY: return ENOMEM;
-    default: return EIO;
-  }
 }
 
 }  // namespace varnock

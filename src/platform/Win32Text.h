@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/OsError.h"
+
 namespace varnock {
 
 // UTF-8 to UTF-16 and back; bytes that are not valid UTF-8 (or lone
@@ -15,9 +17,10 @@ std::wstring Utf16From(const std::string& text);
 std::string Utf8From(const std::wstring& text);
 
 // The system's text for an error code, ending in '.', as SystemReason gives
-// it for errno values.
-std::string Win32Reason(DWORD error);
-// The errno value nearest to a system error code, for FileError's number.
-int ErrnoFromWin32(DWORD error);
+// it; `missing` where the system has no text for the code, and "System
+// error <code>." when that is empty too.
+std::string Win32Reason(DWORD error, const std::string& missing = {});
+// A system error code in the program's terms, the code kept.
+OsError OsErrorFromWin32(DWORD error);
 
 }  // namespace varnock

@@ -3,7 +3,7 @@
 #include "png/ModernFace.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
-#include <stb/stb_truetype.h>
+#include <stb_truetype.h>
 
 #include <algorithm>
 #include <array>
@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/File.h"
+#include "png/FontFiles.h"
 
 namespace varnock {
 
@@ -79,7 +80,7 @@ const ModernFace& ModernFace::Get() {
   };
   static const Loaded loaded = [] {
     try {
-      return Loaded{Load(kModernFontPath), {}};
+      return Loaded{Load(DefaultModernFontPath()), {}};
     } catch (const TextPictureError& e) {
       return Loaded{nullptr, e.what()};
     }

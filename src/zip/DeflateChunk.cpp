@@ -5,6 +5,8 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "zip/ArchiverError.h"
 
@@ -52,16 +54,47 @@ class DeflateStream {
   z_stream stream_{};
 };
 
-// Each worker keeps one stream per level it has met, for its lifetime.
-thread_local std::array<std::unique_ptr<DeflateStream>, 10> streams;
+// Streams kept between chunks, per level: making one costs far more than
+// resetting it. A chunk borrows one and gives it back, so there are never
+// more than the workers that deflate at once. (Not thread_local: some
+// systems' runtimes end a thread's objects after their memory is gone.)
+class StreamPool {
+ public:
+  std::unique_ptr<DeflateStream> Take(int level) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      auto& idle = idle_.at(static_cast<size_t>(level));
+      if (!idle.empty()) {
+        std::unique_ptr<DeflateStream> stream = std::move(idle.back());
+        idle.pop_back();
+        return stream;
+      }
+    }
+    return std::make_unique<DeflateStream>(level);
+  }
+  void Give(int level, std::unique_ptr<DeflateStream> stream) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    idle_.at(static_cast<size_t>(level)).push_back(std::move(stream));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::array<std::vector<std::unique_ptr<DeflateStream>>, 10> idle_;
+};
+
+StreamPool& Streams() {
+  static StreamPool pool;
+  return pool;
+}
 
 }  // namespace
 
 void DeflateChunk::Run() {
   if (mode > 0) {
-    std::unique_ptr<DeflateStream>& stream = streams.at(static_cast<size_t>(mode));
-    if (!stream) stream = std::make_unique<DeflateStream>(mode);
+    std::unique_ptr<DeflateStream> stream = Streams().Take(mode);
+    // A stream whose deflate failed is dropped, not given back.
     stream->Compress(*this);
+    Streams().Give(mode, std::move(stream));
   }
   crc = crc32(0, input.data(), static_cast<uInt>(input.size()));
 }

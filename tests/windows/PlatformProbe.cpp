@@ -3,10 +3,14 @@
 // ends non-zero. Run by scripts/windows-check.sh as
 //   PlatformProbe.exe <the folder holding it, as Windows names it>
 #include <windows.h>
+#include <winioctl.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,9 +18,13 @@
 #include "platform/Environment.h"
 #include "platform/ExeFolder.h"
 #include "platform/File.h"
+#include "platform/FileLayer.h"
+#include "platform/IniFile.h"
 #include "platform/Path.h"
+#include "platform/Replacement.h"
 #include "platform/ShortDate.h"
 #include "platform/StopSignals.h"
+#include "platform/TempFile.h"
 #include "platform/Terminal.h"
 #include "platform/Win32Text.h"
 
@@ -150,7 +158,7 @@ void FoldersFilesAndFacts() {
     ChangeFolder(folder + "\\missing");
     Check(false, "ChangeFolder to a missing folder throws");
   } catch (const FileError& e) {
-    Check(std::string(e.what()).rfind("Cannot change to folder \"", 0) == 0 && e.SystemError() == ENOENT,
+    Check(std::string(e.what()).rfind("Cannot change to folder \"", 0) == 0 && e.Fault() == Fault::kNotFound,
           std::string("ChangeFolder to a missing folder throws: ") + e.what());
   }
   Check(CurrentFolder() == before, "a failed ChangeFolder stays where it was");
@@ -176,7 +184,10 @@ void EnvironmentDefaults() {
 }
 
 void StopEvents() {
-  Check(std::string(StopSignals::Name(1)) == "Ctrl-C" && std::string(StopSignals::Name(3)) == "closing the console" &&
+  // The events carry the numbers of the signals they stand for, so that a
+  // stopped command ends with 130, 143 or 129 as on Linux.
+  Check(std::string(StopSignals::Name(2)) == "Ctrl-C" && std::string(StopSignals::Name(15)) == "Ctrl-Break" &&
+            std::string(StopSignals::Name(1)) == "closing the console" &&
             std::string(StopSignals::Name(0)) == "a signal",
         "stop events are named");
   StopSignals outer;
@@ -187,13 +198,13 @@ void StopEvents() {
     // The console delivers its events on a thread of its own.
     if (::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0) != 0) {
       for (int i = 0; i < 200 && StopSignals::Received() == 0; ++i) ::Sleep(10);
-      Check(StopSignals::Received() == 2, "Ctrl-Break records itself as " + std::to_string(StopSignals::Received()));
+      Check(StopSignals::Received() == 15, "Ctrl-Break records itself as " + std::to_string(StopSignals::Received()));
     } else {
       // Run from a pipe, the probe has no console to send it through.
       std::printf("info no console to send Ctrl-Break through (error %lu)\n", ::GetLastError());
     }
   }
-  Check(StopSignals::Received() == 0 || StopSignals::Received() == 2, "the inner scope's stop stays for the outer");
+  Check(StopSignals::Received() == 0 || StopSignals::Received() == 15, "the inner scope's stop stays for the outer");
 }
 
 // Paths as Windows writes them: drives, shares, both separators.
@@ -227,6 +238,377 @@ void PathTexts() {
   for (const auto& t : texts) Check(t.got == t.want, "\"" + t.got + "\" is \"" + t.want + "\"");
 }
 
+// What a call threw: its text and its fault, or nothing.
+struct Thrown {
+  bool thrown = false;
+  std::string text;
+  Fault fault = Fault::kNone;
+};
+
+Thrown Throws(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const FileError& e) {
+    return {true, e.what(), e.Fault()};
+  }
+  return {};
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// Reads a file back, or says why it could not.
+std::string ContentOf(const std::string& path) {
+  try {
+    return ReadWholeFile(path);
+  } catch (const FileError& e) {
+    return std::string("<") + e.what() + ">";
+  }
+}
+
+// Names in the folder of `path` that look like its writers' temporary files.
+std::vector<std::string> SiblingsOf(const std::string& path) {
+  std::vector<std::string> found;
+  const std::string prefix = SiblingPrefix(LastElement(path));
+  for (const std::string& name : ListFolder(FolderOf(path)))
+    if (name.rfind(prefix, 0) == 0) found.push_back(name);
+  return found;
+}
+
+// Holds a file open the way another program might: with the sharing given.
+class ForeignHandle {
+ public:
+  ForeignHandle(const std::string& path, DWORD access, DWORD share)
+      : handle_(::CreateFileW(Utf16From(path).c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr)) {}
+  ~ForeignHandle() {
+    if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
+  }
+  ForeignHandle(const ForeignHandle&) = delete;
+  ForeignHandle& operator=(const ForeignHandle&) = delete;
+  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
+};
+
+void FilesCreatedAndReadBack(const std::string& work) {
+  const std::string path = work + "\\created.bin";
+  std::string bytes = "first line\r\n";
+  for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+  const Thrown failure = Throws([&] {
+    File file = File::Create(path);
+    file.WriteAll(bytes);
+    Check(file.Position() == bytes.size(), "the position after writing is the count written");
+    file.Close();
+    File again = File::OpenRead(path);
+    std::string back(bytes.size() + 10, '\0');
+    back.resize(again.Read(back.data(), back.size()));
+    Check(back == bytes, "File::Create wrote " + std::to_string(bytes.size()) + " bytes and File::OpenRead reads " +
+                             std::to_string(back.size()) + " of them back alike");
+    Check(again.Size() == bytes.size() && again.StampAtOpen().size == bytes.size(), "the open file's size is known");
+    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+    const FileStamp stamp = again.Stamp();
+    Check(stamp.modifiedSeconds > now - 86400 && stamp.modifiedSeconds < now + 86400 &&
+              stamp.modifiedNanoseconds >= 0 && stamp.modifiedNanoseconds < 1000000000,
+          "its stamp is today in Unix seconds (" + std::to_string(stamp.modifiedSeconds) + " s " +
+              std::to_string(stamp.modifiedNanoseconds) + " ns)");
+  });
+  Check(!failure.thrown, "creating and reading a file: " + failure.text);
+
+  // A hidden file is made empty as on POSIX, keeping its attribute, where a
+  // bare CREATE_ALWAYS is refused.
+  ::SetFileAttributesW(Utf16From(path).c_str(), FILE_ATTRIBUTE_HIDDEN);
+  const Thrown hidden = Throws([&] { File::Create(path).WriteAll("new"); });
+  const DWORD attributes = ::GetFileAttributesW(Utf16From(path).c_str());
+  Check(!hidden.thrown && ContentOf(path) == "new" && attributes != INVALID_FILE_ATTRIBUTES &&
+            (attributes & FILE_ATTRIBUTE_HIDDEN) != 0,
+        "File::Create over a hidden file rewrites it and keeps it hidden " + hidden.text);
+  ::SetFileAttributesW(Utf16From(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+void MissingFilesAndFolders(const std::string& work) {
+  const std::string missing = work + "\\missing.txt";
+  const Thrown open = Throws([&] { File::OpenRead(missing); });
+  const std::string wanted = "Cannot open file " + Quoted(missing) + ". " + Win32Reason(ERROR_FILE_NOT_FOUND);
+  Check(open.thrown && open.text == wanted && open.fault == Fault::kNotFound,
+        "a missing file: " + open.text + " (" + wanted + " wanted)");
+
+  const Thrown folder = Throws([&] { File::OpenRead(work); });
+  Check(folder.thrown && folder.fault == Fault::kIsFolder &&
+            folder.text == "Cannot open file " + Quoted(work) + ". " + SystemReason(Fault::kIsFolder),
+        "a folder opened as a file: " + folder.text);
+  const Thrown created = Throws([&] { File::Create(work); });
+  Check(created.thrown && created.fault == Fault::kIsFolder, "a folder created as a file: " + created.text);
+  const Thrown replaced = Throws([&] { WriteFileAtomically(work, "x"); });
+  Check(replaced.thrown && replaced.fault == Fault::kIsFolder &&
+            replaced.text == "Cannot create file " + Quoted(work) + ". " + SystemReason(Fault::kIsFolder),
+        "a folder replaced by a file: " + replaced.text);
+  Check(SystemReason(Fault::kIsFolder).rfind("System error", 0) != 0 &&
+            SystemReason(Fault::kTooLarge).rfind("System error", 0) != 0,
+        "faults the system has no text for still read as words: \"" + SystemReason(Fault::kIsFolder) + "\"");
+
+  const Thrown device = Throws([&] { WriteFileAtomically("NUL", "x"); });
+  Check(device.thrown && device.fault == Fault::kNotRegular &&
+            device.text == "Cannot create file \"NUL\". Not a regular file.",
+        "a device is not replaced: " + device.text);
+}
+
+void ReplacedWhole(const std::string& work) {
+  const std::string path = work + "\\replaced.txt";
+  const Thrown twice = Throws([&] {
+    WriteFileAtomically(path, "the first content");
+    WriteFileAtomically(path, "second");
+  });
+  Check(!twice.thrown && ContentOf(path) == "second",
+        "WriteFileAtomically twice: the second replaces the first (" + ContentOf(path) + ") " + twice.text);
+  Check(SiblingsOf(path).empty(), "and leaves no temporary file: " + Joined(SiblingsOf(path)));
+
+  // A reader of our own shares everything, renaming included; whether the
+  // system then lets a name that is open be replaced differs (Wine and
+  // older Windows refuse it): either way nothing is lost or left behind.
+  const Thrown shared = Throws([&] {
+    const File reader = File::OpenRead(path);
+    Replacement replacement = Replacement::Open(path);
+    replacement.Output().WriteAll("third");
+    replacement.Output().Close();
+    replacement.Commit();
+  });
+  if (shared.thrown) std::printf("info replacing a file that is open for reading: %s\n", shared.text.c_str());
+  Check(shared.thrown
+            ? ContentOf(path) == "second" && shared.text.rfind("Cannot create file " + Quoted(path) + ". ", 0) == 0
+            : ContentOf(path) == "third",
+        "a Replacement committed while a reader holds the file replaces it whole or not at all");
+  Check(SiblingsOf(path).empty(), "and leaves no temporary file: " + Joined(SiblingsOf(path)));
+  WriteFileAtomically(path, "third");
+
+  // One writer finishing first: the other's CommitIfAbsent leaves it alone.
+  const std::string fresh = work + "\\fresh.txt";
+  const Thrown absent = Throws([&] {
+    Replacement late = Replacement::Open(fresh);
+    Replacement early = Replacement::Open(fresh);
+    early.Output().WriteAll("early");
+    late.Output().WriteAll("late");
+    Check(early.CommitIfAbsent(), "CommitIfAbsent takes a free name");
+    Check(!late.CommitIfAbsent(), "CommitIfAbsent leaves a taken name alone");
+  });
+  Check(!absent.thrown && ContentOf(fresh) == "early" && SiblingsOf(fresh).empty(),
+        "the first writer's file stays, no temporary file is left " + absent.text);
+
+  // What a writer that was killed left is swept; a live writer's file stays.
+  const std::string stale = FolderOf(path) + "\\" + SiblingPrefix(LastElement(path)) + "Abc123";
+  WriteFile(stale, "left by a writer that is gone");
+  const Thrown sweep = Throws([&] {
+    Replacement live = Replacement::Open(path);
+    const std::string own = LastElement(live.SiblingPath());
+    Check(SiblingsOf(path) == std::vector<std::string>{own},
+          "a new writer sweeps the abandoned file and keeps its own: " + Joined(SiblingsOf(path)));
+    WriteFileAtomically(path, "fourth");
+    Check(SiblingsOf(path) == std::vector<std::string>{own},
+          "another writer meanwhile leaves the live one's file: " + Joined(SiblingsOf(path)));
+  });
+  Check(!sweep.thrown && ContentOf(path) == "fourth" && SiblingsOf(path).empty(),
+        "the discarded writer's file goes with it " + sweep.text);
+}
+
+void SharingAndAttributesRefuse(const std::string& work) {
+  const std::string path = work + "\\held.txt";
+  WriteFile(path, "held");
+  {
+    const ForeignHandle holder(path, GENERIC_READ, 0);
+    Check(holder.IsOpen(), "another handle holds " + path + " without sharing");
+    const Thrown open = Throws([&] { File::OpenRead(path); });
+    const std::string wanted = "Cannot open file " + Quoted(path) + ". " + Win32Reason(ERROR_SHARING_VIOLATION);
+    Check(open.thrown && open.text == wanted && open.fault == Fault::kLocked,
+          "File::OpenRead of a file held unshared: " + open.text);
+    const Thrown replace = Throws([&] { WriteFileAtomically(path, "lost?"); });
+    Check(replace.thrown && replace.text.rfind("Cannot create file " + Quoted(path) + ". ", 0) == 0,
+          "WriteFileAtomically of a file held unshared fails: " + replace.text);
+  }
+  Check(ContentOf(path) == "held" && SiblingsOf(path).empty(),
+        "the held file stays whole and no temporary file is left: " + ContentOf(path));
+
+  const std::string readOnly = work + "\\read-only.txt";
+  WriteFile(readOnly, "keep me");
+  ::SetFileAttributesW(Utf16From(readOnly).c_str(), FILE_ATTRIBUTE_READONLY);
+  const Thrown refused = Throws([&] { WriteFileAtomically(readOnly, "overwritten"); });
+  const std::string wanted = "Cannot create file " + Quoted(readOnly) + ". " + Win32Reason(ERROR_ACCESS_DENIED);
+  Check(refused.thrown && refused.text == wanted && refused.fault == Fault::kAccessDenied,
+        "a read-only file is refused: " + refused.text + " (" + wanted + " wanted)");
+  Check(ContentOf(readOnly) == "keep me" && SiblingsOf(readOnly).empty(), "and stays whole: " + ContentOf(readOnly));
+  OsError error;
+  Check(Files().Remove(readOnly, error) && !FactsOf(readOnly).has_value(),
+        "Remove takes a read-only file away, as unlink does");
+}
+
+void SeeksPastFourGigabytes(const std::string& work) {
+  const std::string path = work + "\\large.bin";
+  constexpr std::uint64_t kFar = 5ull << 30;
+  const Thrown failure = Throws([&] {
+    File file = File::Create(path);
+    file.Seek(kFar);
+    OsError error;
+    const std::int64_t asked = Files().Seek(file.Handle(), 0, SeekFrom::kCurrent, error);
+    Check(asked == static_cast<std::int64_t>(kFar) && file.Position() == kFar,
+          "a seek to 5 GiB stands there: " + std::to_string(asked));
+    // A file that holds no clusters for what was never written costs no
+    // disk; where it cannot be sparse, only the seek is checked.
+    DWORD returned = 0;
+    const HANDLE handle = reinterpret_cast<HANDLE>(file.Handle().value);
+    if (::DeviceIoControl(handle, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr) == 0) {
+      std::printf("info the volume keeps no sparse files: nothing written at 5 GiB\n");
+      return;
+    }
+    file.WriteAll("!");
+    Check(file.Size() == kFar + 1, "a byte written there makes the file " + std::to_string(file.Size()) + " bytes");
+    file.Truncate(10);
+    Check(file.Size() == 10 &&
+              Files().Seek(file.Handle(), 0, SeekFrom::kCurrent, error) == static_cast<std::int64_t>(kFar + 1),
+          "Truncate cuts it to 10 bytes and keeps the position");
+    Check(Files().Reserve(file.Handle(), 4, error) && file.Size() == 10, "Reserve never shortens a file");
+    Check(Files().Reserve(file.Handle(), 4096, error) && file.Size() == 4096, "Reserve makes room to 4096 bytes");
+  });
+  Check(!failure.thrown, "a file past 4 GiB: " + failure.text);
+  OsError ignored;
+  Files().Remove(path, ignored);
+}
+
+void IdentitiesAndSpellings(const std::string& work) {
+  const std::string one = work + "\\one.txt";
+  const std::string two = work + "\\two.txt";
+  WriteFile(one, "1");
+  WriteFile(two, "2");
+  const auto first = IdentityOf(one);
+  const auto second = IdentityOf(two);
+  Check(first && second && !(*first == *second), "IdentityOf two files differs");
+  std::string slashed = one;
+  std::replace(slashed.begin(), slashed.end(), '\\', '/');
+  Check(SameFile(one, slashed) && !SameFile(one, two), "SameFile sees " + slashed + " as " + one);
+
+  // The identity a handle tells is the one its name tells.
+  const Thrown held = Throws([&] {
+    File file = File::OpenRead(slashed);
+    HandleFacts facts;
+    OsError error;
+    Check(Files().Inspect(file.Handle(), facts, error) && first && facts.identity == *first && facts.links == 1 &&
+              facts.isRegular && !facts.isFolder,
+          "Inspect gives the handle's file the identity of its name");
+  });
+  Check(!held.thrown, "opening " + slashed + ": " + held.text);
+
+  // The long form of a drive path names the same files.
+  const std::string plain = work + "\\drive.txt";
+  const std::string longForm = "\\\\?\\" + plain;
+  const Thrown forms = Throws([&] {
+    File::Create(longForm).WriteAll("by the long form");
+    Check(ContentOf(plain) == "by the long form", "a file made as " + longForm + " reads as " + plain);
+    File::Create(plain).WriteAll("by the drive");
+    Check(ContentOf(longForm) == "by the drive", "and the other way round");
+  });
+  Check(!forms.thrown, "drive and long forms: " + forms.text);
+
+  // Longer than MAX_PATH: the seam gives the system the long form itself.
+  const std::string deep = work + "\\" + std::string(240 - std::min<size_t>(work.size(), 200) / 10, 'n') + ".txt";
+  const std::string deeper = deep.size() > MAX_PATH ? deep : work + "\\" + std::string(250, 'm');
+  const Thrown longer = Throws([&] {
+    File::Create(deeper).WriteAll("far");
+    Check(ContentOf(deeper) == "far", "a path of " + std::to_string(deeper.size()) + " characters is written and read");
+    OsError error;
+    Check(Files().Remove(deeper, error), "and removed");
+  });
+  Check(!longer.thrown, "a path longer than MAX_PATH: " + longer.text);
+}
+
+void LocksClaimWithoutBlocking(const std::string& work) {
+  const std::string path = work + "\\locked.txt";
+  WriteFile(path, "locked");
+  OsError error;
+  const FileHandle first = Files().OpenReadHere(path, error);
+  const FileHandle second = Files().OpenReadHere(path, error);
+  Check(first.IsOpen() && second.IsOpen(), "two handles open on " + path);
+  Check(Files().Lock(first, false, error), "the first takes the claim");
+  OsError refused;
+  const bool taken = Files().Lock(second, false, refused);
+  Check(!taken && refused.fault == Fault::kLocked, "the second is refused it: " + SystemReason(refused));
+  // The claim is no lock on the content: the writer's other handle writes.
+  const Thrown write = Throws([&] {
+    File writer = File::Create(path);
+    writer.WriteAll("rewritten while claimed");
+    writer.Close();
+  });
+  Check(!write.thrown && ContentOf(path) == "rewritten while claimed",
+        "the claimed file is still written and read through other handles " + write.text);
+  // The writer gives its file the old one's mode through the lock's handle,
+  // which was opened only to read.
+  const auto readOnly = [&] {
+    const DWORD attributes = ::GetFileAttributesW(Utf16From(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  };
+  Check(Files().SetMode(first, 0444, error) && readOnly(), "SetMode 0444 through a reading handle makes it read-only");
+  Check(Files().SetMode(first, 0644, error) && !readOnly(), "SetMode 0644 makes it writable again");
+  Files().Close(first, error);
+  Check(Files().Lock(second, false, error), "the claim is free once its handle closes");
+  Files().Close(second, error);
+}
+
+void TempFilesInTheTempFolder() {
+  const std::string folder = TempFolder();
+  Check(!folder.empty() && folder.back() != '\\' && folder.back() != '/',
+        "TempFolder() = " + Quoted(folder) + " ends in no separator");
+  std::string path;
+  const Thrown failure = Throws([&] {
+    TempFile temp("FC");
+    path = temp.Path();
+    Check(Folded(FolderOf(path)) == Folded(folder) && LastElement(path).rfind("FC", 0) == 0,
+          "TempFile(\"FC\") is " + Quoted(path));
+    temp.Handle().WriteAll("scratch");
+    Check(temp.Handle().Size() == 7, "it is written through its handle");
+    const auto facts = FactsOf(path);
+    Check(facts && facts->isRegular, "it exists while the object lives");
+  });
+  Check(!failure.thrown, "TempFile(\"FC\"): " + failure.text);
+  Check(!path.empty() && !FactsOf(path).has_value(), "and is gone with it");
+}
+
+// The INI files follow the profile functions' rules; the system's own
+// functions read what they write and the other way round.
+void IniFilesAgreeWithTheSystem(const std::string& work) {
+  const std::string path = work + "\\settings.ini";
+  const std::wstring wide = Utf16From(path);
+  ::WritePrivateProfileStringW(L"Window", L"Left", L"  120  ", wide.c_str());
+  const Thrown failure = Throws([&] {
+    IniFile ini(path);
+    Check(ini.ReadInteger("window", "LEFT", 0) == 120, "IniFile reads the system's key without case or blanks");
+    ini.WriteString("Window", "Top", "\"quoted\"");
+    ini.WriteString("Paths", "Last", "C:\\Output");
+  });
+  Check(!failure.thrown, "IniFile writes beside the system: " + failure.text);
+  wchar_t value[64] = {};
+  ::GetPrivateProfileStringW(L"Window", L"Top", L"", value, 64, wide.c_str());
+  Check(Utf8From(value) == "quoted", "the system reads IniFile's value as \"" + Utf8From(value) + "\"");
+  ::GetPrivateProfileStringW(L"paths", L"last", L"", value, 64, wide.c_str());
+  Check(Utf8From(value) == "C:\\Output", "and its new section as \"" + Utf8From(value) + "\"");
+  Check(SiblingsOf(path).empty(), "no temporary file stays beside it");
+}
+
+void FileSeam() {
+  const std::string work = ExecutableFolder() + "probe-work\\files";
+  try {
+    MakeFolders(work);
+  } catch (const FileError& e) {
+    Check(false, std::string("MakeFolders: ") + e.what());
+    return;
+  }
+  FilesCreatedAndReadBack(work);
+  MissingFilesAndFolders(work);
+  ReplacedWhole(work);
+  SharingAndAttributesRefuse(work);
+  SeeksPastFourGigabytes(work);
+  IdentitiesAndSpellings(work);
+  LocksClaimWithoutBlocking(work);
+  TempFilesInTheTempFolder();
+  IniFilesAgreeWithTheSystem(work);
+}
+
 }  // namespace
 }  // namespace varnock
 
@@ -240,6 +622,7 @@ int wmain(int argc, wchar_t** argv) {
   EnvironmentDefaults();
   StopEvents();
   PathTexts();
+  FileSeam();
   std::printf("%s: %d failed\n", failures == 0 ? "PASSED" : "FAILED", failures);
   return failures == 0 ? 0 : 1;
 }

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Packs the Windows build into varnock-<version>-windows-x86_64.zip in the
+# Linux build folder, with our own varnock-cli, and checks it with unzip -t.
+# Usage: scripts/package-windows.sh WINDOWS_BUILD LINUX_BUILD
+set -euo pipefail
+winbuild=${1:?usage: scripts/package-windows.sh WINDOWS_BUILD LINUX_BUILD}
+build=${2:?usage: scripts/package-windows.sh WINDOWS_BUILD LINUX_BUILD}
+root=$(cd "$(dirname "$0")/.." && pwd)
+version=$(sed -n 's/^project(Varnock VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+[ -n "$version" ] || { echo "package-windows: no version in CMakeLists.txt" >&2; exit 1; }
+name="varnock-$version-windows-x86_64"
+archive=$(cd "$build" && pwd)/$name.zip
+exe="$winbuild/bin/varnock-cli.exe"
+cli=$(cd "$build" && pwd)/bin/varnock-cli
+[ -f "$exe" ] || { echo "package-windows: $exe is not built (make windows)" >&2; exit 1; }
+[ -x "$cli" ] || { echo "package-windows: $cli is not built (make build)" >&2; exit 1; }
+
+# The program may import the system's own DLLs only: no compiler runtime,
+# threads or zlib DLL that a Windows machine lacks.
+imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
+for dll in $imports; do
+  case $dll in
+    kernel32.dll | user32.dll | gdi32.dll | shell32.dll | advapi32.dll | msvcrt.dll | ole32.dll | comctl32.dll | \
+      comdlg32.dll | ws2_32.dll | api-ms-win-*) ;;
+    *) echo "package-windows: varnock-cli.exe imports $dll, which Windows does not have" >&2; exit 1 ;;
+  esac
+done
+
+stage=$(cd "$winbuild" && pwd)/package
+rm -rf "$stage"
+mkdir -p "$stage/$name/Output" "$stage/$name/Projects" "$stage/$name/Fonts"
+# From the sources, not from the build's dist: a run there leaves settings,
+# saved notes and projects behind that are nobody else's business.
+x86_64-w64-mingw32-strip --strip-unneeded -o "$stage/$name/varnock-cli.exe" "$exe"
+cp -R "$root/assets/Data" "$root/assets/Templates" "$stage/$name/"
+cp -R "$root/assets/Projects/." "$stage/$name/Projects/"
+# Windows has no copy of the picture fonts: they travel with their terms.
+cp /usr/share/consolefonts/FullCyrSlav-VGA16.psf.gz /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf \
+  "$stage/$name/Fonts/"
+zcat /usr/share/doc/console-setup-linux/copyright.fonts.gz | sed 's/$/\r/' > "$stage/$name/Fonts/FullCyrSlav-VGA16.txt"
+sed 's/$/\r/' /usr/share/doc/fonts-dejavu-core/copyright > "$stage/$name/Fonts/DejaVuSansMono.txt"
+
+sed 's/$/\r/' > "$stage/$name/README.txt" <<TEXT
+Varnock $version for Windows (64-bit)
+
+varnock-cli.exe writes the release notes (an NFO file and file_id.diz) from
+a project and packs the release into a ZIP archive. Unpack this folder
+anywhere you may write and run it from a console (cmd or PowerShell):
+
+  varnock-cli.exe --help
+  varnock-cli.exe render --project Projects\\sample.vkp --out Output --png
+  varnock-cli.exe release --project Projects\\sample.vkp --out Output prog.exe
+
+  varnock-cli.exe   the command line (a native window follows later)
+  Data\\             pick lists, team info, greetings, installation notes
+  Templates\\        the NFO and DIZ templates
+  Projects\\         sample project; yours go here by default
+  Output\\           where notes and archives go by default
+  Fonts\\            the VGA screen font and DejaVu Sans Mono for --png,
+                    each with its terms of use
+
+Paths may be written with \\ or /, with a drive letter or as \\\\server\\share.
+Ctrl+C or Ctrl+Break while packing stops at the next chunk and keeps an
+archive that was there before (exit status 130).
+TEXT
+
+rm -f "$archive"
+(cd "$stage" && find "$name" -type f | LC_ALL=C sort > "$stage/files.txt")
+mapfile -t files < "$stage/files.txt"
+(cd "$stage" && "$cli" pack --archive "$archive" --base . --names utf8 "${files[@]}" >/dev/null)
+unzip -tq "$archive"
+echo "Packed $archive ($(du -k "$archive" | cut -f1) KiB, ${#files[@]} files)"

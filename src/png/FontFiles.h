@@ -1,0 +1,18 @@
+// Where the picture fonts are read from: a copy shipped in the "Fonts"
+// folder beside the program (the Windows package has one), else the one the
+// system's packages installed.
+#pragma once
+
+#include <string>
+
+namespace varnock {
+
+inline constexpr const char* kFontFolder = "Fonts";
+
+// `<program folder>/Fonts/<name>` when that file exists, else `systemPath`.
+std::string ShippedOrSystemFont(const std::string& name, const std::string& systemPath);
+// The VGA screen font and DejaVu Sans Mono, found so.
+std::string DefaultScreenFontPath();
+std::string DefaultModernFontPath();
+
+}  // namespace varnock
