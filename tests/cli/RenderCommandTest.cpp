@@ -6,9 +6,11 @@
 #include "CliFixture.h"
 #include "RenderCommandFixture.h"
 #include "cli/Cli.h"
+#include "platform/OsError.h"
 #include "release/ProjectFile.h"
 #include "release/StartRecord.h"
 #include "render/Render.h"
+#include "support/SystemFiles.h"
 #include "support/TempDir.h"
 
 namespace varnock {
@@ -62,14 +64,15 @@ TEST_F(RenderCommand, MakesTheOutputFolderItIsGiven) {
   const int relative = Run({"--out", "made/here"});
   std::filesystem::current_path(before);
   EXPECT_EQ(relative, 0) << err_.str();
-  EXPECT_EQ(out_.str(), "Wrote made/here/nl.nfo\nWrote made/here/file_id.diz\n");
+  EXPECT_EQ(out_.str(),
+            "Wrote made/here" + test::kSeparator + "nl.nfo\nWrote made/here" + test::kSeparator + "file_id.diz\n");
   EXPECT_TRUE(std::filesystem::exists(out_dir_.File("made/here/file_id.diz")));
   EXPECT_FALSE(std::filesystem::exists(exe_.File("made")));
 
   out_dir_.Write("plain", "a file, not a folder");
   EXPECT_EQ(Run({"--out", out_dir_.File("plain/sub")}), 2);
-  EXPECT_EQ(err_.str(),
-            "varnock-cli render: Cannot create folder \"" + out_dir_.File("plain/sub") + "\". Not a directory.\n");
+  EXPECT_EQ(err_.str(), "varnock-cli render: Cannot create folder \"" + out_dir_.File("plain/sub") + "\". " +
+                            test::ReasonForAFileInThePath() + "\n");
   EXPECT_EQ(out_dir_.Read("plain"), "a file, not a folder");
 
   // Nothing rendered, nothing to hold: no folder either.

@@ -39,7 +39,7 @@ TEST_F(PackReleaseTest, PacksTheChosenFilesBesideThemTestsAndReports) {
   EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Information|Archive created successful"});
   EXPECT_EQ(dialogs_.Messages()[0].icon, MessageIcon::Information);
   EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{Out()});
-  EXPECT_EQ(CurrentFolder() + "/", Out()) << "the chosen files' folder stays current";
+  EXPECT_EQ(CurrentFolder() + kSeparator, Out()) << "the chosen files' folder stays current";
   EXPECT_FALSE(archiver_.Active());
   ExpectArchiveHolds(Out() + kArchive, {{"xyz.nfo", kNfo}, {"file_id.diz", kDiz}, {"app.exe", kExe}});
 }
@@ -177,7 +177,7 @@ TEST_F(PackReleaseTest, ExistingArchiveBesideTheFiles) {
   dialogs_.SetNextFileNames({Out() + "sub/app.exe", Out() + "file_id.diz"});
   ASSERT_TRUE(Pack());
   EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Information|Archive created successful"});
-  EXPECT_EQ(CurrentFolder() + "/", Out() + "sub/");
+  EXPECT_EQ(CurrentFolder() + kSeparator, folder_.File("out/sub/"));
   EXPECT_EQ(folder_.Read("out/My_App_Keygen-xyz.zip"), before);
   ExpectArchiveHolds(Out() + "sub/" + kArchive, {{"sub/app.exe", kExe}, {"file_id.diz", kDiz}});
   EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{Out()});

@@ -25,7 +25,7 @@ TEST_F(SaveNotesTest, NewFilesSilentlyThenTwoQuestionsAnsweredYesThenNo) {
   EXPECT_TRUE(dialogs_.Boxes().empty());
   EXPECT_EQ(folder_.Read("out/XYZ.nfo"), pages_.nfo);
   EXPECT_EQ(folder_.Read("out/file_id.diz"), pages_.diz);
-  EXPECT_EQ(outputFolder_, Dir() + "/");
+  EXPECT_EQ(outputFolder_, Dir() + kSeparator);
   EXPECT_EQ(lastSaveFolder_, Dir()) << "the next chooser opens here";
   EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{Dir()});
 
@@ -58,7 +58,7 @@ TEST_F(SaveNotesTest, NewFilesSilentlyThenTwoQuestionsAnsweredYesThenNo) {
   EXPECT_EQ(dialogs_.Boxes(), (std::vector<std::string>{yes[0], yes[2]}));
   EXPECT_EQ(folder_.Read("out/XYZ.nfo"), "new nfo\r\n");
   EXPECT_EQ(folder_.Read("out/file_id.diz"), "new diz\r\n");
-  EXPECT_EQ(outputFolder_, Dir() + "/") << "set also when nothing was written";
+  EXPECT_EQ(outputFolder_, Dir() + kSeparator) << "set also when nothing was written";
   EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{Dir()});
 
   EXPECT_EQ(NamesIn(Dir()), 3u) << "no temporary file left beside the two";
@@ -107,16 +107,17 @@ TEST_F(SaveNotesTest, ChooserFollowsTheVersionClassAndCancelChangesNothing) {
 }
 
 TEST_F(SaveNotesTest, TrailingSeparatorAndTheRoot) {
-  dialogs_.SetNextFolder(Dir() + "/");
+  dialogs_.SetNextFolder(Dir() + kSeparator);
   folder_.Write("out/keep", "");
   ASSERT_TRUE(Save(kNewStyle));
   EXPECT_EQ(folder_.Read("out/XYZ.nfo"), pages_.nfo);
   EXPECT_EQ(lastSaveFolder_, Dir());
-  EXPECT_EQ(outputFolder_, Dir() + "/");
+  EXPECT_EQ(outputFolder_, Dir() + kSeparator);
   EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{Dir()});
 
-  // The root is the drive root here: its files are "/name". Nothing may be
-  // made there, so the layer refuses every new file and the path shows.
+  // The root is the drive root here: its files are "/name" ("\\name" on
+  // Windows, the root of the current drive). Nothing may be made there, so the layer refuses every new file and the
+  // path shows.
   FailingFileLayer refusing;
   refusing.failCreate = true;
   ScopedFileLayer seam(refusing);
@@ -124,10 +125,11 @@ TEST_F(SaveNotesTest, TrailingSeparatorAndTheRoot) {
   dialogs_.ClearRecords();
   dialogs_.SetNextFolder("/");
   EXPECT_FALSE(Save(kNewStyle));
-  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Varnock|Cannot create file \"/varnock-save-root-test.nfo\". " +
-                                                       SystemReason(Fault::kNoSpace)});
-  EXPECT_EQ(lastSaveFolder_, "/");
-  EXPECT_EQ(outputFolder_, Dir() + "/");
+  EXPECT_EQ(dialogs_.Boxes(),
+            std::vector<std::string>{"Varnock|Cannot create file \"" + kSeparator + "varnock-save-root-test.nfo\". " +
+                                     SystemReason(Fault::kNoSpace)});
+  EXPECT_EQ(lastSaveFolder_, kSeparator);
+  EXPECT_EQ(outputFolder_, Dir() + kSeparator);
   EXPECT_TRUE(dialogs_.OpenedFolders().empty());
 }
 
@@ -219,7 +221,7 @@ TEST_F(SaveNotesTest, FailedReplacementKeepsTheOldFileAndSaveGoesOn) {
     EXPECT_EQ(dialogs_.Messages()[1].icon, MessageIcon::Error);
     EXPECT_EQ(folder_.Read("out/XYZ.nfo"), "old nfo");
     EXPECT_EQ(folder_.Read("out/file_id.diz"), "old diz");
-    EXPECT_EQ(outputFolder_, Dir() + "/");
+    EXPECT_EQ(outputFolder_, Dir() + kSeparator);
     EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{Dir()});
     EXPECT_EQ(NamesIn(Dir()), 2u);
   }
@@ -248,7 +250,7 @@ TEST_F(SaveNotesTest, NewFileThatCannotBeWrittenEndsSaveWithTheGenericReport) {
   EXPECT_FALSE(Save(kNewStyle));
   EXPECT_EQ(dialogs_.Boxes(),
             std::vector<std::string>{"Varnock|Cannot create file \"" + folder_.File("plain.txt/XYZ.nfo") + "\". " +
-                                     SystemReason(Fault::kNotAFolder)});
+                                     ReasonForAFileInThePath()});
   EXPECT_EQ(dialogs_.FolderRequests().size(), 1u);
   EXPECT_EQ(lastSaveFolder_, folder_.File("plain.txt")) << "keeps the folder just chosen";
   EXPECT_EQ(outputFolder_, "/exe/Output/");
@@ -259,8 +261,8 @@ TEST_F(SaveNotesTest, NewFileThatCannotBeWrittenEndsSaveWithTheGenericReport) {
   dialogs_.ClearRecords();
   dialogs_.SetNextFolder(Dir());
   EXPECT_FALSE(Save(kPlain));
-  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Varnock|Cannot create file \"" + Dir() + "/XYZ.nfo\". " +
-                                                       SystemReason(Fault::kIsFolder)});
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Varnock|Cannot create file \"" + folder_.File("out/XYZ.nfo") +
+                                                       "\". " + SystemReason(Fault::kIsFolder)});
   EXPECT_FALSE(FileExists(Dir() + "/file_id.diz")) << "the DIZ step is skipped";
 
   // The disk fills up on the DIZ: the NFO is whole, the DIZ not there at all.
@@ -272,8 +274,9 @@ TEST_F(SaveNotesTest, NewFileThatCannotBeWrittenEndsSaveWithTheGenericReport) {
   dialogs_.ClearRecords();
   dialogs_.SetNextFolder(Dir());
   EXPECT_FALSE(Save(kPlain));
-  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Varnock|Cannot create file \"" + Dir() + "/file_id.diz\". " +
-                                                       SystemReason(Fault::kNoSpace)});
+  EXPECT_EQ(dialogs_.Boxes(),
+            std::vector<std::string>{"Varnock|Cannot create file \"" + folder_.File("out/file_id.diz") + "\". " +
+                                     SystemReason(Fault::kNoSpace)});
   EXPECT_EQ(folder_.Read("out/XYZ.nfo"), pages_.nfo);
   EXPECT_EQ(NamesIn(Dir()), 2u) << "keep and the NFO; no DIZ and no temporary file";
   EXPECT_EQ(outputFolder_, "/exe/Output/");

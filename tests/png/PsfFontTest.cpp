@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/CodePage.h"
-#include "platform/OsError.h"
 #include "png/PsfFixtures.h"
 #include "png/PsfFont.h"
+#include "support/Reasons.h"
 #include "support/TempDir.h"
 
 namespace varnock {
@@ -153,8 +153,7 @@ TEST(PsfFont, FilesThatCannotBeReadAreRefusedWithTheirFault) {
   const std::string font = Gzip(Psf1(16, {{u'A'}}));
   folder.Write("cut.psf.gz", font.substr(0, font.size() / 2));
   folder.Write("bomb.psf.gz", Gzip(std::string(PsfFont::kMaxFileBytes + 1, '\x36')));
-  // The system's reason, without the full stop that ends it in a sentence.
-  const std::string notFound = SystemReason(Fault::kNotFound).substr(0, SystemReason(Fault::kNotFound).size() - 1);
+  const std::string notFound = test::ReasonInASentence(Fault::kNotFound);
   const struct {
     const char* name;
     std::string file;

@@ -15,6 +15,10 @@ namespace varnock::test {
 void MakeReadOnly(const std::string& path);
 void MakeWritable(const std::string& path);
 
+// The system's reason when a file stands where a path needs a folder
+// ("Not a directory." on POSIX; Windows reports the path not found).
+std::string ReasonForAFileInThePath();
+
 // Sets (or, with `value` empty, removes) a variable of this process's
 // environment, as the program's own calls see it.
 void SetEnvironment(const std::string& name, const std::string& value);

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "platform/OsError.h"
 #include "support/SystemFiles.h"
 
 namespace varnock::test {
@@ -19,6 +20,8 @@ namespace varnock::test {
 void MakeReadOnly(const std::string& path) { EXPECT_EQ(::chmod(path.c_str(), 0444), 0) << path; }
 
 void MakeWritable(const std::string& path) { EXPECT_EQ(::chmod(path.c_str(), 0644), 0) << path; }
+
+std::string ReasonForAFileInThePath() { return SystemReason(Fault::kNotAFolder); }
 
 void SetEnvironment(const std::string& name, const std::string& value) {
   if (value.empty())

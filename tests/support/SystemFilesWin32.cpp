@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/OsError.h"
 #include "support/SystemFiles.h"
 
 namespace varnock::test {
@@ -41,6 +42,10 @@ HANDLE OpenShared(const std::string& path, DWORD share) {
 void MakeReadOnly(const std::string& path) { SetReadOnly(path, true); }
 
 void MakeWritable(const std::string& path) { SetReadOnly(path, false); }
+
+std::string ReasonForAFileInThePath() {
+  return SystemReason(OsError{Fault::kNotFound, static_cast<std::int32_t>(ERROR_PATH_NOT_FOUND)});
+}
 
 void SetEnvironment(const std::string& name, const std::string& value) {
   // Both copies: the system's block, which the program reads, and the C

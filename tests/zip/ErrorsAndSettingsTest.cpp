@@ -7,6 +7,7 @@
 #include "platform/ExeFolder.h"
 #include "platform/File.h"
 #include "platform/Path.h"
+#include "support/SystemFiles.h"
 #include "support/TempDir.h"
 #include "support/ZipReadBack.h"
 #include "zip/ZipArchiver.h"
@@ -105,7 +106,7 @@ TEST(OpenAndClose, CreateFailureIsTheFileLayersErrorWithTheFullPath) {
     FAIL();
   } catch (const FileError& e) {
     EXPECT_EQ(std::string(e.what()),
-              "Cannot create file \"" + (dir / "plain/rel.zip") + "\". " + SystemReason(Fault::kNotAFolder));
+              "Cannot create file \"" + (dir / "plain/rel.zip") + "\". " + test::ReasonForAFileInThePath());
   }
   EXPECT_FALSE(zip.Active());
 }

@@ -10,6 +10,7 @@
 #include "platform/Path.h"
 #include "support/FailingFileLayer.h"
 #include "support/NoiseBytes.h"
+#include "support/SystemFiles.h"
 #include "support/TempDir.h"
 #include "support/ZipReadBack.h"
 #include "zip/PackCommandChecks.h"
@@ -221,7 +222,7 @@ TEST(PackCommand, ArchiveThatCannotBeCreatedIsExit2) {
   const Result r = Pack({"--archive", dir / "plain/r.zip", dir / "a.txt"});
   EXPECT_EQ(r.code, 2);
   EXPECT_EQ(r.err, "varnock-cli pack: Cannot create file \"" + (dir / "plain/r.zip") + "\". " +
-                       SystemReason(Fault::kNotAFolder) + "\n");
+                       test::ReasonForAFileInThePath() + "\n");
 }
 
 }  // namespace
