@@ -41,6 +41,11 @@ class ReleaseCommand : public CliTest {
   void ExpectRefused(const RefusedCase& c) {
     SCOPED_TRACE(c.what);
     const std::string archive = outDir_.File("Sample_Editor_2.5_Full-nl.zip");
+    // Files a case made read-only go too, where the system keeps them.
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(test::Utf8Path(outDir_.Path())))
+      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write,
+                                   std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(outDir_.Path());
     std::filesystem::create_directory(outDir_.Path());
     c.arrange();

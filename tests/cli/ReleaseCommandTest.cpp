@@ -33,7 +33,7 @@ TEST_F(ReleaseCommand, MakesTheOutputFolderItIsGivenOrSaysWhyItCannot) {
   err_.str("");
   EXPECT_EQ(Run({"--project", kSample, "--out", outDir_.File("plain/sub"), files_.File("program.exe")}), 2);
   EXPECT_EQ(err_.str(), "varnock-cli release: Cannot create folder \"" + outDir_.File("plain/sub") + "\". " +
-                            test::ReasonForAFileInThePath() + "\n");
+                            SystemReason(Fault::kNotAFolder) + "\n");
 }
 
 TEST_F(ReleaseCommand, PacksTheNotesItWroteAndTheFilesUnderTheirBareNames) {
@@ -109,7 +109,7 @@ TEST_F(ReleaseCommand, RefusalsWriteNothing) {
     std::map<std::string, std::string> before;  // in the output folder
     std::vector<std::string> args;
     int code;
-    const char* message;
+    std::string message;
   } cases[] = {
       {"an existing NFO", {{"nl.nfo", "old"}}, {"--project", kSample, exe}, 2, "nl.nfo exists; use --force"},
       {"an existing DIZ", {{"file_id.diz", "old"}}, {"--project", kSample, exe}, 2, "file_id.diz exists"},
@@ -122,12 +122,12 @@ TEST_F(ReleaseCommand, RefusalsWriteNothing) {
        {{"Sample_Editor_2.5_Full-nl.zip", "old"}},
        {"--project", kSample, exe, outDir_.File("Sample_Editor_2.5_Full-nl.zip")},
        2,
-       "/Sample_Editor_2.5_Full-nl.zip\" is also one of the files to pack. Nothing written."},
+       outDir_.File("Sample_Editor_2.5_Full-nl.zip") + "\" is also one of the files to pack. Nothing written."},
       {"the archive among the release files, with --force",
        {{"Sample_Editor_2.5_Full-nl.zip", "old"}, {"nl.nfo", "old"}},
        {"--project", kSample, "--force", exe, outDir_.File("Sample_Editor_2.5_Full-nl.zip")},
        2,
-       "/Sample_Editor_2.5_Full-nl.zip\" is also one of the files to pack. Nothing written."},
+       outDir_.File("Sample_Editor_2.5_Full-nl.zip") + "\" is also one of the files to pack. Nothing written."},
       {"a suffix leaving --out",
        {},
        {"--project", files_.File("escape-nfo.vkp"), exe},

@@ -72,7 +72,7 @@ TEST_F(RenderCommand, MakesTheOutputFolderItIsGiven) {
   out_dir_.Write("plain", "a file, not a folder");
   EXPECT_EQ(Run({"--out", out_dir_.File("plain/sub")}), 2);
   EXPECT_EQ(err_.str(), "varnock-cli render: Cannot create folder \"" + out_dir_.File("plain/sub") + "\". " +
-                            test::ReasonForAFileInThePath() + "\n");
+                            SystemReason(Fault::kNotAFolder) + "\n");
   EXPECT_EQ(out_dir_.Read("plain"), "a file, not a folder");
 
   // Nothing rendered, nothing to hold: no folder either.
@@ -171,7 +171,8 @@ namespace {
 TEST_F(RenderCommand, NamesTheNfoAsSaveDoesAndRefusesWhatIsNoProject) {
   out_dir_.Write("p.vkp", "[Release Information]\r\nSuffix=\xE0\xE1\xFF\r\n");
   ASSERT_EQ(Run({"--project", out_dir_.File("p.vkp"), "--out", out_dir_.Path()}), 0) << err_.str();
-  EXPECT_TRUE(std::filesystem::exists(out_dir_.File("\xD0\xB0\xD0\xB1\xD1\x8F.nfo"))) << "UTF-8 \"aby\" in Cyrillic";
+  EXPECT_TRUE(std::filesystem::exists(test::Utf8Path(out_dir_.File("\xD0\xB0\xD0\xB1\xD1\x8F.nfo"))))
+      << "UTF-8 \"aby\" in Cyrillic";
 
   out_dir_.Write("t.asc", "{A}\r\n");
   // A pipe: RenderCommandPosixTest.

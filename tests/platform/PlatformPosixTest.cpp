@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "platform/ExeFolder.h"
 #include "platform/File.h"
 #include "platform/Replacement.h"
 #include "support/TempDir.h"
@@ -42,6 +43,9 @@ TEST(WriteFileAtomically, ModesAndReadOnlyFiles) {
   }
   EXPECT_EQ(dir.EntryCount(), 4u) << "no temporary file left";
 }
+
+// A '\\' is part of a POSIX name, so the '.' before it begins an extension.
+TEST(Paths, ABackslashIsPartOfAName) { EXPECT_EQ(SettingsPathFor("/opt/v.1\\varnock"), "/opt/v.ini"); }
 
 // A pipe nobody writes to and a device are refused at once, not waited on
 // or read to their limit.

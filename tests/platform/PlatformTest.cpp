@@ -209,11 +209,10 @@ TEST(Paths, SettingsFileAndExecutableFolder) {
   EXPECT_EQ(SettingsPathFor("/opt/varnock/varnock"), "/opt/varnock/varnock.ini");
   EXPECT_EQ(SettingsPathFor("/opt/v.1/varnock"), "/opt/v.1/varnock.ini");
   EXPECT_EQ(SettingsPathFor("/opt/varnock/Varnock.exe"), "/opt/varnock/Varnock.ini");
-  // A '\\' is part of a POSIX name, so the '.' before it begins an extension.
-  EXPECT_EQ(SettingsPathFor("/opt/v.1\\varnock"), "/opt/v.ini");
+  // What '\\' is differs: PlatformPosixTest, PlatformWin32Test.
   const std::string folder = ExecutableFolder();
   ASSERT_FALSE(folder.empty());
-  EXPECT_EQ(folder.back(), '/');
+  EXPECT_EQ(std::string(1, folder.back()), test::kSeparator);
   EXPECT_TRUE(FolderExists(folder));
 }
 

@@ -197,7 +197,7 @@ std::string EntriesJson(const std::string& folder, const std::vector<std::pair<s
   std::string json = "[";
   for (size_t i = 0; i < entries.size(); ++i) {
     const std::string file = "e" + std::to_string(i);
-    WriteBytes((std::filesystem::path(folder) / file).string(), entries[i].second);
+    WriteBytes(Utf8Of(Utf8Path(folder) / file), entries[i].second);
     json += (i ? ", [" : "[") + JsonText(HexOf(entries[i].first)) + ", " + JsonText(file) + "]";
   }
   return json + "]";
@@ -220,7 +220,7 @@ void CheckWithReaders(const char* check, const std::string& archive, Describe de
   if (!archive.empty())
     manifest += ", \"archive\": " + JsonText(HexOf(ArchiveForReaders(archive, folder, "archive.zip")));
   manifest += describe(folder) + "}\n";
-  WriteBytes((std::filesystem::path(folder) / "manifest.json").string(), manifest);
+  WriteBytes(Utf8Of(Utf8Path(folder) / "manifest.json"), manifest);
   ReadCase(folder);
 }
 
@@ -249,7 +249,7 @@ void ExpectArchiveHolds(const std::string& archive, const std::vector<std::pair<
 void ExpectPythonPrints(const std::string& script, const std::vector<std::string>& archives,
                         const std::vector<std::string>& accepted) {
   CheckWithReaders("python", "", [&](const std::string& folder) {
-    WriteBytes((std::filesystem::path(folder) / "script.py").string(), script);
+    WriteBytes(Utf8Of(Utf8Path(folder) / "script.py"), script);
     std::vector<std::string> named;
     for (size_t i = 0; i < archives.size(); ++i)
       named.push_back(HexOf(ArchiveForReaders(archives[i], folder, std::to_string(i) + ".zip")));

@@ -20,16 +20,16 @@ std::string ReaderCaseFolder(std::unique_ptr<TempDir>&) {
     name = std::string(test->test_suite_name()) + "." + test->name();
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') c = '_';
-  std::filesystem::create_directories(root);
+  std::filesystem::create_directories(Utf8Path(root));
   for (int n = 1;; ++n) {
-    const std::filesystem::path folder = std::filesystem::path(root) / (name + "-" + std::to_string(n));
-    if (std::filesystem::create_directory(folder)) return folder.string();
+    const std::filesystem::path folder = Utf8Path(root) / Utf8Path(name + "-" + std::to_string(n));
+    if (std::filesystem::create_directory(folder)) return Utf8Of(folder);
   }
 }
 
 std::string ArchiveForReaders(const std::string& archive, const std::string& folder, const std::string& name) {
   std::error_code error;
-  std::filesystem::copy_file(archive, std::filesystem::path(folder) / name, error);
+  std::filesystem::copy_file(Utf8Path(archive), Utf8Path(folder) / Utf8Path(name), error);
   EXPECT_FALSE(error) << "cannot leave " << archive << " for the readers: " << error.message();
   return name;
 }

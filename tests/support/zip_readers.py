@@ -169,7 +169,10 @@ def check_holds(archive, entries, failures):
         got = [(i.orig_filename.encode('cp437'), i.CRC, z.read(i)) for i in z.infolist()]
         wanted = [(name, zlib.crc32(data), data) for name, data in entries]
         if got != wanted:
-            failures.append('python zipfile reads %r, expected %r' % (got, wanted))
+            # Names, CRCs and sizes: the bytes themselves may be megabytes.
+            def brief(entries):
+                return [(name, crc, len(data)) for name, crc, data in entries]
+            failures.append('python zipfile reads %r, expected %r' % (brief(got), brief(wanted)))
 
     with_zipfile(archive, failures, check)
 

@@ -73,7 +73,7 @@ inline void ExpectNotAFileStopsThePacking(const NotAFileCase& c, const std::func
 inline std::map<std::string, std::string> FolderBytes(const std::string& folder) {
   std::map<std::string, std::string> files;
   for (const std::string& name : FolderNames(folder))
-    files[name] = ReadBytes((std::filesystem::path(folder) / name).string());
+    files[name] = ReadBytes(Utf8Of(Utf8Path(folder) / Utf8Path(name)));
   return files;
 }
 
