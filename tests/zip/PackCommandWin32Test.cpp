@@ -2,6 +2,8 @@
 // folders, the long form, a drive.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/TempDir.h"
 #include "support/ZipReadBack.h"
 #include "zip/PackCommandChecks.h"
@@ -20,7 +22,7 @@ std::string WithSlashes(std::string path) {
 TEST(PackCommand, ArchiveAndFilesNamedWithEitherSeparatorOrInTheLongForm) {
   test::TempDir dir;
   test::WriteBytes(dir / "app.nfo", "nfo");
-  test::WriteBytes(dir / "sub/file_id.diz", "diz");
+  dir.Write("sub/file_id.diz", "diz");
   ASSERT_EQ(dir.Folder().substr(1, 2), ":\\") << dir.Folder();
   const struct {
     const char* what;
