@@ -46,7 +46,7 @@ class Utf8NamesTest : public ::testing::Test {
   // Writes the file of case `index` and adds it in a call of its own.
   void Add(size_t index, const std::string& bytes) {
     const std::string path = dir_ / kCases[index].file;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::filesystem::create_directories(test::Utf8Path(path).parent_path());
     test::WriteBytes(path, bytes);
     contents_[index] = bytes;
     zip_.AddByMask(path, 47, "");
