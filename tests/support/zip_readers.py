@@ -132,12 +132,15 @@ def check_accept(archive, flags, entries, failures):
         wanted = 'Archive:  ' + archive + '\nwarning [' + archive + ']:  zipfile is empty\n'
         if status != 1 or output != wanted:
             failures.append('unzip -t (%d): %s' % (status, output))
-    elif status != 0 or 'warning' in output or 'No errors detected' not in output:
+    elif status != 0 or 'warning' in output.replace(archive, '') or 'No errors detected' not in output:
         failures.append('unzip -t (%d): %s' % (status, output))
 
+    # The archive's own path may hold any word (a test named ...Error...):
+    # the readers' verdicts are looked for in what they say besides it.
     status, output = run(['7z', 't', archive])
-    if status != 0 or 'Everything is Ok' not in output or any(
-            word in output for word in ('WARNING', 'Warning', 'ERROR', 'Error')):
+    said = output.replace(archive, '')
+    if status != 0 or 'Everything is Ok' not in said or any(
+            word in said for word in ('WARNING', 'Warning', 'ERROR', 'Error')):
         failures.append('7z t (%d): %s' % (status, output))
 
     # bsdtar turns a UTF-8 name from an entry's extra field into the locale's
