@@ -12,6 +12,7 @@
 #include "support/TempDir.h"
 #include "support/ZipReadBack.h"
 #include "zip/SelfExclusionCheck.h"
+#include "zip/UpdateFixture.h"
 #include "zip/ZipArchiver.h"
 
 namespace varnock {
@@ -19,53 +20,7 @@ namespace {
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
-class UpdateTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    zip_.SetCompressionLevel(clMax);
-    zip_.SetCompressionMode(9);
-    zip_.SetFileName(archive_);
-    zip_.Open(kOpenCreate);
-    zip_.SetBaseDir(dir_.Folder());
-    zip_.SetTempDir(temp_.Folder());
-  }
-
-  std::string Make(const std::string& name, const std::string& bytes) {
-    test::WriteBytes(dir_ / name, bytes);
-    return dir_ / name;
-  }
-
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const TDirItem& item : zip_.Entries()) names.push_back(item.storedName);
-    return names;
-  }
-
-  // Records every protocol call and answers with `answers` in turn (the
-  // last one repeated).
-  void Answer(std::vector<TFailureAction> answers) {
-    zip_.OnProcessFileFailure = [this, answers](TBaseArchiver&, const std::string& fileName, TProcessOperation op,
-                                                int native, int code, const std::string& message,
-                                                TFailureAction& action) {
-      EXPECT_EQ(action, fxaIgnore) << "the action starts as Ignore";
-      EXPECT_EQ(op, poAdd);
-      EXPECT_EQ(code, EArchiverError(native).ErrorCode());
-      failures_.push_back({fileName, message});
-      action = answers[std::min(failures_.size(), answers.size()) - 1];
-      if (afterFailure_) afterFailure_();
-    };
-  }
-
-  test::TempDir dir_;
-  test::TempDir temp_;
-  const std::string archive_ = dir_ / "rel.zip";
-  // The archive as written so far: the file under its temporary name while
-  // it is open, under its own name once closed.
-  std::string Current() const { return zip_.Active() ? zip_.WorkingPath() : archive_; }
-  TZipArchiver zip_;
-  std::vector<std::pair<std::string, std::string>> failures_;
-  std::function<void()> afterFailure_;
-};
+using test::UpdateTest;
 
 TEST_F(UpdateTest, TheSameFileAddedAgainReplacesItsEntryInPlace) {
   zip_.AddByMask(Make("Read.me", "old"), 47, "");
@@ -144,40 +99,10 @@ TEST_F(UpdateTest, AReplacedEntryThatCannotBeRewrittenKeepsItsBytesAndTheEntries
   }
 }
 
+// Two names CP866 folds into one (names that differ in case, or hold a
+// byte that is no part of UTF-8: UpdatePosixTest).
 TEST_F(UpdateTest, ADifferentFileUnderATakenNameIsAFailedFile) {
-  const struct {
-    const char* first;
-    const char* second;
-    const char* stored;
-  } cases[] = {
-      {"Readme.txt", "README.TXT", "Readme.txt"},
-      {"a\xE2\x82\xAC.txt", "a\xE6\x97\xA5.txt", "a_.txt"},
-      {"b\xE2\x82\xAC.txt", "b\xFF.txt", "b_.txt"},
-  };
-  for (const TFailureAction answer : {fxaIgnore, fxaAbort}) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(c.second);
-      zip_.Close();
-      zip_.Open(kOpenCreate);
-      failures_.clear();
-      Answer({answer});
-      const std::string first = Make(c.first, "first");
-      const std::string second = Make(c.second, "second");
-      zip_.AddByMask(first, 47, "");
-      zip_.AddByMask(Make("other.txt", "other"), 47, "");
-      zip_.AddByMask(second, 47, "");
-      ASSERT_EQ(failures_.size(), 1u);
-      EXPECT_EQ(failures_[0].first, second);
-      EXPECT_EQ(failures_[0].second, "ZipArchiver: File \"" + second + "\" would replace \"" + first +
-                                         "\", packed before under the same name \"" + c.stored +
-                                         "\" - Native error: 00060");
-      EXPECT_EQ(Names(), (std::vector<std::string>{c.stored, "other.txt"}));
-      EXPECT_EQ(zip_.EndedEarly(), answer == fxaAbort);
-      test::ExpectReadersAccept(Current(), {{c.stored, "first"}, {"other.txt", "other"}});
-      std::filesystem::remove(first);
-      std::filesystem::remove(second);
-    }
-  }
+  ExpectTakenNameFails({{"a\xE2\x82\xAC.txt", "a\xE6\x97\xA5.txt", "a_.txt"}});
 }
 
 TEST_F(UpdateTest, SearchSkipsTheArchiveItselfAndExcludedFiles) {
@@ -229,26 +154,6 @@ TEST_F(UpdateTest, HiddenFilesNeedTheirBitAndVanishedFilesAddNothing) {
   zip_.AddByMask(dir_ / "gone.txt", 47, "");
   EXPECT_EQ(Names(), (std::vector<std::string>{".one"}));
   EXPECT_TRUE(failures_.empty());
-}
-
-// On POSIX these are three files of the base folder; the names written to
-// both headers must not lead an extractor out of its folder.
-TEST_F(UpdateTest, FileNamesHoldingBackslashesAreStoredInsideTheTree) {
-  Make("\\tmp\\planted.txt", "p");
-  Make("a\\..\\..\\..\\..\\evil.txt", "e");
-  Make("sub\\", "s");
-  zip_.AddByMask("*", 47, "");
-  const std::string base = std::filesystem::canonical(dir_.Folder()).string().substr(1);
-  const std::vector<std::string> expected = {"tmp/planted.txt", base + "/a/evil.txt", "sub"};
-  EXPECT_EQ(Names(), expected);
-  zip_.Close();
-  std::vector<std::string> central, local;
-  for (const test::ParsedEntry& entry : test::ParseArchive(test::ReadBytes(archive_)).entries) {
-    central.push_back(entry.name);
-    local.push_back(entry.localName);
-  }
-  EXPECT_EQ(central, expected);
-  EXPECT_EQ(local, expected);
 }
 
 TEST_F(UpdateTest, BaseThatDoesNotExistMeansTheCurrentFolder) {
@@ -495,20 +400,5 @@ TEST_F(UpdateTest, CloseWritesAnUpdateLeftOpen) {
 }  // namespace varnock
 
 namespace varnock {
-namespace {
-
-// File names may hold "*" and "?" here: a chosen file with such a name is
-// that file alone, while a mask that names no file still matches others.
-TEST_F(UpdateTest, AnExistingFileNamedLikeAMaskIsTakenLiterally) {
-  const std::string starred = Make("a*.exe", "starred");
-  Make("ab.exe", "ab");
-  std::filesystem::create_directory(dir_ / "sub");
-  Make("sub/ac.exe", "ac");
-  zip_.AddByMask(starred, 47, "");
-  EXPECT_EQ(Names(), std::vector<std::string>{"a*.exe"});
-  zip_.AddByMask(dir_ / "a?.exe", 47, "");
-  EXPECT_EQ(Names(), (std::vector<std::string>{"a*.exe", "ab.exe", "sub/ac.exe"}));
-}
-
-}  // namespace
+namespace {}  // namespace
 }  // namespace varnock
