@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "platform/FileLayer.h"
+#include "platform/Path.h"
 #include "support/FailingFileLayer.h"
 #include "support/NoiseBytes.h"
 #include "support/SystemFiles.h"
@@ -287,12 +288,12 @@ TEST_F(OneUpdateTest, AFileThatCannotBeOpenedIsAskedAboutAtItsOwnTurn) {
     zip.OnProcessFileFailure = [&](TBaseArchiver&, const std::string& name, TProcessOperation, int native, int,
                                    const std::string&, TFailureAction& action) {
       EXPECT_EQ(native, 33);
-      log.push_back("ask " + name.substr(name.rfind('/') + 1));
+      log.push_back("ask " + LastElement(name));
       action = c.answers[std::min(++asked, c.answers.size()) - 1];
     };
     zip.OnFileProgress = [&](TBaseArchiver&, const std::string& name, double, TProcessOperation, TProgressPhase phase,
                              bool&) {
-      if (phase != ppProcess) log.push_back((phase == ppStart ? "start " : "end ") + name.substr(name.rfind('/') + 1));
+      if (phase != ppProcess) log.push_back((phase == ppStart ? "start " : "end ") + LastElement(name));
     };
     {
       ScopedFileLayer scoped(layer);
