@@ -1,7 +1,5 @@
 // varnock-cli release names the archive as the window's Pack it! names it:
 // the same record and options through both, the names compared.
-#include <unistd.h>
-
 #include <QLineEdit>
 #include <QTest>
 #include <filesystem>
@@ -33,7 +31,8 @@ class ReleaseArchiveName : public WindowTest {
  protected:
   ~ReleaseArchiveName() override {
     // The window's Pack leaves the current folder where the files were chosen.
-    [[maybe_unused]] const int ignored = ::chdir(startFolder_.c_str());
+    std::error_code ignored;
+    std::filesystem::current_path(startFolder_, ignored);
   }
   const std::string startFolder_ = std::filesystem::current_path().string();
 };

@@ -1,7 +1,6 @@
 // varnock-cli release: the notes it writes are the ones it packs, the
 // archive it names, and what it refuses without leaving anything behind.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -13,33 +12,18 @@
 
 #include "CliFixture.h"
 #include "output/SfvFile.h"
+#include "ReleaseCommandFixture.h"
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "release/ProjectFile.h"
 #include "release/StartRecord.h"
 #include "render/Render.h"
+#include "support/SystemFiles.h"
 #include "support/TempDir.h"
 #include "support/ZipReadBack.h"
 
 namespace varnock {
 namespace {
-
-constexpr const char* kSample = VARNOCK_ASSETS "/Projects/sample.vkp";
-
-class ReleaseCommand : public CliTest {
- protected:
-  int Run(std::vector<std::string> args) { return RunCommand("release", std::move(args)); }
-
-  // Everything in the output folder, name -> bytes.
-  std::map<std::string, std::string> OutFolder() const {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(outDir_.Path()))
-      files[entry.path().filename().string()] = outDir_.Read(entry.path().filename().string());
-    return files;
-  }
-
-  test::TempDir outDir_, files_;
-};
 
 TEST_F(ReleaseCommand, MakesTheOutputFolderItIsGivenOrSaysWhyItCannot) {
   files_.Write("program.exe", "x");
@@ -53,8 +37,8 @@ TEST_F(ReleaseCommand, MakesTheOutputFolderItIsGivenOrSaysWhyItCannot) {
   outDir_.Write("plain", "a file, not a folder");
   err_.str("");
   EXPECT_EQ(Run({"--project", kSample, "--out", outDir_.File("plain/sub"), files_.File("program.exe")}), 2);
-  EXPECT_EQ(err_.str(),
-            "varnock-cli release: Cannot create folder \"" + outDir_.File("plain/sub") + "\". Not a directory.\n");
+  EXPECT_EQ(err_.str(), "varnock-cli release: Cannot create folder \"" + outDir_.File("plain/sub") + "\". " +
+                            SystemReason(Fault::kNotAFolder) + "\n");
 }
 
 TEST_F(ReleaseCommand, PacksTheNotesItWroteAndTheFilesUnderTheirBareNames) {
@@ -146,7 +130,7 @@ TEST_F(ReleaseCommand, RefusalsWriteNothing) {
     std::map<std::string, std::string> before;  // in the output folder
     std::vector<std::string> args;
     int code;
-    const char* message;
+    std::string message;
   } cases[] = {
       {"an existing NFO", {{"nl.nfo", "old"}}, {"--project", kSample, exe}, 2, "nl.nfo exists; use --force"},
       {"an existing DIZ", {{"file_id.diz", "old"}}, {"--project", kSample, exe}, 2, "file_id.diz exists"},
@@ -159,12 +143,12 @@ TEST_F(ReleaseCommand, RefusalsWriteNothing) {
        {{"Sample_Editor_2.5_Full-nl.zip", "old"}},
        {"--project", kSample, exe, outDir_.File("Sample_Editor_2.5_Full-nl.zip")},
        2,
-       "/Sample_Editor_2.5_Full-nl.zip\" is also one of the files to pack. Nothing written."},
+       outDir_.File("Sample_Editor_2.5_Full-nl.zip") + "\" is also one of the files to pack. Nothing written."},
       {"the archive among the release files, with --force",
        {{"Sample_Editor_2.5_Full-nl.zip", "old"}, {"nl.nfo", "old"}},
        {"--project", kSample, "--force", exe, outDir_.File("Sample_Editor_2.5_Full-nl.zip")},
        2,
-       "/Sample_Editor_2.5_Full-nl.zip\" is also one of the files to pack. Nothing written."},
+       outDir_.File("Sample_Editor_2.5_Full-nl.zip") + "\" is also one of the files to pack. Nothing written."},
       {"a suffix leaving --out",
        {},
        {"--project", files_.File("escape-nfo.vkp"), exe},
@@ -210,97 +194,6 @@ TEST_F(ReleaseCommand, RefusalsWriteNothing) {
   }
 }
 
-// True when `text` holds no control character but line ends: nothing a
-// terminal would obey.
-bool OnlyPrintable(const std::string& text) {
-  for (const char c : text)
-    if (c != '\n' && (static_cast<unsigned char>(c) < 0x20 || c == '\x7F')) return false;
-  return true;
-}
-
-// A name with control characters, from the command line or a folder, is
-// shown with them written \xNN in every line that names it, whatever the
-// command; the output and its control characters are never obeyed.
-TEST_F(ReleaseCommand, NamesAreShownWithTheirControlCharactersEscaped) {
-  const std::string folder = outDir_.File("o\x01\x1B[31m");
-  const std::string shownFolder = outDir_.File("o\\x01\\x1B[31m");
-  const std::string program = files_.File("f\x1B]0;x\x07/prog.exe");
-  files_.Write("f\x1B]0;x\x07/prog.exe", "exe");
-  const struct {
-    const char* what;
-    const char* command;
-    std::vector<std::string> args;
-    int code;
-    std::string out;  // exactly
-    std::string err;  // found in stderr
-  } cases[] = {
-      {"render writes into the folder",
-       "render",
-       {"--project", kSample, "--out", folder},
-       0,
-       "Wrote " + shownFolder + "/nl.nfo\nWrote " + shownFolder + "/file_id.diz\n",
-       ""},
-      {"render refuses what exists",
-       "render",
-       {"--project", kSample, "--out", folder},
-       2,
-       "",
-       "varnock-cli render: " + shownFolder + "/nl.nfo exists; use --force"},
-      {"release writes the notes and the archive",
-       "release",
-       {"--project", kSample, "--out", folder, "--force", program},
-       0,
-       "Wrote " + shownFolder + "/nl.nfo\nWrote " + shownFolder + "/file_id.diz\nWrote " + shownFolder +
-           "/Sample_Editor_2.5_Full-nl.zip\n",
-       ""},
-      {"a template that is not there",
-       "render",
-       {"--nfo-template", files_.File("t\x1B[2J.asc"), "--out", folder, "--force"},
-       2,
-       "",
-       "Cannot open file \"" + files_.File("t\\x1B[2J.asc") + "\""},
-      {"a release file that is not there",
-       "release",
-       {"--project", kSample, "--out", folder, "--force", files_.File("gone\x08\x7F.exe")},
-       1,
-       "",
-       "\"" + files_.File("gone\\x08\\x7F.exe") + "\" is not a file. Nothing written."},
-      {"pack of a file that is not there",
-       "pack",
-       {"--archive", folder + "/p.zip", program, files_.File("gone\r.exe")},
-       1,
-       "",
-       "\"" + files_.File("gone\\x0D.exe") + "\" is not a file."},
-      {"a folder that cannot be made",
-       "render",
-       {"--out", program + "/sub\x1B"},
-       2,
-       "",
-       "Cannot create folder \"" + files_.File("f\\x1B]0;x\\x07/prog.exe") + "/sub\\x1B\". Not a directory."},
-      {"an archive that is one of its files",
-       "pack",
-       {"--archive", program, program},
-       2,
-       "",
-       "The archive \"" + files_.File("f\\x1B]0;x\\x07/prog.exe") + "\" is also one of the files to pack"},
-      {"an unknown option", "pack", {"--\x1B[2J", "x"}, 2, "", "unknown option --\\x1B[2J"},
-      {"an unknown command", "\x1B[2Jrender", {}, 2, "", "unknown command '\\x1B[2Jrender'"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(RunCommand(c.command, c.args), c.code) << err_.str();
-    EXPECT_EQ(out_.str(), c.out);
-    EXPECT_NE(err_.str().find(c.err), std::string::npos) << err_.str();
-    EXPECT_TRUE(OnlyPrintable(out_.str())) << out_.str();
-    EXPECT_TRUE(OnlyPrintable(err_.str())) << err_.str();
-  }
-  // The names themselves are the ones asked for.
-  test::ExpectReadersAccept(folder + "/Sample_Editor_2.5_Full-nl.zip",
-                            {{"nl.nfo", outDir_.Read("o\x01\x1B[31m/nl.nfo")},
-                             {"file_id.diz", outDir_.Read("o\x01\x1B[31m/file_id.diz")},
-                             {"prog.exe", "exe"}});
-}
-
 // Every output is checked before the first is written: a name the notes
 // could take but the archive could not, or the reverse, leaves nothing.
 TEST_F(ReleaseCommand, EveryOutputIsCheckedBeforeAnythingIsWritten) {
@@ -308,51 +201,23 @@ TEST_F(ReleaseCommand, EveryOutputIsCheckedBeforeAnythingIsWritten) {
   files_.Write("long.vkp", "[Release Information]\r\nSuffix=nl\r\nRelease filename type=Full\r\nRelease filename=" +
                                std::string(250, 'a') + "\r\n");
   const std::string archive = outDir_.File("Sample_Editor_2.5_Full-nl.zip");
-  const std::string diz = outDir_.File("file_id.diz");
-  const struct {
-    const char* what;
-    std::function<void()> arrange;
-    const char* project;
-    std::string message;
-    std::vector<std::string> left;  // names in the output folder afterwards
-  } cases[] = {
-      {"a pipe at the DIZ's name",
-       [&] { ASSERT_EQ(::mkfifo(diz.c_str(), 0666), 0); },
-       kSample,
-       "Cannot create file \"" + diz + "\". Not a regular file. Nothing written.",
-       {"file_id.diz"}},
+  const RefusedCase cases[] = {
       {"a read-only archive",
        [&] {
          outDir_.Write("Sample_Editor_2.5_Full-nl.zip", "old");
-         ASSERT_EQ(::chmod(archive.c_str(), 0444), 0);
+         test::MakeReadOnly(archive);
        },
        kSample,
-       "Cannot create file \"" + archive + "\". Permission denied. Nothing written.",
+       "Cannot create file \"" + archive + "\". " + SystemReason(Fault::kAccessDenied) + " Nothing written.",
        {"Sample_Editor_2.5_Full-nl.zip"}},
       {"an archive name past 255 bytes",
        [] {},
        "long.vkp",
-       "Cannot create file \"" + outDir_.File(std::string(250, 'a') + "_Full-nl.zip") +
-           "\". File name too long. Nothing written.",
+       "Cannot create file \"" + outDir_.File(std::string(250, 'a') + "_Full-nl.zip") + "\". " +
+           SystemReason(Fault::kNameTooLong) + " Nothing written.",
        {}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::filesystem::remove_all(outDir_.Path());
-    std::filesystem::create_directory(outDir_.Path());
-    c.arrange();
-    const std::string project = c.project == kSample ? kSample : files_.File(c.project);
-    EXPECT_EQ(Run({"--force", "--out", outDir_.Path(), "--project", project, files_.File("program.exe")}), 2);
-    EXPECT_EQ(err_.str(), "varnock-cli release: " + c.message + "\n");
-    EXPECT_EQ(out_.str(), "");
-    std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(outDir_.Path()))
-      left.push_back(entry.path().filename().string());
-    EXPECT_EQ(left, c.left);
-    if (FileExists(archive)) {
-      EXPECT_EQ(outDir_.Read("Sample_Editor_2.5_Full-nl.zip"), "old");
-    }
-  }
+  for (const auto& c : cases) ExpectRefused(c);
 }
 
 // A release whose archive name takes all 255 bytes a name may have.

@@ -1,32 +1,22 @@
 // varnock-cli render: what it writes, when it refuses, and its exit codes.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <sstream>
 
 #include "CliFixture.h"
+#include "RenderCommandFixture.h"
 #include "cli/Cli.h"
 #include "platform/File.h"
 #include "png/TextPicture.h"
+#include "platform/OsError.h"
 #include "release/ProjectFile.h"
 #include "release/StartRecord.h"
 #include "render/Render.h"
+#include "support/SystemFiles.h"
 #include "support/TempDir.h"
 
 namespace varnock {
 namespace {
-
-class RenderCommand : public CliTest {
- protected:
-  int Run(std::vector<std::string> args) { return RunCommand("render", std::move(args)); }
-
-  std::string Expected(const std::string& templatePath, TemplateKind kind, const TReleaseInfo& record,
-                       Charset charset = Charset::Cp866) {
-    return JoinLinesCrLf(RenderTemplate(LoadTemplateFile(templatePath), kind, record, charset, context_.dateFormat));
-  }
-
-  test::TempDir out_dir_;
-};
 
 TEST_F(RenderCommand, RendersTheStartRecordOrAProject) {
   const WorkingPaths paths = BuildWorkingPaths(exe_.Path());
@@ -99,22 +89,6 @@ TEST_F(RenderCommand, ExistingFilesNeedForce) {
   EXPECT_NE(out_dir_.Read("nl.nfo"), "old nfo");
 }
 
-// --force replaces files, never what a name leads to when it is no file:
-// a link from the DIZ's name to a pipe refuses both notes before either is
-// written.
-TEST_F(RenderCommand, ForceRefusesANameThatLeadsToNoFile) {
-  ASSERT_EQ(::mkfifo(out_dir_.File("pipe").c_str(), 0666), 0);
-  ASSERT_EQ(::symlink("pipe", out_dir_.File("file_id.diz").c_str()), 0);
-  ASSERT_EQ(Run({"--out", out_dir_.Path(), "--force"}), 2);
-  EXPECT_EQ(err_.str(), "varnock-cli render: Cannot create file \"" + out_dir_.File("file_id.diz") +
-                            "\". Not a regular file. Nothing written.\n");
-  EXPECT_EQ(out_.str(), "");
-  struct stat pipe {};
-  ASSERT_EQ(::stat(out_dir_.File("file_id.diz").c_str(), &pipe), 0);
-  EXPECT_TRUE(S_ISFIFO(pipe.st_mode));
-  EXPECT_EQ(out_dir_.EntryCount(), 2u) << "no NFO either";
-}
-
 TEST_F(RenderCommand, AFailingPassStillWritesTheOther) {
   out_dir_.Write("last.asc", "top\r\n{N}\r\n");
   ASSERT_EQ(Run({"--nfo-template", out_dir_.File("last.asc"), "--out", out_dir_.Path()}), 1);
@@ -137,14 +111,15 @@ TEST_F(RenderCommand, MakesTheOutputFolderItIsGiven) {
   const int relative = Run({"--out", "made/here"});
   std::filesystem::current_path(before);
   EXPECT_EQ(relative, 0) << err_.str();
-  EXPECT_EQ(out_.str(), "Wrote made/here/nl.nfo\nWrote made/here/file_id.diz\n");
+  EXPECT_EQ(out_.str(),
+            "Wrote made/here" + test::kSeparator + "nl.nfo\nWrote made/here" + test::kSeparator + "file_id.diz\n");
   EXPECT_TRUE(std::filesystem::exists(out_dir_.File("made/here/file_id.diz")));
   EXPECT_FALSE(std::filesystem::exists(exe_.File("made")));
 
   out_dir_.Write("plain", "a file, not a folder");
   EXPECT_EQ(Run({"--out", out_dir_.File("plain/sub")}), 2);
-  EXPECT_EQ(err_.str(),
-            "varnock-cli render: Cannot create folder \"" + out_dir_.File("plain/sub") + "\". Not a directory.\n");
+  EXPECT_EQ(err_.str(), "varnock-cli render: Cannot create folder \"" + out_dir_.File("plain/sub") + "\". " +
+                            SystemReason(Fault::kNotAFolder) + "\n");
   EXPECT_EQ(out_dir_.Read("plain"), "a file, not a folder");
 
   // Nothing rendered, nothing to hold: no folder either.
@@ -243,22 +218,14 @@ namespace {
 TEST_F(RenderCommand, NamesTheNfoAsSaveDoesAndRefusesWhatIsNoProject) {
   out_dir_.Write("p.vkp", "[Release Information]\r\nSuffix=\xE0\xE1\xFF\r\n");
   ASSERT_EQ(Run({"--project", out_dir_.File("p.vkp"), "--out", out_dir_.Path()}), 0) << err_.str();
-  EXPECT_TRUE(std::filesystem::exists(out_dir_.File("\xD0\xB0\xD0\xB1\xD1\x8F.nfo"))) << "UTF-8 \"aby\" in Cyrillic";
+  EXPECT_TRUE(std::filesystem::exists(test::Utf8Path(out_dir_.File("\xD0\xB0\xD0\xB1\xD1\x8F.nfo"))))
+      << "UTF-8 \"aby\" in Cyrillic";
 
   out_dir_.Write("t.asc", "{A}\r\n");
-  ASSERT_EQ(::mkfifo(out_dir_.File("fifo.vkp").c_str(), 0600), 0);
-  const struct {
-    std::string project;
-    std::string message;
-  } refused[] = {
-      {out_dir_.File("t.asc"),
-       "File \"" + out_dir_.File("t.asc") + "\" is not a project: it has no [Release Information] section"},
-      {out_dir_.File("fifo.vkp"), "Cannot open file \"" + out_dir_.File("fifo.vkp") + "\". Not a regular file"},
-  };
-  for (const auto& r : refused) {
-    EXPECT_EQ(Run({"--project", r.project, "--out", out_dir_.Path(), "--force"}), 2);
-    EXPECT_EQ(err_.str(), "varnock-cli render: " + r.message + "\n");
-  }
+  // A pipe: RenderCommandPosixTest.
+  EXPECT_EQ(Run({"--project", out_dir_.File("t.asc"), "--out", out_dir_.Path(), "--force"}), 2);
+  EXPECT_EQ(err_.str(), "varnock-cli render: File \"" + out_dir_.File("t.asc") +
+                            "\" is not a project: it has no [Release Information] section\n");
 }
 
 // A project description of 100,000 characters comes into the NFO whole,

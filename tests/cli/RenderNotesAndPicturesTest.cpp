@@ -9,6 +9,7 @@
 #include "png/TextPicture.h"
 #include "render/Render.h"
 #include "support/PngReadBack.h"
+#include "support/Reasons.h"
 #include "support/TempDir.h"
 
 namespace varnock {
@@ -99,7 +100,7 @@ TEST_F(RenderNotesAndPictures, PngFontChoosesTheLookAndAMissingFontFallsBackWith
   ASSERT_EQ(Run({"--png", "--force"}), 0) << err_.str();
   EXPECT_EQ(err_.str().substr(0, err_.str().find('\n') + 1),
             "varnock-cli render: Screen font \"" + exe_.File("gone.psf.gz") +
-                "\": No such file or directory; pictures are drawn with DejaVu Sans Mono.\n");
+                "\": " + test::ReasonInASentence(Fault::kNotFound) + "; pictures are drawn with DejaVu Sans Mono.\n");
   EXPECT_EQ(out_dir_.Read("nl.nfo.png"), modern);
 
   for (const std::vector<std::string>& bad :

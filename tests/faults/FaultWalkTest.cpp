@@ -303,23 +303,34 @@ class ArchiveWalk : public ::testing::Test {
   std::vector<std::string> names_;
 };
 
+// Archives kept by a walk, each with the names it must hold.
+using Kept = std::vector<std::pair<std::string, std::vector<std::string>>>;
+
 // Reads every kept archive with Python's zipfile in one run: each must pass
 // its test and hold exactly the names listed for it.
-std::string CheckArchives(const TempDir& walk, const std::string& manifest) {
-  walk.Write("manifest", manifest);
-  walk.Write("check.py",
-             "import sys, zipfile\n"
-             "bad = []\n"
-             "for line in open(sys.argv[1]):\n"
-             "    path, *names = line.rstrip('\\n').split('\\t')\n"
-             "    try:\n"
-             "        z = zipfile.ZipFile(path)\n"
-             "        if z.testzip() is not None or z.namelist() != names:\n"
-             "            bad.append(path + ': holds ' + ','.join(z.namelist()))\n"
-             "    except Exception as e:\n"
-             "        bad.append(path + ': ' + str(e))\n"
-             "print(str(len(bad)) + ' bad, first and last:\\n' + '\\n'.join(bad[:5] + bad[-5:]) if bad else 'ok')\n");
-  return CommandOutput("python3 '" + walk.File("check.py") + "' '" + walk.File("manifest") + "' 2>&1");
+void ExpectArchivesHold(const Kept& kept) {
+  std::string script = "import sys, zipfile\nexpected = [\n";
+  std::vector<std::string> archives;
+  for (const auto& [archive, names] : kept) {
+    archives.push_back(archive);
+    script += "  [";
+    for (const std::string& name : names) script += "bytes.fromhex('" + HexOf(name) + "').decode('cp437'), ";
+    script += "],\n";
+  }
+  script +=
+      "]\n"
+      "bad = []\n"
+      "for path, names in zip(sys.argv[1:], expected):\n"
+      "    try:\n"
+      "        z = zipfile.ZipFile(path)\n"
+      "        if z.testzip() is not None or z.namelist() != names:\n"
+      "            bad.append(path + ': holds ' + ','.join(z.namelist()))\n"
+      "    except Exception as e:\n"
+      "        bad.append(path + ': ' + str(e))\n"
+      "if len(sys.argv) - 1 != len(expected):\n"
+      "    bad.append('%d archives for %d lists' % (len(sys.argv) - 1, len(expected)))\n"
+      "print(str(len(bad)) + ' bad, first and last:\\n' + '\\n'.join(bad[:5] + bad[-5:]) if bad else 'ok')\n";
+  ExpectPythonPrints(script, archives, {"ok\n"});
 }
 
 // The disk has N free bytes, for every N from nothing to enough; below the
@@ -331,7 +342,7 @@ TEST_F(ArchiveWalk, ASmallDiskLeavesAValidArchiveOfTheEntriesBefore) {
   // The test pass needs room for the largest entry besides the archive.
   const std::uint64_t enough = archiveSize + 3000 + 1;
 
-  std::string manifest;
+  Kept kept;
   for (std::uint64_t room = 0; room <= enough; ++room) {
     std::filesystem::remove(Archive());
     PackOutcome outcome;
@@ -346,20 +357,18 @@ TEST_F(ArchiveWalk, ASmallDiskLeavesAValidArchiveOfTheEntriesBefore) {
     } else if (!failure.empty()) {
       // The file layer's error, or the component's own for a short write
       // of the central directory.
-      ASSERT_TRUE(failure.find("No space left on device") != std::string::npos ||
+      ASSERT_TRUE(failure.find(SystemReason(Fault::kNoSpace)) != std::string::npos ||
                   failure == "ZipArchiver: Write to stream error - Native error: 00046")
           << room << ": " << failure;
     }
     ASSERT_EQ(Strays(), std::vector<std::string>{}) << "with " << room << " bytes free";
     // Not even an empty archive (its end record alone) fits in less.
     if (room < kEndRecordSize) continue;
-    const std::string kept = walk_.File(std::to_string(room) + ".zip");
-    std::filesystem::copy_file(Archive(), kept);
-    manifest += kept;
-    for (size_t i = 0; i < outcome.added; ++i) manifest += "\t" + names_[i];
-    manifest += "\n";
+    const std::string copy = walk_.File(std::to_string(room) + ".zip");
+    std::filesystem::copy_file(Archive(), copy);
+    kept.emplace_back(copy, std::vector<std::string>(names_.begin(), names_.begin() + outcome.added));
   }
-  EXPECT_EQ(CheckArchives(walk_, manifest), "ok\n");
+  ExpectArchivesHold(kept);
 }
 
 // Packing again over an archive packed before, on a disk with N free bytes
@@ -375,7 +384,7 @@ TEST_F(ArchiveWalk, RepackingOnASmallDiskNeverCostsTheArchivePackedBefore) {
   const std::string old = dir_.Read("out/release.zip");
   const std::uint64_t enough = std::filesystem::file_size(Archive()) + 3000 + 4000;
 
-  std::string manifest;
+  Kept kept;
   size_t replaced = 0;
   for (std::uint64_t room = 0; room <= enough; room += 7) {
     PackOutcome outcome;
@@ -391,11 +400,12 @@ TEST_F(ArchiveWalk, RepackingOnASmallDiskNeverCostsTheArchivePackedBefore) {
         << room << ": a packing that failed replaced the archive: " << outcome.error << outcome.testError;
     ++replaced;
     walk_.Write(std::to_string(room) + ".zip", now);
-    manifest += walk_.File(std::to_string(room) + ".zip") + "\tapp.nfo\tfile_id.diz\tapp.exe\n";
+    kept.emplace_back(walk_.File(std::to_string(room) + ".zip"),
+                      std::vector<std::string>{"app.nfo", "file_id.diz", "app.exe"});
     dir_.Write("out/release.zip", old);
   }
   EXPECT_GT(replaced, 0u) << "enough room replaces the archive";
-  EXPECT_EQ(CheckArchives(walk_, manifest), "ok\n");
+  ExpectArchivesHold(kept);
 }
 
 TEST_F(ArchiveWalk, OpenAndFlushFailures) {
@@ -418,10 +428,10 @@ TEST_F(ArchiveWalk, OpenAndFlushFailures) {
   // The flush comes after the entry and its directory are written: the
   // packing stops with the error, and the file holds that whole entry.
   EXPECT_EQ(outcome.added, 0u);
-  EXPECT_NE(outcome.error.find("Input/output error"), std::string::npos) << outcome.error;
+  EXPECT_NE(outcome.error.find(SystemReason(Fault::kIo)), std::string::npos) << outcome.error;
   const std::string kept = walk_.File("unflushed.zip");
   std::filesystem::copy_file(Archive(), kept);
-  EXPECT_EQ(CheckArchives(walk_, kept + "\tapp.nfo\n"), "ok\n");
+  ExpectArchivesHold({{kept, {"app.nfo"}}});
   EXPECT_EQ(Strays(), std::vector<std::string>{});
 }
 

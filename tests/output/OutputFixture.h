@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -23,7 +22,8 @@ class OutputTest : public ::testing::Test {
  protected:
   ~OutputTest() override {
     // Pack leaves the current folder where the files were chosen.
-    [[maybe_unused]] const int ignored = ::chdir(startFolder_.c_str());
+    std::error_code ignored;
+    std::filesystem::current_path(startFolder_, ignored);
   }
 
   // How many names a folder holds: shows that no temporary file stayed.

@@ -1,7 +1,5 @@
 // Pack without a window: the archive's name and place, the question before
 // replacing it, the component's failure box, and every way Pack can fail.
-#include <fcntl.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cerrno>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "OutputFixture.h"
+#include "PackReleaseFixture.h"
 #include "output/ErrorReport.h"
 #include "output/NameCheck.h"
 #include "output/PackFiles.h"
@@ -31,36 +30,6 @@ using namespace std::string_literals;
 namespace varnock::test {
 namespace {
 
-// Deterministic bytes deflate cannot do much with, like an executable's.
-std::string ExeBytes() {
-  std::string bytes;
-  std::uint32_t x = 2463534242u;
-  for (int i = 0; i < 40000; ++i) {
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    bytes += static_cast<char>(i % 7 == 0 ? 0 : x & 0xFF);
-  }
-  return bytes;
-}
-
-const std::string kNfo = "\xC9\xCD\xBB My App \xC9\xCD\xBB\r\n"s;
-const std::string kDiz = "My App 1.0\r\n";
-const std::string kExe = ExeBytes();
-constexpr const char* kArchive = "My_App_Keygen-xyz.zip";
-
-class PackReleaseTest : public PackTest {
- protected:
-  PackReleaseTest() : PackTest(kNfo, kDiz, "app.exe", kExe) {}
-
-  bool Pack() {
-    return RunHandler(dialogs_, [&] { PackRelease(dialogs_, archiver_, record_, insteadSpace_, Out()); });
-  }
-  std::vector<std::string> AllThree() const { return {Out() + "xyz.nfo", Out() + "file_id.diz", Out() + "app.exe"}; }
-
-  std::string insteadSpace_ = "_";
-};
-
 TEST_F(PackReleaseTest, PacksTheChosenFilesBesideThemTestsAndReports) {
   dialogs_.SetNextFileNames(AllThree());
   ASSERT_TRUE(Pack());
@@ -75,7 +44,7 @@ TEST_F(PackReleaseTest, PacksTheChosenFilesBesideThemTestsAndReports) {
   EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Information|Archive created successful"});
   EXPECT_EQ(dialogs_.Messages()[0].icon, MessageIcon::Information);
   EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{Out()});
-  EXPECT_EQ(CurrentFolder() + "/", Out()) << "the chosen files' folder stays current";
+  EXPECT_EQ(CurrentFolder() + kSeparator, Out()) << "the chosen files' folder stays current";
   EXPECT_FALSE(archiver_.Active());
   ExpectArchiveHolds(Out() + kArchive, {{"xyz.nfo", kNfo}, {"file_id.diz", kDiz}, {"app.exe", kExe}});
 }
@@ -213,7 +182,7 @@ TEST_F(PackReleaseTest, ExistingArchiveBesideTheFiles) {
   dialogs_.SetNextFileNames({Out() + "sub/app.exe", Out() + "file_id.diz"});
   ASSERT_TRUE(Pack());
   EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Information|Archive created successful"});
-  EXPECT_EQ(CurrentFolder() + "/", Out() + "sub/");
+  EXPECT_EQ(CurrentFolder() + kSeparator, folder_.File("out/sub/"));
   EXPECT_EQ(folder_.Read("out/My_App_Keygen-xyz.zip"), before);
   ExpectArchiveHolds(Out() + "sub/" + kArchive, {{"sub/app.exe", kExe}, {"file_id.diz", kDiz}});
   EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{Out()});
@@ -221,24 +190,12 @@ TEST_F(PackReleaseTest, ExistingArchiveBesideTheFiles) {
 
 // The archive chosen among its own files would be written over before it
 // was read: refused in an error box before the question about replacing it,
-// by its name, through a link or a hard link, and nothing is packed.
+// by its name or a hard link (a symbolic link: PackReleasePosixTest), and
+// nothing is packed.
 TEST_F(PackReleaseTest, TheArchiveAmongTheChosenFilesIsRefused) {
   folder_.Write("out/My_App_Keygen-xyz.zip", "old archive");
-  ASSERT_EQ(::symlink((Out() + kArchive).c_str(), (Out() + "link.zip").c_str()), 0);
-  ASSERT_EQ(::link((Out() + kArchive).c_str(), (Out() + "hard.zip").c_str()), 0);
-  for (const std::string& chosen : {Out() + kArchive, Out() + "link.zip", Out() + "hard.zip"}) {
-    SCOPED_TRACE(chosen);
-    dialogs_.ClearRecords();
-    dialogs_.SetNextFileNames({Out() + "xyz.nfo", chosen, Out() + "app.exe"});
-    dialogs_.SetNextAnswer(MessageAnswer::Yes);
-    ASSERT_TRUE(Pack());
-    EXPECT_EQ(dialogs_.Boxes(),
-              std::vector<std::string>{"Error|The archive \"My_App_Keygen-xyz.zip\" is also one of the files to pack"});
-    EXPECT_EQ(dialogs_.Messages()[0].icon, MessageIcon::Error);
-    EXPECT_EQ(folder_.Read("out/My_App_Keygen-xyz.zip"), "old archive");
-    EXPECT_EQ(NamesIn(Out()), 6u) << "nothing written beside it";
-    EXPECT_TRUE(dialogs_.OpenedFolders().empty());
-  }
+  std::filesystem::create_hard_link(Out() + kArchive, Out() + "hard.zip");
+  ExpectChosenArchiveRefused({Out() + kArchive, Out() + "hard.zip"}, 5);
 }
 
 TEST_F(PackReleaseTest, FailedFilesAreAskedAboutAndPackingGoesOn) {

@@ -1,40 +1,22 @@
 // Save without a window: the chooser by version class, the questions and
 // their answers, the names, and what a failed write leaves behind.
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <filesystem>
 
 #include "OutputFixture.h"
+#include "SaveNotesFixture.h"
 #include "output/ErrorReport.h"
 #include "output/NameCheck.h"
 #include "output/SaveNotes.h"
 #include "platform/File.h"
 #include "platform/FileLayer.h"
 #include "support/FailingFileLayer.h"
+#include "support/SystemFiles.h"
 
 using namespace std::string_literals;
 
 namespace varnock::test {
 namespace {
-
-constexpr int kPlain = -1;
-constexpr int kNewStyle = 6;
-
-class SaveNotesTest : public OutputTest {
- protected:
-  // Runs Save as the window does, errors shown as the generic report.
-  bool Save(int osVersionClass) {
-    return RunHandler(dialogs_, [&] { SaveNotes(dialogs_, osVersionClass, pages_, outputFolder_, lastSaveFolder_); });
-  }
-  std::string Dir() const { return folder_.File("out"); }
-
-  // CP866 box art and CR LF, as a rendered page holds them; no break after
-  // the last line of the DIZ, as a hand edit may leave it.
-  NotesPages pages_{"XYZ", "\xC9\xCD\xBB\r\n\xBA {A} \xBA\r\n\xC8\xCD\xBC\r\n"s, "diz\x00\xFF line"s};
-  std::string outputFolder_ = "/exe/Output/";
-  std::string lastSaveFolder_ = "/exe/Output/";
-};
 
 TEST_F(SaveNotesTest, NewFilesSilentlyThenTwoQuestionsAnsweredYesThenNo) {
   folder_.Write("out/keep", "");
@@ -43,7 +25,7 @@ TEST_F(SaveNotesTest, NewFilesSilentlyThenTwoQuestionsAnsweredYesThenNo) {
   EXPECT_TRUE(dialogs_.Boxes().empty());
   EXPECT_EQ(folder_.Read("out/XYZ.nfo"), pages_.nfo);
   EXPECT_EQ(folder_.Read("out/file_id.diz"), pages_.diz);
-  EXPECT_EQ(outputFolder_, Dir() + "/");
+  EXPECT_EQ(outputFolder_, Dir() + kSeparator);
   EXPECT_EQ(lastSaveFolder_, Dir()) << "the next chooser opens here";
   EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{Dir()});
 
@@ -76,7 +58,7 @@ TEST_F(SaveNotesTest, NewFilesSilentlyThenTwoQuestionsAnsweredYesThenNo) {
   EXPECT_EQ(dialogs_.Boxes(), (std::vector<std::string>{yes[0], yes[2]}));
   EXPECT_EQ(folder_.Read("out/XYZ.nfo"), "new nfo\r\n");
   EXPECT_EQ(folder_.Read("out/file_id.diz"), "new diz\r\n");
-  EXPECT_EQ(outputFolder_, Dir() + "/") << "set also when nothing was written";
+  EXPECT_EQ(outputFolder_, Dir() + kSeparator) << "set also when nothing was written";
   EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{Dir()});
 
   EXPECT_EQ(NamesIn(Dir()), 3u) << "no temporary file left beside the two";
@@ -125,16 +107,17 @@ TEST_F(SaveNotesTest, ChooserFollowsTheVersionClassAndCancelChangesNothing) {
 }
 
 TEST_F(SaveNotesTest, TrailingSeparatorAndTheRoot) {
-  dialogs_.SetNextFolder(Dir() + "/");
+  dialogs_.SetNextFolder(Dir() + kSeparator);
   folder_.Write("out/keep", "");
   ASSERT_TRUE(Save(kNewStyle));
   EXPECT_EQ(folder_.Read("out/XYZ.nfo"), pages_.nfo);
   EXPECT_EQ(lastSaveFolder_, Dir());
-  EXPECT_EQ(outputFolder_, Dir() + "/");
+  EXPECT_EQ(outputFolder_, Dir() + kSeparator);
   EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{Dir()});
 
-  // The root is the drive root here: its files are "/name". Nothing may be
-  // made there, so the layer refuses every new file and the path shows.
+  // The root is the drive root here: its files are "/name" ("\\name" on
+  // Windows, the root of the current drive). Nothing may be made there, so the layer refuses every new file and the
+  // path shows.
   FailingFileLayer refusing;
   refusing.failCreate = true;
   ScopedFileLayer seam(refusing);
@@ -142,10 +125,11 @@ TEST_F(SaveNotesTest, TrailingSeparatorAndTheRoot) {
   dialogs_.ClearRecords();
   dialogs_.SetNextFolder("/");
   EXPECT_FALSE(Save(kNewStyle));
-  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Varnock|Cannot create file \"/varnock-save-root-test.nfo\". " +
-                                                       SystemReason(Fault::kNoSpace)});
-  EXPECT_EQ(lastSaveFolder_, "/");
-  EXPECT_EQ(outputFolder_, Dir() + "/");
+  EXPECT_EQ(dialogs_.Boxes(),
+            std::vector<std::string>{"Varnock|Cannot create file \"" + kSeparator + "varnock-save-root-test.nfo\". " +
+                                     SystemReason(Fault::kNoSpace)});
+  EXPECT_EQ(lastSaveFolder_, kSeparator);
+  EXPECT_EQ(outputFolder_, Dir() + kSeparator);
   EXPECT_TRUE(dialogs_.OpenedFolders().empty());
 }
 
@@ -237,27 +221,24 @@ TEST_F(SaveNotesTest, FailedReplacementKeepsTheOldFileAndSaveGoesOn) {
     EXPECT_EQ(dialogs_.Messages()[1].icon, MessageIcon::Error);
     EXPECT_EQ(folder_.Read("out/XYZ.nfo"), "old nfo");
     EXPECT_EQ(folder_.Read("out/file_id.diz"), "old diz");
-    EXPECT_EQ(outputFolder_, Dir() + "/");
+    EXPECT_EQ(outputFolder_, Dir() + kSeparator);
     EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{Dir()});
     EXPECT_EQ(NamesIn(Dir()), 2u);
   }
 }
 
-// A pipe at the NFO's name, or a read-only DIZ, is asked about like any
-// file there, and then refused: neither is replaced or written into.
-TEST_F(SaveNotesTest, ANameThatHoldsNoWritableFileIsRefusedAndLeftAlone) {
+// A file its owner may not write (no write bit, or the read-only
+// attribute) is asked about like any file there, and then refused: it is
+// not replaced or written into. (A pipe: SaveNotesPosixTest.)
+TEST_F(SaveNotesTest, AReadOnlyFileIsRefusedAndLeftAlone) {
   std::filesystem::create_directories(Dir());
-  ASSERT_EQ(::mkfifo(folder_.File("out/XYZ.nfo").c_str(), 0666), 0);
   folder_.Write("out/file_id.diz", "old diz");
-  ASSERT_EQ(::chmod(folder_.File("out/file_id.diz").c_str(), 0444), 0);
+  MakeReadOnly(folder_.File("out/file_id.diz"));
   dialogs_.SetNextFolder(Dir());
   ASSERT_TRUE(Save(kPlain));
-  EXPECT_EQ(dialogs_.Boxes(), (std::vector<std::string>{
-                                  "Warning|File XYZ.nfo already exist. Overwrite?", "Error|Can't create file!",
-                                  "Warning|File file_id.diz already exist. Overwrite?", "Error|Can't create file!"}));
-  struct stat nfo {};
-  ASSERT_EQ(::lstat(folder_.File("out/XYZ.nfo").c_str(), &nfo), 0);
-  EXPECT_TRUE(S_ISFIFO(nfo.st_mode));
+  EXPECT_EQ(dialogs_.Boxes(), (std::vector<std::string>{"Warning|File file_id.diz already exist. Overwrite?",
+                                                        "Error|Can't create file!"}));
+  EXPECT_EQ(folder_.Read("out/XYZ.nfo"), pages_.nfo);
   EXPECT_EQ(folder_.Read("out/file_id.diz"), "old diz");
   EXPECT_EQ(NamesIn(Dir()), 2u);
 }
@@ -269,7 +250,7 @@ TEST_F(SaveNotesTest, NewFileThatCannotBeWrittenEndsSaveWithTheGenericReport) {
   EXPECT_FALSE(Save(kNewStyle));
   EXPECT_EQ(dialogs_.Boxes(),
             std::vector<std::string>{"Varnock|Cannot create file \"" + folder_.File("plain.txt/XYZ.nfo") + "\". " +
-                                     SystemReason(Fault::kNotAFolder)});
+                                     ReasonForAFileInThePath()});
   EXPECT_EQ(dialogs_.FolderRequests().size(), 1u);
   EXPECT_EQ(lastSaveFolder_, folder_.File("plain.txt")) << "keeps the folder just chosen";
   EXPECT_EQ(outputFolder_, "/exe/Output/");
@@ -280,8 +261,8 @@ TEST_F(SaveNotesTest, NewFileThatCannotBeWrittenEndsSaveWithTheGenericReport) {
   dialogs_.ClearRecords();
   dialogs_.SetNextFolder(Dir());
   EXPECT_FALSE(Save(kPlain));
-  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Varnock|Cannot create file \"" + Dir() + "/XYZ.nfo\". " +
-                                                       SystemReason(Fault::kIsFolder)});
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Varnock|Cannot create file \"" + folder_.File("out/XYZ.nfo") +
+                                                       "\". " + SystemReason(Fault::kIsFolder)});
   EXPECT_FALSE(FileExists(Dir() + "/file_id.diz")) << "the DIZ step is skipped";
 
   // The disk fills up on the DIZ: the NFO is whole, the DIZ not there at all.
@@ -293,8 +274,9 @@ TEST_F(SaveNotesTest, NewFileThatCannotBeWrittenEndsSaveWithTheGenericReport) {
   dialogs_.ClearRecords();
   dialogs_.SetNextFolder(Dir());
   EXPECT_FALSE(Save(kPlain));
-  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Varnock|Cannot create file \"" + Dir() + "/file_id.diz\". " +
-                                                       SystemReason(Fault::kNoSpace)});
+  EXPECT_EQ(dialogs_.Boxes(),
+            std::vector<std::string>{"Varnock|Cannot create file \"" + folder_.File("out/file_id.diz") + "\". " +
+                                     SystemReason(Fault::kNoSpace)});
   EXPECT_EQ(folder_.Read("out/XYZ.nfo"), pages_.nfo);
   EXPECT_EQ(NamesIn(Dir()), 2u) << "keep and the NFO; no DIZ and no temporary file";
   EXPECT_EQ(outputFolder_, "/exe/Output/");

@@ -1,6 +1,5 @@
 // Text helpers, code pages, dates, paths and temporary files.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -13,6 +12,7 @@
 #include "platform/TempFile.h"
 #include "platform/Text.h"
 #include "platform/TextFileEncoding.h"
+#include "support/SystemFiles.h"
 #include "support/TempDir.h"
 
 namespace varnock {
@@ -250,11 +250,10 @@ TEST(Paths, SettingsFileAndExecutableFolder) {
   EXPECT_EQ(SettingsPathFor("/opt/varnock/varnock"), "/opt/varnock/varnock.ini");
   EXPECT_EQ(SettingsPathFor("/opt/v.1/varnock"), "/opt/v.1/varnock.ini");
   EXPECT_EQ(SettingsPathFor("/opt/varnock/Varnock.exe"), "/opt/varnock/Varnock.ini");
-  // A '\\' is part of a POSIX name, so the '.' before it begins an extension.
-  EXPECT_EQ(SettingsPathFor("/opt/v.1\\varnock"), "/opt/v.ini");
+  // What '\\' is differs: PlatformPosixTest, PlatformWin32Test.
   const std::string folder = ExecutableFolder();
   ASSERT_FALSE(folder.empty());
-  EXPECT_EQ(folder.back(), '/');
+  EXPECT_EQ(std::string(1, folder.back()), test::kSeparator);
   EXPECT_TRUE(FolderExists(folder));
 }
 
@@ -272,38 +271,31 @@ TEST(TempFile, IsPrivateAndGoesAway) {
   EXPECT_THROW(TempFile("FC", dir.File("missing-folder")), FileError);
 }
 
-// Replacing a file keeps its mode and refuses one without write permission;
-// a new file gets 0666 less the umask.
-TEST(WriteFileAtomically, ModesAndReadOnlyFiles) {
+// A file its owner may not write is refused, on every system (the mode's
+// write bits on POSIX, the read-only attribute on Windows), and kept whole.
+TEST(WriteFileAtomically, ReadOnlyFilesAreRefusedAndKeptWhole) {
   test::TempDir dir;
-  const mode_t mask = ::umask(077);
-  WriteFileAtomically(dir.File("new077"), "x");
-  ::umask(022);
-  WriteFileAtomically(dir.File("new022"), "x");
-  ::umask(mask);
-  dir.Write("kept", "old");
-  ASSERT_EQ(::chmod(dir.File("kept").c_str(), 0640), 0);
-  WriteFileAtomically(dir.File("kept"), "new");
   dir.Write("locked", "old");
-  ASSERT_EQ(::chmod(dir.File("locked").c_str(), 0444), 0);
+  test::MakeReadOnly(dir.File("locked"));
+  const std::string refused =
+      "Cannot create file \"" + dir.File("locked") + "\". " + SystemReason(Fault::kAccessDenied);
   try {
     WriteFileAtomically(dir.File("locked"), "new");
-    FAIL();
+    ADD_FAILURE() << "replaced";
   } catch (const FileError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "Cannot create file \"" + dir.File("locked") + "\". " + SystemReason(Fault::kAccessDenied));
+    EXPECT_EQ(std::string(e.what()), refused);
+  }
+  try {
+    Replacement::Open(dir.File("locked"));
+    ADD_FAILURE() << "opened for replacing";
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), refused);
   }
   EXPECT_EQ(dir.Read("locked"), "old");
-  const struct {
-    const char* name;
-    mode_t mode;
-  } cases[] = {{"new077", 0600}, {"new022", 0644}, {"kept", 0640}, {"locked", 0444}};
-  for (const auto& c : cases) {
-    struct stat st {};
-    ASSERT_EQ(::stat(dir.File(c.name).c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, c.mode) << c.name;
-  }
-  EXPECT_EQ(dir.EntryCount(), 4u) << "no temporary file left";
+  EXPECT_EQ(dir.EntryCount(), 1u) << "no temporary file left";
+  test::MakeWritable(dir.File("locked"));
+  WriteFileAtomically(dir.File("locked"), "new");
+  EXPECT_EQ(dir.Read("locked"), "new");
 }
 
 TEST(ReadWholeFile, RefusesMissingFoldersAndHugeFiles) {
@@ -314,20 +306,10 @@ TEST(ReadWholeFile, RefusesMissingFoldersAndHugeFiles) {
     ReadWholeFile(dir.File("nope"));
     FAIL();
   } catch (const FileError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + dir.File("nope") + "\". No such file or directory.");
+    EXPECT_EQ(std::string(e.what()),
+              "Cannot open file \"" + dir.File("nope") + "\". " + SystemReason(Fault::kNotFound));
   }
   EXPECT_THROW(ReadWholeFile(dir.Path()), FileError);
-  // A pipe nobody writes to and a device are refused at once, not waited on
-  // or read to their limit.
-  ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
-  for (const std::string& special : {dir.File("fifo"), std::string("/dev/zero")}) {
-    try {
-      ReadWholeFile(special);
-      FAIL() << special;
-    } catch (const FileError& e) {
-      EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + special + "\". Not a regular file");
-    }
-  }
   try {
     ReadWholeFile(dir.File("small"), 4);
     FAIL();

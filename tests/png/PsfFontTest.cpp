@@ -2,11 +2,11 @@
 // tables, the shipped screen font covering CP866, and damaged files refused
 // with a reason instead of read past their end.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "platform/CodePage.h"
 #include "png/PsfFixtures.h"
 #include "png/PsfFont.h"
+#include "support/Reasons.h"
 #include "support/TempDir.h"
 
 namespace varnock {
@@ -147,20 +147,20 @@ TEST(PsfFont, DamagedFontsAreRefusedWithTheirFault) {
   }
 }
 
+// (A pipe: PsfFontPosixTest.)
 TEST(PsfFont, FilesThatCannotBeReadAreRefusedWithTheirFault) {
   test::TempDir folder;
   const std::string font = Gzip(Psf1(16, {{u'A'}}));
   folder.Write("cut.psf.gz", font.substr(0, font.size() / 2));
   folder.Write("bomb.psf.gz", Gzip(std::string(PsfFont::kMaxFileBytes + 1, '\x36')));
-  ASSERT_EQ(::mkfifo(folder.File("pipe").c_str(), 0600), 0);
+  const std::string notFound = test::ReasonInASentence(Fault::kNotFound);
   const struct {
     const char* name;
     std::string file;
-    const char* fault;
+    std::string fault;
   } cases[] = {
-      {"missing", "missing.psf.gz", "No such file or directory"},
+      {"missing", "missing.psf.gz", notFound},
       {"a folder", "", "not a regular file"},
-      {"a pipe, which would block", "pipe", "not a regular file"},
       {"a gzip stream cut short", "cut.psf.gz", "unexpected end of file"},
       {"more than a font could be", "bomb.psf.gz", "larger than 1048576 bytes"},
   };

@@ -8,6 +8,7 @@
 #include "png/PsfFont.h"
 #include "png/TextPicture.h"
 #include "support/PngReadBack.h"
+#include "support/Reasons.h"
 #include "support/TempDir.h"
 
 namespace varnock {
@@ -254,8 +255,8 @@ TEST_F(ScreenPicture, MissingGlyphsAndAMissingFontFallBackToTheModernLook) {
 
   std::string note;
   const PictureFont fallback = ChoosePictureFont(PictureLook::Vga, folder.File("none.psf.gz"), note);
-  EXPECT_EQ(note, "Screen font \"" + folder.File("none.psf.gz") +
-                      "\": No such file or directory; pictures are drawn with DejaVu Sans Mono");
+  EXPECT_EQ(note, "Screen font \"" + folder.File("none.psf.gz") + "\": " + test::ReasonInASentence(Fault::kNotFound) +
+                      "; pictures are drawn with DejaVu Sans Mono");
   EXPECT_EQ(fallback.look, PictureLook::Modern);
   EXPECT_EQ(TextPicturePng({"\xC9\xCD"}, CodePage::Cp866, fallback), TextPicturePng({"\xC9\xCD"}, CodePage::Cp866));
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/File.h"
+#include "platform/OsError.h"
 #include "release/StartRecord.h"
 #include "support/FailingFileLayer.h"
 #include "support/TempDir.h"
@@ -98,7 +99,8 @@ TEST(StartRecord, UnreadableFileStopsButKeepsWhatWasFilled) {
     FillPickLists(paths, r, lists);
     FAIL();
   } catch (const FileError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + paths.members + "\". Permission denied.");
+    EXPECT_EQ(std::string(e.what()),
+              "Cannot open file \"" + paths.members + "\". " + SystemReason(Fault::kAccessDenied));
   }
   EXPECT_EQ(r.cbTeamName, "Team");
   EXPECT_EQ(r.cbReleaseType, "");  // not reached

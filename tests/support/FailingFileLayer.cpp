@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/Path.h"
+#include "support/TempDir.h"
 
 namespace varnock::test {
 namespace {
@@ -33,6 +34,19 @@ void ChangeBehindReader(const std::string& path, const std::string& append) {
   if (!ignored) std::filesystem::last_write_time(file, written + std::chrono::seconds(1), ignored);
 }
 
+// Two texts of one path: the program may write a separator or a folder
+// step another way than the test that names the file (on Windows '/' and
+// '\\' are both separators, and the long form "\\\\?\\" leads to the same file).
+bool SamePath(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  if (a.empty() || b.empty()) return false;
+  const auto normal = [](std::string text) {
+    if (text.rfind("\\\\?\\", 0) == 0) text.erase(0, 4);
+    return Utf8Path(text).lexically_normal();
+  };
+  return normal(a) == normal(b);
+}
+
 // Files opened before the layer was installed are known by the name the
 // system gives them.
 std::string PathOfHandle(FileHandle file) {
@@ -56,7 +70,7 @@ FileHandle FailingFileLayer::Opened(const std::string& path, FileHandle handle) 
 }
 
 bool FailingFileLayer::RefuseOpen(const std::string& path, OsError& error) {
-  if (path != openFailPath || openFailures == 0) return false;
+  if (!SamePath(path, openFailPath) || openFailures == 0) return false;
   if (openFailures > 0) --openFailures;
   error = OsErrorFor(Fault::kAccessDenied);
   return true;
@@ -100,11 +114,11 @@ FileHandle FailingFileLayer::CreateTemp(const std::string& folder, const std::st
 
 std::int64_t FailingFileLayer::Read(FileHandle file, void* buffer, std::size_t count, OsError& error) {
   const auto it = paths_.find(file);
-  if (it != paths_.end() && !readFailPath.empty() && it->second == readFailPath) {
+  if (it != paths_.end() && !readFailPath.empty() && SamePath(it->second, readFailPath)) {
     error = OsErrorFor(Fault::kIo);
     return -1;
   }
-  if (it != paths_.end() && it->second == shortReadPath) {
+  if (it != paths_.end() && SamePath(it->second, shortReadPath)) {
     std::uint64_t& done = readSoFar_[file];
     if (done >= shortReadAfter) return 0;
     count = static_cast<size_t>(std::min<std::uint64_t>(count, shortReadAfter - done));
@@ -113,7 +127,7 @@ std::int64_t FailingFileLayer::Read(FileHandle file, void* buffer, std::size_t c
     return n;
   }
   const std::int64_t n = FileLayer::Read(file, buffer, count, error);
-  if (n > 0 && it != paths_.end() && !changePath.empty() && it->second == changePath && changes != 0) {
+  if (n > 0 && it != paths_.end() && !changePath.empty() && SamePath(it->second, changePath) && changes != 0) {
     std::uint64_t& done = readSoFar_[file];
     done += static_cast<std::uint64_t>(n);
     if (done > changeAfter) {
@@ -132,7 +146,7 @@ std::int64_t FailingFileLayer::Write(FileHandle file, const void* buffer, std::s
     error = OsErrorFor(Fault::kNoSpace);
     return -1;
   }
-  if (!path.empty() && path == fullDiskPath) {
+  if (!path.empty() && SamePath(path, fullDiskPath)) {
     const std::int64_t position = FileLayer::Seek(file, 0, SeekFrom::kCurrent, error);
     if (position < 0) return -1;
     if (static_cast<std::uint64_t>(position) + count > diskCapacity) {
@@ -143,7 +157,7 @@ std::int64_t FailingFileLayer::Write(FileHandle file, const void* buffer, std::s
       count = static_cast<size_t>(diskCapacity - static_cast<std::uint64_t>(position));
     }
   }
-  if (!path.empty() && path == failOncePath && failOnceAfter != UINT64_MAX) {
+  if (!path.empty() && SamePath(path, failOncePath) && failOnceAfter != UINT64_MAX) {
     if (writtenSoFar_ + count > failOnceAfter) {
       failOnceAfter = UINT64_MAX;
       error = OsErrorFor(Fault::kNoSpace);
@@ -165,8 +179,8 @@ std::int64_t FailingFileLayer::Write(FileHandle file, const void* buffer, std::s
 std::int64_t FailingFileLayer::Seek(FileHandle file, std::int64_t offset, SeekFrom from, OsError& error) {
   if (paths_.find(file) == paths_.end()) paths_[file] = PathOfHandle(file);
   const auto it = paths_.find(file);
-  if (from == SeekFrom::kStart && seekSkipBy != 0 && it != paths_.end() && it->second == seekSkipPath && offset >= 0 &&
-      static_cast<std::uint64_t>(offset) == seekSkipAt) {
+  if (from == SeekFrom::kStart && seekSkipBy != 0 && it != paths_.end() && SamePath(it->second, seekSkipPath) &&
+      offset >= 0 && static_cast<std::uint64_t>(offset) == seekSkipAt) {
     offset += static_cast<std::int64_t>(seekSkipBy);
     seekSkipBy = 0;
   }

@@ -1,32 +1,28 @@
-// The independent record walk and the outside readers of the archive tests.
+// The independent record walk of the archive tests, and the cases they
+// hand to the outside readers.
 #include "support/ZipReadBack.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "support/TempDir.h"
+#include "support/ZipReaders.h"
 
 namespace varnock::test {
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(Utf8Path(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(Utf8Path(path), std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
@@ -49,19 +45,31 @@ std::string TextLike(size_t size, unsigned seed) {
 
 std::vector<std::string> FolderNames(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(Utf8Path(folder)))
+    names.push_back(Utf8Of(entry.path().filename()));
   return names;
 }
 
 void FlipByte(const std::string& path, std::uint64_t offset) {
-  const int fd = ::open(path.c_str(), O_RDWR);
-  ASSERT_GE(fd, 0) << path;
-  unsigned char byte = 0;
-  const auto at = static_cast<off_t>(offset);
-  EXPECT_EQ(::pread(fd, &byte, 1, at), 1);
-  byte ^= 0x55;
-  EXPECT_EQ(::pwrite(fd, &byte, 1, at), 1);
-  ::close(fd);
+  const std::string bytes = ReadAt(path, offset, 1);
+  ASSERT_EQ(bytes.size(), 1u) << path;
+  WriteAt(path, offset, std::string(1, static_cast<char>(bytes[0] ^ 0x55)));
+}
+
+std::string ReadAt(const std::string& path, std::uint64_t offset, size_t count) {
+  std::ifstream in(Utf8Path(path), std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(offset));
+  std::string bytes(count, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(count));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
+}
+
+void WriteAt(const std::string& path, std::uint64_t offset, const std::string& bytes) {
+  std::fstream file(Utf8Path(path), std::ios::binary | std::ios::in | std::ios::out);
+  file.seekp(static_cast<std::streamoff>(offset));
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  EXPECT_TRUE(file.good()) << "cannot write at " << offset << " of " << path;
 }
 
 std::uint32_t Crc32Of(const std::string& bytes) {
@@ -87,21 +95,6 @@ std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[
 std::uint32_t Le32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-std::string CommandOutput(const std::string& command, int* status) {
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    if (status) *status = -1;
-    return "cannot run: " + command;
-  }
-  std::string output;
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  const int result = ::pclose(pipe);
-  if (status) *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-  return output;
 }
 
 ParsedArchive ParseArchive(const std::string& bytes) {
@@ -196,170 +189,74 @@ bool InflateRawExact(const std::string& data, std::string& out) {
 
 namespace {
 
-// Every entry of the archive, in order: "<name hex> <stored CRC> <bytes hex>",
-// after zipfile's own test of every entry passed.
-constexpr const char* kPythonListing = R"(import sys, zipfile, warnings
-warnings.simplefilter('error')
-z = zipfile.ZipFile(sys.argv[1])
-bad = z.testzip()
-if bad is not None:
-    sys.exit('testzip failed at ' + bad)
-for i in z.infolist():
-    print(i.orig_filename.encode('cp437').hex(), i.CRC, z.read(i).hex())
-)";
+std::string JsonText(const std::string& text) { return "\"" + text + "\""; }
 
-constexpr const char* kPythonCheck = R"(import sys, zipfile, warnings, zlib
-warnings.simplefilter('error')
+// Writes `entries` into the case folder, each entry's bytes a file of
+// its own, as the manifest's list of [name hex, file].
+std::string EntriesJson(const std::string& folder, const std::vector<std::pair<std::string, std::string>>& entries) {
+  std::string json = "[";
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const std::string file = "e" + std::to_string(i);
+    WriteBytes(Utf8Of(Utf8Path(folder) / file), entries[i].second);
+    json += (i ? ", [" : "[") + JsonText(HexOf(entries[i].first)) + ", " + JsonText(file) + "]";
+  }
+  return json + "]";
+}
 
-UTF8_FLAG = 0x800
+std::string JsonList(const std::vector<std::string>& texts) {
+  std::string json = "[";
+  for (size_t i = 0; i < texts.size(); ++i) json += (i ? ", " : "") + JsonText(texts[i]);
+  return json + "]";
+}
 
-# The name bytes as the archive holds them: UTF-8 under the flag, else
-# bytes that zipfile decoded as CP437.
-def stored_bytes(info):
-    if info.flag_bits & UTF8_FLAG:
-        return info.orig_filename.encode('utf-8')
-    return info.orig_filename.encode('cp437')
-
-LIMIT = 0xFFFFFFFF
-
-# The Zip64 field comes first, exactly when a value overflows its 32-bit
-# field, with those values in their order; its entry needs version 4.5.
-# What follows it, or None when it is wrong.
-def after_zip64(info):
-    x = info.extra
-    want = [v for v in (info.file_size, info.compress_size, info.header_offset) if v >= LIMIT]
-    if x[:2] != b'\x01\x00':
-        return x if not want else None
-    n = int.from_bytes(x[2:4], 'little')
-    values = [int.from_bytes(x[4 + 8 * i:12 + 8 * i], 'little') for i in range(n // 8)]
-    if n != 8 * len(want) or values != want or info.extract_version != 45:
-        return None
-    return x[4 + n:]
-
-# The only other extra field an entry may have: version 1, the CRC-32 of the
-# stored name bytes, then that name in UTF-8; a name that is UTF-8 itself
-# has none.
-def utf8_name_or_nothing(info):
-    x = after_zip64(info)
-    if x is None:
-        return False
-    if not x:
-        return True
-    if info.flag_bits & UTF8_FLAG:
-        return False
-    if len(x) < 9 or x[:2] != b'\x75\x70' or int.from_bytes(x[2:4], 'little') != len(x) - 4 or x[4] != 1:
-        return False
-    if int.from_bytes(x[5:9], 'little') != zlib.crc32(stored_bytes(info)):
-        return False
-    try:
-        x[9:].decode('utf-8')
-    except UnicodeDecodeError:
-        return False
-    return True
-
-z = zipfile.ZipFile(sys.argv[1])
-bad = z.testzip()
-if bad is not None:
-    sys.exit('testzip failed at ' + bad)
-infos = z.infolist()
-flags = int(sys.argv[2])
-pairs = sys.argv[3:]
-if len(infos) != len(pairs):
-    sys.exit('%d entries, expected %d' % (len(infos), len(pairs)))
-for info, pair in zip(infos, pairs):
-    name, path = pair.split('=', 1)
-    if stored_bytes(info).hex() != name:
-        sys.exit('name ' + repr(info.orig_filename))
-    if info.flag_bits != flags or not utf8_name_or_nothing(info):
-        sys.exit('flags or extra field on ' + info.orig_filename)
-    if z.read(info) != open(path, 'rb').read():
-        sys.exit('bytes differ in ' + info.orig_filename)
-)";
+// Hands one case to the outside readers: `fields` (the manifest's own,
+// after "check") are written by `describe` once the folder is known.
+template <typename Describe>
+void CheckWithReaders(const char* check, const std::string& archive, Describe describe) {
+  std::unique_ptr<TempDir> scratch;
+  const std::string folder = ReaderCaseFolder(scratch);
+  if (folder.empty()) return;
+  std::string manifest = "{\"check\": " + JsonText(check);
+  if (!archive.empty())
+    manifest += ", \"archive\": " + JsonText(HexOf(ArchiveForReaders(archive, folder, "archive.zip")));
+  manifest += describe(folder) + "}\n";
+  WriteBytes(Utf8Of(Utf8Path(folder) / "manifest.json"), manifest);
+  ReadCase(folder);
+}
 
 }  // namespace
 
 void ExpectReadersAccept(const std::string& archive, const std::vector<std::pair<std::string, std::string>>& entries,
                          std::uint16_t flags) {
-  TempDir work;
-  const std::string quoted = "'" + archive + "'";
-  std::string output;
-  int status = 0;
-
-  WriteBytes(work / "check.py", kPythonCheck);
-  std::string command = "python3 '" + (work / "check.py") + "' " + quoted + " " + std::to_string(flags);
-  std::string all;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const std::string path = work / ("e" + std::to_string(i));
-    WriteBytes(path, entries[i].second);
-    command += " " + HexOf(entries[i].first) + "='" + path + "'";
-    all += entries[i].second;
-  }
-  output = CommandOutput(command + " 2>&1", &status);
-  EXPECT_EQ(status, 0) << "python zipfile: " << output;
-
-  if (entries.empty()) {
-    // unzip calls every archive without entries empty, whoever wrote it.
-    output = CommandOutput("unzip -t " + quoted + " 2>&1", &status);
-    EXPECT_EQ(status, 1) << "unzip -t: " << output;
-    EXPECT_EQ(output, "Archive:  " + archive + "\nwarning [" + archive + "]:  zipfile is empty\n");
-  } else {
-    output = CommandOutput("unzip -t " + quoted + " 2>&1", &status);
-    EXPECT_EQ(status, 0) << "unzip -t: " << output;
-    EXPECT_EQ(output.find("warning"), std::string::npos) << "unzip -t: " << output;
-    EXPECT_NE(output.find("No errors detected"), std::string::npos) << "unzip -t: " << output;
-  }
-
-  output = CommandOutput("7z t " + quoted + " 2>&1", &status);
-  EXPECT_EQ(status, 0) << "7z t: " << output;
-  EXPECT_NE(output.find("Everything is Ok"), std::string::npos) << "7z t: " << output;
-  for (const char* word : {"WARNING", "Warning", "ERROR", "Error"})
-    EXPECT_EQ(output.find(word), std::string::npos) << "7z t: " << output;
-
-  // bsdtar turns a UTF-8 name from an entry's extra field into the locale's
-  // encoding and skips the entry when it cannot, so it reads in UTF-8.
-  const std::string errors = work / "bsdtar.err";
-  output = CommandOutput("LC_ALL=C.UTF-8 bsdtar -xOf " + quoted + " 2>'" + errors + "'", &status);
-  EXPECT_EQ(status, 0) << ReadBytes(errors);
-  EXPECT_EQ(ReadBytes(errors), "") << "bsdtar";
-  EXPECT_TRUE(output == all) << "bsdtar -xOf gives other bytes (" << output.size() << " vs " << all.size() << ")";
+  CheckWithReaders("accept", archive, [&](const std::string& folder) {
+    return ", \"flags\": " + std::to_string(flags) + ", \"entries\": " + EntriesJson(folder, entries);
+  });
 }
 
 void ExpectReadersShow(const std::string& archive, const std::vector<std::string>& shown) {
-  const std::string utf8Locale = "LC_ALL=C.UTF-8 LANG=C.UTF-8 ";
-  const std::string quoted = "'" + archive + "'";
-  struct Listing {
-    const char* command;
-    const char* before;
-    const char* after;
-  };
-  const Listing listings[] = {
-      {"unzip -l", "   ", "\n"}, {"unzip -t", "testing: ", " "}, {"7z l -slt", "Path = ", "\n"}};
-  for (const Listing& l : listings) {
-    int status = 0;
-    const std::string output = CommandOutput(utf8Locale + l.command + " " + quoted + " 2>&1", &status);
-    EXPECT_EQ(status, 0) << l.command << ": " << output;
-    for (const std::string& name : shown)
-      EXPECT_NE(output.find(l.before + name + l.after), std::string::npos) << l.command << ": " << output;
-  }
-  std::string names;
-  for (const std::string& name : shown) names += name + "\n";
-  EXPECT_EQ(CommandOutput(utf8Locale + "bsdtar -tf " + quoted + " 2>&1"), names) << "bsdtar -tf";
-}
-
-std::string PythonOutput(const std::string& script, const std::string& archive) {
-  TempDir work;
-  WriteBytes(work / "script.py", script);
-  int status = 0;
-  const std::string output = CommandOutput("python3 '" + (work / "script.py") + "' '" + archive + "' 2>&1", &status);
-  EXPECT_EQ(status, 0) << output;
-  return output;
+  CheckWithReaders("show", archive, [&](const std::string&) {
+    std::vector<std::string> hex;
+    for (const std::string& name : shown) hex.push_back(HexOf(name));
+    return ", \"shown\": " + JsonList(hex);
+  });
 }
 
 void ExpectArchiveHolds(const std::string& archive, const std::vector<std::pair<std::string, std::string>>& entries) {
-  std::string expected;
-  for (const auto& [name, bytes] : entries)
-    expected += HexOf(name) + " " + std::to_string(Crc32Of(bytes)) + " " + HexOf(bytes) + "\n";
-  EXPECT_EQ(PythonOutput(kPythonListing, archive), expected) << archive;
+  CheckWithReaders("holds", archive,
+                   [&](const std::string& folder) { return ", \"entries\": " + EntriesJson(folder, entries); });
+}
+
+void ExpectPythonPrints(const std::string& script, const std::vector<std::string>& archives,
+                        const std::vector<std::string>& accepted) {
+  CheckWithReaders("python", "", [&](const std::string& folder) {
+    WriteBytes(Utf8Of(Utf8Path(folder) / "script.py"), script);
+    std::vector<std::string> named;
+    for (size_t i = 0; i < archives.size(); ++i)
+      named.push_back(HexOf(ArchiveForReaders(archives[i], folder, std::to_string(i) + ".zip")));
+    std::vector<std::string> hex;
+    for (const std::string& output : accepted) hex.push_back(HexOf(output));
+    return ", \"script\": \"script.py\", \"archives\": " + JsonList(named) + ", \"accepted\": " + JsonList(hex);
+  });
 }
 
 }  // namespace varnock::test

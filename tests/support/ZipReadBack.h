@@ -18,6 +18,10 @@ std::string TextLike(size_t size, unsigned seed = 1);
 std::vector<std::string> FolderNames(const std::string& folder);
 // Flips the byte at `offset` of the file `path` (XOR 0x55).
 void FlipByte(const std::string& path, std::uint64_t offset);
+// Up to `count` bytes of the file from `offset` (fewer past its end).
+std::string ReadAt(const std::string& path, std::uint64_t offset, size_t count);
+// Overwrites the bytes from `offset` of an existing file.
+void WriteAt(const std::string& path, std::uint64_t offset, const std::string& bytes);
 
 // CRC-32 (IEEE, reflected), written out here so the check does not lean on
 // the library the archiver uses.
@@ -28,7 +32,8 @@ std::uint32_t Le32(const std::uint8_t* p);
 
 // What the shell command prints on stdout (stderr too where the command sends
 // it there with 2>&1), with its exit status in `status` when given: -1 when
-// it could not run or did not exit.
+// it could not run or did not exit. POSIX only: the tests that run a
+// command of their own are compiled there alone.
 std::string CommandOutput(const std::string& command, int* status = nullptr);
 
 // One entry as an independent walk of the archive bytes sees it.
@@ -61,9 +66,15 @@ ParsedArchive ParseArchive(const std::string& bytes);
 // broken, does not end, or has bytes after its end.
 bool InflateRawExact(const std::string& data, std::string& out);
 
-// What the Python `script` prints on stdout and stderr with the archive as
-// its argument; a test failure when it does not run through.
-std::string PythonOutput(const std::string& script, const std::string& archive);
+// The outside readers below run at once on POSIX. On Windows, where they
+// cannot, each check leaves its archive and what it expects in a folder of
+// $VARNOCK_READBACK_DIR, for scripts/readback-check.sh to read on Linux
+// after the run (nothing without the variable).
+
+// Expects the Python `script`, run with `archives` as its arguments, to run
+// through and print (stdout and stderr) one of `accepted`.
+void ExpectPythonPrints(const std::string& script, const std::vector<std::string>& archives,
+                        const std::vector<std::string>& accepted);
 
 // Expects Python's zipfile to pass its own test of every entry of `archive`
 // and to read exactly `entries` (stored name -> bytes), in this order, each

@@ -1,13 +1,13 @@
 // Error texts, the coupled compression settings, opening and closing.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/ExeFolder.h"
 #include "platform/File.h"
 #include "platform/Path.h"
+#include "support/SystemFiles.h"
 #include "support/TempDir.h"
 #include "support/ZipReadBack.h"
 #include "zip/ZipArchiver.h"
@@ -105,15 +105,16 @@ TEST(OpenAndClose, CreateFailureIsTheFileLayersErrorWithTheFullPath) {
     zip.Open(kOpenCreate);
     FAIL();
   } catch (const FileError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + (dir / "plain/rel.zip") + "\". Not a directory.");
+    EXPECT_EQ(std::string(e.what()),
+              "Cannot create file \"" + (dir / "plain/rel.zip") + "\". " + test::ReasonForAFileInThePath());
   }
   EXPECT_FALSE(zip.Active());
 }
 
 TEST(OpenAndClose, RelativeNameLandsInCurrentFolderAndCloseLeavesAnEmptyArchive) {
   TempDir dir;
-  const std::string before = CurrentFolder();
-  ASSERT_EQ(::chdir(dir.Folder().c_str()), 0);
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Folder());
   {
     TZipArchiver zip;
     zip.SetFileName("rel.zip");
@@ -123,7 +124,7 @@ TEST(OpenAndClose, RelativeNameLandsInCurrentFolderAndCloseLeavesAnEmptyArchive)
     zip.Close();
     EXPECT_FALSE(zip.Active());
   }
-  ASSERT_EQ(::chdir(before.c_str()), 0);
+  std::filesystem::current_path(before);
   const std::string bytes = test::ReadBytes(dir / "rel.zip");
   const std::string empty = std::string("PK\x05\x06", 4) + std::string(18, '\0');
   EXPECT_EQ(bytes, empty);
@@ -131,32 +132,25 @@ TEST(OpenAndClose, RelativeNameLandsInCurrentFolderAndCloseLeavesAnEmptyArchive)
 }
 
 // The archive is written beside its name and takes it at Close: until then
-// an archive that existed is untouched, and it keeps its permissions.
+// an archive that existed is untouched (its permissions:
+// ErrorsAndSettingsPosixTest).
 TEST(OpenAndClose, AnExistingArchiveIsReplacedOnlyAtClose) {
   TempDir dir;
   const std::string old(1000, 'x');
   test::WriteBytes(dir / "old.zip", old);
-  ASSERT_EQ(::chmod((dir / "old.zip").c_str(), 0640), 0);
   TZipArchiver zip;
   zip.SetFileName(dir / "old.zip");
   zip.Open(kOpenCreate);
   EXPECT_EQ(test::ReadBytes(dir / "old.zip"), old);
-  struct stat working {};
-  ASSERT_EQ(::stat(zip.WorkingPath().c_str(), &working), 0);
-  EXPECT_EQ(working.st_mode & 0777, 0600u);
-  EXPECT_EQ(zip.WorkingPath().substr(0, dir.Folder().size() + 9), dir.Folder() + "/.old.zip");
+  EXPECT_EQ(zip.WorkingPath().substr(0, dir.Path().size() + 8), dir.Path() + ".old.zip");
   zip.Close();
   EXPECT_EQ(zip.LastClose(), crWritten);
   EXPECT_EQ(test::ReadBytes(dir / "old.zip").size(), 22u);
-  struct stat replaced {};
-  ASSERT_EQ(::stat((dir / "old.zip").c_str(), &replaced), 0);
-  EXPECT_EQ(replaced.st_mode & 0777, 0640u);
   EXPECT_EQ(test::FolderNames(dir.Folder()), std::vector<std::string>{"old.zip"});
 }
 
 // Packing that ends early keeps an archive that existed byte for byte; with
-// none there, what was complete takes the name. New archives get 0666 less
-// the umask.
+// none there, what was complete takes the name.
 TEST(OpenAndClose, EndingEarlyKeepsThePreviousArchive) {
   for (const bool existed : {true, false}) {
     SCOPED_TRACE(existed);
@@ -164,7 +158,6 @@ TEST(OpenAndClose, EndingEarlyKeepsThePreviousArchive) {
     const std::string old = "an archive packed before";
     if (existed) test::WriteBytes(dir / "rel.zip", old);
     test::WriteBytes(dir / "a.txt", "a");
-    const mode_t mask = ::umask(027);
     TZipArchiver zip;
     zip.SetFileName(dir / "rel.zip");
     zip.Open(kOpenCreate);
@@ -172,15 +165,11 @@ TEST(OpenAndClose, EndingEarlyKeepsThePreviousArchive) {
     zip.AddByMask(dir / "a.txt", 47, "");
     zip.MarkEndedEarly();
     zip.Close();
-    ::umask(mask);
     EXPECT_EQ(zip.LastClose(), existed ? crKeptPrevious : crPartial);
     if (existed) {
       EXPECT_EQ(test::ReadBytes(dir / "rel.zip"), old);
     } else {
       test::ExpectReadersAccept(dir / "rel.zip", {{"a.txt", "a"}});
-      struct stat made {};
-      ASSERT_EQ(::stat((dir / "rel.zip").c_str(), &made), 0);
-      EXPECT_EQ(made.st_mode & 0777, 0640u);
     }
     std::vector<std::string> names = test::FolderNames(dir.Folder());
     std::sort(names.begin(), names.end());

@@ -1,9 +1,7 @@
 // Many files in one update: the bytes of one update per file on any number
 // of cores, every failure at its own turn, and reading ahead that stays
 // within its bound.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,8 +10,10 @@
 #include <tuple>
 
 #include "platform/FileLayer.h"
+#include "platform/Path.h"
 #include "support/FailingFileLayer.h"
 #include "support/NoiseBytes.h"
+#include "support/SystemFiles.h"
 #include "support/TempDir.h"
 #include "support/ZipReadBack.h"
 #include "zip/WorkerPool.h"
@@ -24,29 +24,6 @@ namespace {
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 constexpr size_t kChunk = 1572864;
-
-// Runs the test thread, and the threads it starts, on one core.
-class OneCore {
- public:
-  OneCore() {
-    CPU_ZERO(&all_);
-    EXPECT_EQ(::sched_getaffinity(0, sizeof all_, &all_), 0);
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-      if (CPU_ISSET(cpu, &all_)) {
-        CPU_SET(cpu, &one);
-        break;
-      }
-    EXPECT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
-  }
-  ~OneCore() { ::sched_setaffinity(0, sizeof all_, &all_); }
-  OneCore(const OneCore&) = delete;
-  OneCore& operator=(const OneCore&) = delete;
-
- private:
-  cpu_set_t all_;
-};
 
 // Tells what happened, in order, to a shared log: failed opens and the
 // bytes read from the release's files.
@@ -130,7 +107,7 @@ TEST_F(OneUpdateTest, WritesTheBytesOfOneUpdatePerFileOnAnyNumberOfCores) {
   const std::string together = Pack("together.zip", true);
   std::string oneCore;
   {
-    const OneCore pinned;
+    const test::OneCore pinned;
     EXPECT_EQ(WorkerPool::DefaultCount(), 1u);
     oneCore = Pack("one-core.zip", true);
   }
@@ -311,12 +288,12 @@ TEST_F(OneUpdateTest, AFileThatCannotBeOpenedIsAskedAboutAtItsOwnTurn) {
     zip.OnProcessFileFailure = [&](TBaseArchiver&, const std::string& name, TProcessOperation, int native, int,
                                    const std::string&, TFailureAction& action) {
       EXPECT_EQ(native, 33);
-      log.push_back("ask " + name.substr(name.rfind('/') + 1));
+      log.push_back("ask " + LastElement(name));
       action = c.answers[std::min(++asked, c.answers.size()) - 1];
     };
     zip.OnFileProgress = [&](TBaseArchiver&, const std::string& name, double, TProcessOperation, TProgressPhase phase,
                              bool&) {
-      if (phase != ppProcess) log.push_back((phase == ppStart ? "start " : "end ") + name.substr(name.rfind('/') + 1));
+      if (phase != ppProcess) log.push_back((phase == ppStart ? "start " : "end ") + LastElement(name));
     };
     {
       ScopedFileLayer scoped(layer);

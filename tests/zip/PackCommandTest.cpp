@@ -1,10 +1,8 @@
 // varnock-cli pack: usage, exit codes, the failure answers and the archive
 // it leaves.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <map>
-#include <sstream>
+#include <filesystem>
 
 #include "cli/PackCommand.h"
 #include "platform/File.h"
@@ -12,21 +10,21 @@
 #include "platform/Path.h"
 #include "support/FailingFileLayer.h"
 #include "support/NoiseBytes.h"
+#include "support/SystemFiles.h"
 #include "support/TempDir.h"
 #include "support/ZipReadBack.h"
+#include "zip/PackCommandChecks.h"
 
 namespace varnock {
 namespace {
 
-struct Result {
-  int code;
-  std::string out, err;
-};
+using Result = test::PackResult;
+using test::Pack;
 
-Result Pack(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int code = RunPackCommand(args, out, err);
-  return {code, out.str(), err.str()};
+// The name a file from another folder is stored under: its whole path less
+// the root ("/" here, "C:\\" on Windows), with '/' between folders.
+std::string StoredNameOf(const std::string& path) {
+  return std::filesystem::path(path).relative_path().generic_string();
 }
 
 TEST(PackCommand, BadUsageIsExit2WithTheReason) {
@@ -52,7 +50,7 @@ TEST(PackCommand, BadUsageIsExit2WithTheReason) {
 
 TEST(PackCommand, PacksAndTestsWithNamesRelativeToTheFirstFilesFolder) {
   test::TempDir dir, other;
-  ::mkdir((dir / "sub").c_str(), 0755);
+  std::filesystem::create_directory(dir / "sub");
   test::WriteBytes(dir / "app.nfo", "nfo");
   test::WriteBytes(dir / "sub/file_id.diz", "diz");
   test::WriteBytes(other / "x.exe", test::TextLike(2000000));
@@ -61,12 +59,12 @@ TEST(PackCommand, PacksAndTestsWithNamesRelativeToTheFirstFilesFolder) {
   EXPECT_EQ(r.err, "");
   test::ExpectReadersAccept(
       dir / "rel.zip",
-      {{"app.nfo", "nfo"}, {"sub/file_id.diz", "diz"}, {(other / "x.exe").substr(1), test::TextLike(2000000)}});
+      {{"app.nfo", "nfo"}, {"sub/file_id.diz", "diz"}, {StoredNameOf(other / "x.exe"), test::TextLike(2000000)}});
 }
 
 TEST(PackCommand, BaseAndLevelAreTaken) {
   test::TempDir dir;
-  ::mkdir((dir / "sub").c_str(), 0755);
+  std::filesystem::create_directory(dir / "sub");
   test::WriteBytes(dir / "sub/a.txt", "aaaa");
   const Result r = Pack({"--level", "0", "--base", dir.Folder(), "--archive", dir / "r.zip", dir / "sub/a.txt"});
   EXPECT_EQ(r.code, 0) << r.err;
@@ -107,45 +105,17 @@ TEST(PackCommand, NamesAreStoredInTheEncodingAsked) {
   }
 }
 
-// A file that cannot be packed (missing, a folder, a pipe, a device) stops
-// the packing unless failures are ignored; an archive packed before is then
-// kept byte for byte.
+// A file that cannot be packed (missing, a folder; pipes and devices:
+// PackCommandPosixTest) stops the packing unless failures are ignored; an
+// archive packed before is then kept byte for byte.
 TEST(PackCommand, AFileThatIsNotThereOrNotAFileStopsThePacking) {
-  const struct {
-    const char* notAFile;
-    const char* onFailure;
-    bool previous;
-  } cases[] = {
-      {"gone.txt", "abort", false}, {"gone.txt", "abort", true},  {"fifo", "abort", true},
-      {"folder", "abort", true},    {"gone.txt", "ignore", true}, {"/dev/zero", "abort", true},
+  const test::NotAFileCase cases[] = {
+      {"gone.txt", "abort", false}, {"gone.txt", "abort", true}, {"folder", "abort", true},
+      {"gone.txt", "ignore", true}, {"folder", "ignore", false},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.notAFile) + " " + c.onFailure);
-    test::TempDir dir;
-    test::WriteBytes(dir / "a.txt", "a");
-    test::WriteBytes(dir / "z.txt", "z");
-    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
-    ::mkdir((dir / "folder").c_str(), 0755);
-    const std::string old = "an archive packed before";
-    if (c.previous) test::WriteBytes(dir / "r.zip", old);
-    const std::string bad = c.notAFile[0] == '/' ? std::string(c.notAFile) : dir / c.notAFile;
-    const Result r = Pack({"--on-failure", c.onFailure, "--archive", dir / "r.zip", dir / "a.txt", bad, dir / "z.txt"});
-    EXPECT_EQ(r.code, 1);
-    std::string expected = "varnock-cli pack: \"" + bad + "\" is not a file.\n";
-    const bool ignore = std::string(c.onFailure) == "ignore";
-    if (!ignore)
-      expected += c.previous ? "varnock-cli pack: packing stopped; the previous archive \"" + (dir / "r.zip") +
-                                   "\" was kept as it was\n"
-                             : "varnock-cli pack: packing stopped; no archive was written\n";
-    EXPECT_EQ(r.err, expected);
-    if (ignore)
-      test::ExpectReadersAccept(dir / "r.zip", {{"a.txt", "a"}, {"z.txt", "z"}});
-    else if (c.previous)
-      EXPECT_EQ(test::ReadBytes(dir / "r.zip"), old);
-    else
-      EXPECT_FALSE(FileExists(dir / "r.zip")) << "all the files go in, or none";
-    for (const std::string& name : test::FolderNames(dir.Folder())) EXPECT_NE(name[0], '.') << name;
-  }
+  for (const auto& c : cases)
+    test::ExpectNotAFileStopsThePacking(
+        c, [](const test::TempDir& dir) { std::filesystem::create_directory(dir / "folder"); });
 }
 
 TEST(PackCommand, FailureAnswersComeFromTheOption) {
@@ -195,53 +165,20 @@ TEST(PackCommand, FailureAnswersComeFromTheOption) {
   }
 }
 
-// Every file in a folder, name -> bytes, links read through.
-std::map<std::string, std::string> FolderBytes(const std::string& folder) {
-  std::map<std::string, std::string> files;
-  for (const std::string& name : test::FolderNames(folder)) files[name] = test::ReadBytes(folder + "/" + name);
-  return files;
-}
-
 // An archive that is also one of its own files would be written over before
 // it was read: refused before anything is written, however the two names
-// reach the one file, and whether or not it is there yet.
+// reach the one file (symbolic links: PackCommandPosixTest), and whether or
+// not it is there yet.
 TEST(PackCommand, AnArchiveThatIsOneOfItsFilesIsRefusedBeforeAnythingIsWritten) {
-  const struct {
-    const char* what;
-    const char* archive;  // in the folder, or as given when `relative`
-    const char* file;
-    bool relative;
-  } cases[] = {
+  const test::SameFileCase cases[] = {
       {"the same name", "data.txt", "data.txt", false},
       {"the same name, relative to the current folder", "data.txt", "data.txt", true},
       {"the same file under another spelling", "data.txt", "sub/../data.txt", false},
-      {"an archive that is a link to the file", "link.zip", "data.txt", false},
-      {"a file that is a link to the archive", "data.txt", "link.zip", false},
       {"a hard link", "hard.zip", "data.txt", false},
       {"an archive packed before", "old.zip", "old.zip", false},
       {"a name that is not there yet", "new.zip", "new.zip", false},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    test::TempDir dir;
-    ::mkdir((dir / "sub").c_str(), 0755);
-    std::string numbers;
-    for (int i = 1; i <= 1000; ++i) numbers += std::to_string(i) + "\n";
-    test::WriteBytes(dir / "data.txt", numbers);
-    test::WriteBytes(dir / "a.txt", "a");
-    ASSERT_EQ(Pack({"--archive", dir / "old.zip", dir / "a.txt"}).code, 0);
-    ASSERT_EQ(::symlink("data.txt", (dir / "link.zip").c_str()), 0);
-    ASSERT_EQ(::link((dir / "data.txt").c_str(), (dir / "hard.zip").c_str()), 0);
-    const auto before = FolderBytes(dir.Folder());
-    const std::string startFolder = CurrentFolder();
-    if (c.relative) ChangeFolder(dir.Folder());
-    const std::string archive = c.relative ? c.archive : dir / c.archive;
-    const Result r = Pack({"--archive", archive, dir / "a.txt", c.relative ? c.file : dir / c.file});
-    ChangeFolder(startFolder);
-    EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(r.err, "varnock-cli pack: The archive \"" + archive + "\" is also one of the files to pack\n");
-    EXPECT_EQ(FolderBytes(dir.Folder()), before);
-  }
+  for (const auto& c : cases) test::ExpectSameFileRefused(c, [](const test::TempDir&) {});
 }
 
 // In one update the files are read ahead of the entry being written; a file
@@ -284,7 +221,8 @@ TEST(PackCommand, ArchiveThatCannotBeCreatedIsExit2) {
   test::WriteBytes(dir / "a.txt", "a");
   const Result r = Pack({"--archive", dir / "plain/r.zip", dir / "a.txt"});
   EXPECT_EQ(r.code, 2);
-  EXPECT_EQ(r.err, "varnock-cli pack: Cannot create file \"" + (dir / "plain/r.zip") + "\". Not a directory.\n");
+  EXPECT_EQ(r.err, "varnock-cli pack: Cannot create file \"" + (dir / "plain/r.zip") + "\". " +
+                       test::ReasonForAFileInThePath() + "\n");
 }
 
 }  // namespace

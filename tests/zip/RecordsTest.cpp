@@ -1,32 +1,30 @@
 // The bytes of written archives, walked with the tests' own parser.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/time.h>
-#include <unistd.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <iterator>
+#include <thread>
 
 #include "support/NoiseBytes.h"
+#include "support/SystemFiles.h"
 #include "support/TempDir.h"
 #include "support/ZipReadBack.h"
+#include "zip/RecordsFixture.h"
 #include "zip/ZipArchiver.h"
 
 namespace varnock {
 namespace {
 
+using test::ExpectHeadersAgree;
 using test::ParsedArchive;
 using test::ParsedEntry;
+using test::RecordsTest;
 
 constexpr size_t kChunk = 1572864;
-
-void SetModified(const std::string& path, std::time_t when) {
-  const timeval times[2] = {{when, 0}, {when, 0}};
-  ASSERT_EQ(::utimes(path.c_str(), times), 0);
-}
 
 // Raw deflate of `bytes` at level 9 in one call with `flush`.
 std::string DeflateAlone(const std::string& bytes, int flush) {
@@ -44,57 +42,6 @@ std::string DeflateAlone(const std::string& bytes, int flush) {
   return out;
 }
 
-class RecordsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ::setenv("TZ", "UTC", 1);
-    ::tzset();
-    // New files are 0644, whoever runs the tests.
-    oldUmask_ = ::umask(022);
-    zip_.SetCompressionLevel(clMax);
-    zip_.SetCompressionMode(9);
-    zip_.SetFileName(dir_ / "rel.zip");
-    zip_.Open(kOpenCreate);
-    zip_.SetBaseDir(dir_.Folder());
-  }
-
-  // Writes a file and adds it in a call of its own.
-  void Add(const std::string& name, const std::string& bytes) {
-    test::WriteBytes(dir_ / name, bytes);
-    SetModified(dir_ / name, kWhen);
-    zip_.AddByMask(dir_ / name, 47, "");
-  }
-
-  ParsedArchive CloseAndParse() {
-    zip_.Close();
-    return test::ParseArchive(test::ReadBytes(dir_ / "rel.zip"));
-  }
-
-  void TearDown() override { ::umask(oldUmask_); }
-
-  // 2021-03-04 05:06:08 UTC
-  static constexpr std::time_t kWhen = 1614834368;
-  mode_t oldUmask_ = 0;
-  test::TempDir dir_;
-  TZipArchiver zip_;
-};
-
-void ExpectHeadersAgree(const ParsedEntry& e) {
-  const auto& l = e.local;
-  const auto& c = e.central;
-  EXPECT_EQ(test::Le32(l.data()), 0x04034b50u);
-  EXPECT_EQ(test::Le16(l.data() + 4), 20);
-  EXPECT_EQ(test::Le16(c.data() + 4), 0x0314) << "version made by: Unix, 2.0";
-  EXPECT_EQ(test::Le16(c.data() + 6), 20);
-  // flags, method, time, date, CRC, sizes and name length: byte for byte.
-  EXPECT_TRUE(std::equal(l.begin() + 6, l.begin() + 28, c.begin() + 8)) << e.name;
-  EXPECT_EQ(test::Le16(l.data() + 6), 0) << "flags";
-  EXPECT_EQ(test::Le16(l.data() + 28), test::Le16(c.data() + 30)) << "extra lengths";
-  for (int offset : {32, 34, 36}) EXPECT_EQ(test::Le16(c.data() + offset), 0) << offset;
-  EXPECT_EQ(e.localName, e.name);
-  EXPECT_EQ(e.localExtra, e.extra);
-}
-
 TEST_F(RecordsTest, EveryFieldOfEveryEntryFollowsTheLayout) {
   const std::string ten = "0123456789";
   const std::string big = test::TextLike(kChunk + 1, 7);
@@ -105,7 +52,7 @@ TEST_F(RecordsTest, EveryFieldOfEveryEntryFollowsTheLayout) {
   Add(cyrillic, "named");
   Add(".hidden", "h");
   Add("locked.txt", "r");
-  ASSERT_EQ(::chmod((dir_ / "locked.txt").c_str(), 0444), 0);
+  test::MakeReadOnly(dir_ / "locked.txt");
   zip_.AddByMask(dir_ / "locked.txt", 47, "");  // replaces the entry, now read-only
   const ParsedArchive archive = CloseAndParse();
 
@@ -149,11 +96,10 @@ TEST_F(RecordsTest, EveryFieldOfEveryEntryFollowsTheLayout) {
 
   EXPECT_EQ(archive.entries[3].name, "\x92\xA5\xE1\xE2.txt") << "CP866 bytes";
   EXPECT_EQ(archive.entries[3].central[28], 8) << "length counts bytes";
-  // The file's mode word above the DOS bits: a regular file (0100000) with
-  // its permissions.
-  EXPECT_EQ(archive.entries[0].externalAttributes, (0100644u << 16) | 0x20u);
-  EXPECT_EQ(archive.entries[4].externalAttributes, (0100644u << 16) | 0x22u) << "hidden";
-  EXPECT_EQ(archive.entries[5].externalAttributes, (0100444u << 16) | 0x21u) << "read-only";
+  // The DOS bits (what the system adds above them: the ModeWord tests).
+  EXPECT_EQ(archive.entries[0].externalAttributes & 0xFFFF, 0x20u);
+  EXPECT_EQ(archive.entries[4].externalAttributes & 0xFFFF, 0x22u) << "hidden";
+  EXPECT_EQ(archive.entries[5].externalAttributes & 0xFFFF, 0x21u) << "read-only";
 
   test::ExpectReadersAccept(dir_ / "rel.zip", {{"empty.txt", ""},
                                                {"ten.txt", ten},
@@ -161,38 +107,6 @@ TEST_F(RecordsTest, EveryFieldOfEveryEntryFollowsTheLayout) {
                                                {"\x92\xA5\xE1\xE2.txt", "named"},
                                                {".hidden", "h"},
                                                {"locked.txt", "r"}});
-}
-
-// A file's permissions travel in the high bits of its external attributes
-// (made by Unix), so a script or a read-only file comes out as it went in.
-TEST_F(RecordsTest, PermissionsComeOutOfEveryExtractorAsPacked) {
-  const struct {
-    const char* name;
-    mode_t mode;
-  } files[] = {{"run.sh", 0755}, {"locked.txt", 0444}, {"plain.txt", 0644}, {"private.key", 0600}};
-  for (const auto& f : files) {
-    test::WriteBytes(dir_ / f.name, std::string("#!/bin/sh\necho ") + f.name + "\n");
-    ASSERT_EQ(::chmod((dir_ / f.name).c_str(), f.mode), 0);
-    zip_.AddByMask(dir_ / f.name, 47, "");
-  }
-  zip_.Close();
-  const std::string quoted = "'" + (dir_ / "rel.zip") + "'";
-  for (const char* tool : {"unzip", "7z", "bsdtar"}) {
-    const std::string into = dir_ / (std::string("out-") + tool);
-    ASSERT_EQ(::mkdir(into.c_str(), 0755), 0);
-    const std::string folder = "'" + into + "'";
-    const std::string command = tool == std::string("unzip") ? "unzip -q " + quoted + " -d " + folder
-                                : tool == std::string("7z")  ? "7z x -y -bd -o" + folder + " " + quoted
-                                                             : "bsdtar -xf " + quoted + " -C " + folder;
-    int status = 0;
-    const std::string output = test::CommandOutput(command + " 2>&1", &status);
-    ASSERT_EQ(status, 0) << tool << ": " << output;
-    for (const auto& f : files) {
-      struct stat st {};
-      ASSERT_EQ(::stat((into + "/" + f.name).c_str(), &st), 0) << tool << " " << f.name;
-      EXPECT_EQ(st.st_mode & 07777, f.mode) << tool << " " << f.name;
-    }
-  }
 }
 
 // DOS dates hold the years 1980 to 2107; a file dated outside them gets the
@@ -227,7 +141,7 @@ TEST_F(RecordsTest, DatesOutsideTheDosYearsAreClampedToTheirEnds) {
   };
   for (const auto& c : cases) {
     test::WriteBytes(dir_ / c.name, c.name);
-    SetModified(dir_ / c.name, c.when);
+    test::SetModifiedTime(dir_ / c.name, c.when);
   }
   const std::string first = pack("first.zip");
   const ParsedArchive archive = test::ParseArchive(first);
@@ -237,7 +151,7 @@ TEST_F(RecordsTest, DatesOutsideTheDosYearsAreClampedToTheirEnds) {
     EXPECT_EQ(archive.entries[i].dosTime, cases[i].time) << cases[i].name;
     EXPECT_EQ(test::Le16(archive.entries[i].local.data() + 12), cases[i].date) << cases[i].name << ": local header";
   }
-  ::sleep(2);  // a later packing time would show in any entry that took it
+  std::this_thread::sleep_for(std::chrono::seconds(2));  // a later packing time would show in any entry that took it
   EXPECT_TRUE(pack("second.zip") == first);
 }
 

@@ -1,8 +1,6 @@
 // The test pass: selection, decoding into "FC" files, and failures through
 // the protocol.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <utility>
 
@@ -143,11 +141,7 @@ TEST_F(TestPassTest, RetryReadsTheArchiveAgainWhetherTheEntryWasDecodedAheadOrAt
 TEST_F(TestPassTest, LongerLocalExtraFieldShiftsTheDataAndFails) {
   // The local lengths decide where the data start, so a wrong one is caught.
   const TDirItem& item = zip_.Entries()[0];
-  const int fd = ::open(Current().c_str(), O_RDWR);
-  ASSERT_GE(fd, 0);
-  const unsigned char extra[2] = {4, 0};
-  ASSERT_EQ(::pwrite(fd, extra, 2, item.header.localHeaderOffset + 28), 2);
-  ::close(fd);
+  test::WriteAt(Current(), item.header.localHeaderOffset + 28, std::string("\x04\x00", 2));
   zip_.TestByMask("a.txt", 63, "");
   ASSERT_EQ(failures_.size(), 1u);
 }

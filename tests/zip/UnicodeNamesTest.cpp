@@ -65,7 +65,7 @@ class UnicodeNamesTest : public ::testing::Test {
   // Writes the file of case `index` and adds it in a call of its own.
   void Add(size_t index, const std::string& bytes) {
     const std::string path = dir_ / kCases[index].file;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::filesystem::create_directories(test::Utf8Path(path).parent_path());
     test::WriteBytes(path, bytes);
     contents_.resize(std::size(kCases));
     contents_[index] = bytes;
@@ -122,19 +122,23 @@ TEST_F(UnicodeNamesTest, EveryReaderListsTheUtf8Names) {
 
   // zipfile takes the name from the field from Python 3.12 on; an older one
   // shows the stored bytes as they stand.
-  const std::string output = test::PythonOutput(
+  // The first line says which of the two it is, so accepting either is no
+  // weaker than knowing the version beforehand.
+  std::vector<std::string> accepted;
+  for (const bool honours : {false, true}) {
+    std::string expected = honours ? "True\n" : "False\n";
+    for (const NameCase& c : kCases)
+      expected += test::HexOf(c.stored) + " " + (honours && *c.utf8 ? test::HexOf(c.utf8) : "=") + "\n";
+    accepted.push_back(expected);
+  }
+  test::ExpectPythonPrints(
       "import sys, zipfile\n"
       "with zipfile.ZipFile(sys.argv[1]) as z:\n"
       "    print(sys.version_info >= (3, 12))\n"
       "    for i in z.infolist():\n"
       "        shown = i.filename.encode('utf-8').hex() if i.filename != i.orig_filename else '='\n"
       "        print(i.orig_filename.encode('cp437').hex(), shown)\n",
-      archive_);
-  const bool honours = output.rfind("True\n", 0) == 0;
-  std::string expected = honours ? "True\n" : "False\n";
-  for (const NameCase& c : kCases)
-    expected += test::HexOf(c.stored) + " " + (honours && *c.utf8 ? test::HexOf(c.utf8) : "=") + "\n";
-  EXPECT_EQ(output, expected);
+      {archive_}, accepted);
 }
 
 TEST_F(UnicodeNamesTest, TestPassFindsTheDataBehindTheExtraField) {

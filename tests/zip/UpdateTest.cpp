@@ -1,8 +1,6 @@
 // Adding files: search, names, replacement, the failure protocol on add,
 // the restore after errors, progress and cancel.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -13,6 +11,8 @@
 #include "support/NoiseBytes.h"
 #include "support/TempDir.h"
 #include "support/ZipReadBack.h"
+#include "zip/SelfExclusionCheck.h"
+#include "zip/UpdateFixture.h"
 #include "zip/ZipArchiver.h"
 
 namespace varnock {
@@ -20,53 +20,7 @@ namespace {
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
-class UpdateTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    zip_.SetCompressionLevel(clMax);
-    zip_.SetCompressionMode(9);
-    zip_.SetFileName(archive_);
-    zip_.Open(kOpenCreate);
-    zip_.SetBaseDir(dir_.Folder());
-    zip_.SetTempDir(temp_.Folder());
-  }
-
-  std::string Make(const std::string& name, const std::string& bytes) {
-    test::WriteBytes(dir_ / name, bytes);
-    return dir_ / name;
-  }
-
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const TDirItem& item : zip_.Entries()) names.push_back(item.storedName);
-    return names;
-  }
-
-  // Records every protocol call and answers with `answers` in turn (the
-  // last one repeated).
-  void Answer(std::vector<TFailureAction> answers) {
-    zip_.OnProcessFileFailure = [this, answers](TBaseArchiver&, const std::string& fileName, TProcessOperation op,
-                                                int native, int code, const std::string& message,
-                                                TFailureAction& action) {
-      EXPECT_EQ(action, fxaIgnore) << "the action starts as Ignore";
-      EXPECT_EQ(op, poAdd);
-      EXPECT_EQ(code, EArchiverError(native).ErrorCode());
-      failures_.push_back({fileName, message});
-      action = answers[std::min(failures_.size(), answers.size()) - 1];
-      if (afterFailure_) afterFailure_();
-    };
-  }
-
-  test::TempDir dir_;
-  test::TempDir temp_;
-  const std::string archive_ = dir_ / "rel.zip";
-  // The archive as written so far: the file under its temporary name while
-  // it is open, under its own name once closed.
-  std::string Current() const { return zip_.Active() ? zip_.WorkingPath() : archive_; }
-  TZipArchiver zip_;
-  std::vector<std::pair<std::string, std::string>> failures_;
-  std::function<void()> afterFailure_;
-};
+using test::UpdateTest;
 
 TEST_F(UpdateTest, TheSameFileAddedAgainReplacesItsEntryInPlace) {
   zip_.AddByMask(Make("Read.me", "old"), 47, "");
@@ -145,47 +99,17 @@ TEST_F(UpdateTest, AReplacedEntryThatCannotBeRewrittenKeepsItsBytesAndTheEntries
   }
 }
 
+// Two names CP866 folds into one (names that differ in case, or hold a
+// byte that is no part of UTF-8: UpdatePosixTest).
 TEST_F(UpdateTest, ADifferentFileUnderATakenNameIsAFailedFile) {
-  const struct {
-    const char* first;
-    const char* second;
-    const char* stored;
-  } cases[] = {
-      {"Readme.txt", "README.TXT", "Readme.txt"},
-      {"a\xE2\x82\xAC.txt", "a\xE6\x97\xA5.txt", "a_.txt"},
-      {"b\xE2\x82\xAC.txt", "b\xFF.txt", "b_.txt"},
-  };
-  for (const TFailureAction answer : {fxaIgnore, fxaAbort}) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(c.second);
-      zip_.Close();
-      zip_.Open(kOpenCreate);
-      failures_.clear();
-      Answer({answer});
-      const std::string first = Make(c.first, "first");
-      const std::string second = Make(c.second, "second");
-      zip_.AddByMask(first, 47, "");
-      zip_.AddByMask(Make("other.txt", "other"), 47, "");
-      zip_.AddByMask(second, 47, "");
-      ASSERT_EQ(failures_.size(), 1u);
-      EXPECT_EQ(failures_[0].first, second);
-      EXPECT_EQ(failures_[0].second, "ZipArchiver: File \"" + second + "\" would replace \"" + first +
-                                         "\", packed before under the same name \"" + c.stored +
-                                         "\" - Native error: 00060");
-      EXPECT_EQ(Names(), (std::vector<std::string>{c.stored, "other.txt"}));
-      EXPECT_EQ(zip_.EndedEarly(), answer == fxaAbort);
-      test::ExpectReadersAccept(Current(), {{c.stored, "first"}, {"other.txt", "other"}});
-      std::filesystem::remove(first);
-      std::filesystem::remove(second);
-    }
-  }
+  ExpectTakenNameFails({{"a\xE2\x82\xAC.txt", "a\xE6\x97\xA5.txt", "a_.txt"}});
 }
 
 TEST_F(UpdateTest, SearchSkipsTheArchiveItselfAndExcludedFiles) {
   Make("a.txt", "a");
   Make("b.log", "b");
-  ::mkdir((dir_ / "sub").c_str(), 0755);
-  ::mkdir((dir_ / ".git").c_str(), 0755);
+  std::filesystem::create_directory(dir_ / "sub");
+  std::filesystem::create_directory(dir_ / ".git");
   Make("sub/c.txt", "c");
   Make(".git/d.txt", "d");
   zip_.AddByMask(archive_, 47, "");
@@ -198,23 +122,14 @@ TEST_F(UpdateTest, SearchSkipsTheArchiveItselfAndExcludedFiles) {
   test::ExpectReadersAccept(Current(), {{"a.txt", "a"}, {"sub/c.txt", "c"}});
 }
 
-// Whatever names it (a link, a mask character in its own name, the file
-// being written), the archive never goes into itself.
+// Whatever names it (a mask character in its own name, the file being
+// written, another name of the same file; a symbolic link:
+// UpdatePosixTest), the archive never goes into itself.
 TEST(SelfExclusion, TheArchiveIsNeverAddedToItself) {
-  test::TempDir dir;
-  test::WriteBytes(dir / "y[1].zip", "an archive packed before");
-  ASSERT_EQ(::symlink((dir / "y[1].zip").c_str(), (dir / "link.zip").c_str()), 0);
-  test::WriteBytes(dir / "a.txt", "a");
-  TZipArchiver zip;
-  zip.SetFileName(dir / "y[1].zip");
-  zip.Open(kOpenCreate);
-  zip.SetBaseDir(dir.Folder());
-  for (const std::string& given : {dir / "y[1].zip", dir / "link.zip", zip.WorkingPath(), dir / "*"})
-    zip.AddByMask(given, 47, "");
-  ASSERT_EQ(zip.Entries().size(), 1u);
-  EXPECT_EQ(zip.Entries()[0].storedName, "a.txt");
-  zip.Close();
-  test::ExpectReadersAccept(dir / "y[1].zip", {{"a.txt", "a"}});
+  test::ExpectNeverAddedToItself([](const test::TempDir& dir) {
+    std::filesystem::create_hard_link(dir / "y[1].zip", dir / "hard.zip");
+    return dir / "hard.zip";
+  });
 }
 
 TEST_F(UpdateTest, InvalidExclusionMaskLeavesAddByMaskAndKeepsTheArchive) {
@@ -241,35 +156,15 @@ TEST_F(UpdateTest, HiddenFilesNeedTheirBitAndVanishedFilesAddNothing) {
   EXPECT_TRUE(failures_.empty());
 }
 
-// On POSIX these are three files of the base folder; the names written to
-// both headers must not lead an extractor out of its folder.
-TEST_F(UpdateTest, FileNamesHoldingBackslashesAreStoredInsideTheTree) {
-  Make("\\tmp\\planted.txt", "p");
-  Make("a\\..\\..\\..\\..\\evil.txt", "e");
-  Make("sub\\", "s");
-  zip_.AddByMask("*", 47, "");
-  const std::string base = std::filesystem::canonical(dir_.Folder()).string().substr(1);
-  const std::vector<std::string> expected = {"tmp/planted.txt", base + "/a/evil.txt", "sub"};
-  EXPECT_EQ(Names(), expected);
-  zip_.Close();
-  std::vector<std::string> central, local;
-  for (const test::ParsedEntry& entry : test::ParseArchive(test::ReadBytes(archive_)).entries) {
-    central.push_back(entry.name);
-    local.push_back(entry.localName);
-  }
-  EXPECT_EQ(central, expected);
-  EXPECT_EQ(local, expected);
-}
-
 TEST_F(UpdateTest, BaseThatDoesNotExistMeansTheCurrentFolder) {
-  ::mkdir((dir_ / "sub").c_str(), 0755);
+  std::filesystem::create_directory(dir_ / "sub");
   const std::string file = Make("sub/f.txt", "f");
   const std::string before = CurrentFolder();
-  ASSERT_EQ(::chdir(dir_.Folder().c_str()), 0);
+  ChangeFolder(dir_.Folder());
   zip_.SetBaseDir(dir_ / "missing/");
   zip_.AddByMask(file, 47, "");
   EXPECT_EQ(CurrentFolder(), dir_.Folder());
-  ASSERT_EQ(::chdir(before.c_str()), 0);
+  ChangeFolder(before);
   EXPECT_EQ(Names(), (std::vector<std::string>{"sub/f.txt"}));
 }
 
@@ -505,20 +400,5 @@ TEST_F(UpdateTest, CloseWritesAnUpdateLeftOpen) {
 }  // namespace varnock
 
 namespace varnock {
-namespace {
-
-// File names may hold "*" and "?" here: a chosen file with such a name is
-// that file alone, while a mask that names no file still matches others.
-TEST_F(UpdateTest, AnExistingFileNamedLikeAMaskIsTakenLiterally) {
-  const std::string starred = Make("a*.exe", "starred");
-  Make("ab.exe", "ab");
-  std::filesystem::create_directory(dir_ / "sub");
-  Make("sub/ac.exe", "ac");
-  zip_.AddByMask(starred, 47, "");
-  EXPECT_EQ(Names(), std::vector<std::string>{"a*.exe"});
-  zip_.AddByMask(dir_ / "a?.exe", 47, "");
-  EXPECT_EQ(Names(), (std::vector<std::string>{"a*.exe", "ab.exe", "sub/ac.exe"}));
-}
-
-}  // namespace
+namespace {}  // namespace
 }  // namespace varnock

@@ -46,7 +46,7 @@ class Utf8NamesTest : public ::testing::Test {
   // Writes the file of case `index` and adds it in a call of its own.
   void Add(size_t index, const std::string& bytes) {
     const std::string path = dir_ / kCases[index].file;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::filesystem::create_directories(test::Utf8Path(path).parent_path());
     test::WriteBytes(path, bytes);
     contents_[index] = bytes;
     zip_.AddByMask(path, 47, "");
@@ -97,15 +97,14 @@ TEST_F(Utf8NamesTest, EveryReaderListsTheUtf8Names) {
   test::ExpectReadersShow(archive_, shown);
 
   // zipfile of every version (3.11 here) takes a flagged name as UTF-8.
-  const std::string output = test::PythonOutput(
+  std::string expected;
+  for (const NameCase& c : kCases) expected += std::to_string(kUtf8Flag) + " " + test::HexOf(c.stored) + "\n";
+  test::ExpectPythonPrints(
       "import sys, zipfile\n"
       "with zipfile.ZipFile(sys.argv[1]) as z:\n"
       "    for i in z.infolist():\n"
       "        print(i.flag_bits, i.filename.encode('utf-8').hex())\n",
-      archive_);
-  std::string expected;
-  for (const NameCase& c : kCases) expected += std::to_string(kUtf8Flag) + " " + test::HexOf(c.stored) + "\n";
-  EXPECT_EQ(output, expected);
+      {archive_}, {expected});
 }
 
 TEST_F(Utf8NamesTest, TestPassReadsTheEntriesAndNamesThemInUtf8) {

@@ -3,9 +3,7 @@
 // past 4 GiB come from a seek that skips ahead (a hole in a sparse file),
 // sources of 4 GiB from sparse files read only in part; nothing writes or
 // compresses 4 GiB here (`make test-large` does).
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,20 +30,14 @@ const std::uint8_t* Bytes(const std::string& s, size_t at = 0) {
 
 // `count` bytes of `path` from `offset` on (fewer at its end).
 std::string ReadRange(const std::string& path, std::uint64_t offset, size_t count) {
-  std::string bytes(count, '\0');
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  EXPECT_GE(fd, 0) << path;
-  const ssize_t n = ::pread(fd, bytes.data(), count, static_cast<off_t>(offset));
-  ::close(fd);
-  bytes.resize(n > 0 ? static_cast<size_t>(n) : 0);
-  return bytes;
+  return test::ReadAt(path, offset, count);
 }
 
+// A file of `size` zero bytes that takes no disk space where the file
+// system keeps holes.
 void MakeSparse(const std::string& path, std::uint64_t size) {
-  const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
-  ASSERT_GE(fd, 0) << path;
-  ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(size)), 0);  // a hole: no disk space used
-  ::close(fd);
+  test::WriteBytes(path, "");
+  std::filesystem::resize_file(path, size);
 }
 
 TEST(Zip64Records, EndRecordsTakeTheZip64FormExactlyWhenAFieldOverflows) {
@@ -296,9 +288,7 @@ TEST_F(Zip64Test, CountOf65535EntriesTakesTheZip64EndRecord) {
   constexpr size_t kCount = 65535;
   for (size_t i = 0; i < kCount; ++i) {
     const std::string path = (i + 1 < kCount ? files + "/" : dir_ / "") + std::to_string(i);
-    const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0644);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
+    test::WriteBytes(path, "");
   }
   zip_.SetCompressionMode(0);
   zip_.AddByMask(files + "/*", 47, "");
@@ -317,13 +307,12 @@ TEST_F(Zip64Test, CountOf65535EntriesTakesTheZip64EndRecord) {
   EXPECT_EQ(Le64(Bytes(bytes, zip64End + 32)), kCount);
   EXPECT_EQ(Le64(Bytes(bytes, zip64End + 48)) + Le64(Bytes(bytes, zip64End + 40)), zip64End);
   EXPECT_EQ(test::Le16(Bytes(bytes, bytes.size() - 22 + 10)), 0xFFFFu);
-  const std::string listed = test::PythonOutput(
-      "import sys, zipfile\n"
+  test::ExpectPythonPrints(
+      "import subprocess, sys, zipfile\n"
       "z = zipfile.ZipFile(sys.argv[1])\n"
-      "print(len(z.infolist()), z.testzip())\n",
-      archive_);
-  EXPECT_EQ(listed, "65535 None\n");
-  EXPECT_EQ(std::system(("unzip -tq '" + archive_ + "' >/dev/null 2>&1").c_str()), 0) << "unzip -t";
+      "print(len(z.infolist()), z.testzip())\n"
+      "print('unzip -t', subprocess.run(['unzip', '-tq', sys.argv[1]], capture_output=True).returncode)\n",
+      {archive_}, {"65535 None\nunzip -t 0\n"});
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+// What the tests ask of the system beyond std::filesystem, with one source
+// for POSIX and one for Windows (chosen by CMake), so that a test reads the
+// same on both: a read-only file, a file another program holds, an
+// environment variable, a modification time, the cores a test runs on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace varnock::test {
+
+// Takes away the owner's right to write (mode 0444; the read-only
+// attribute on Windows), or gives it back (0644; the attribute cleared).
+// A failure is a test failure.
+void MakeReadOnly(const std::string& path);
+void MakeWritable(const std::string& path);
+
+// The system's reason when a file stands where a path needs a folder
+// ("Not a directory." on POSIX; Windows reports the path not found).
+std::string ReasonForAFileInThePath();
+
+// Sets (or, with `value` empty, removes) a variable of this process's
+// environment, as the program's own calls see it.
+void SetEnvironment(const std::string& name, const std::string& value);
+
+// Sets TZ and has the C library read it again, for the local times of
+// the dates written.
+void SetTimeZone(const std::string& zone);
+
+// Gives the file the modification time `seconds` after 1970-01-01 UTC.
+void SetModifiedTime(const std::string& path, std::int64_t seconds);
+
+// Holds `path` as another program would while it writes the file: an
+// exclusive advisory lock on POSIX, a handle that shares nothing on
+// Windows. Released when the object goes.
+class HeldLock {
+ public:
+  explicit HeldLock(const std::string& path);
+  ~HeldLock();
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+
+ private:
+  std::intptr_t handle_;
+};
+
+// True when nobody holds `path` as HeldLock or a writer of the program
+// does (false when it cannot be opened).
+bool LockIsFree(const std::string& path);
+
+// The most memory this process has had resident so far, in KiB; -1 when
+// the system does not tell.
+long PeakMemoryKib();
+
+// Runs this process's threads, and the ones it starts, on one core while
+// the object lives.
+class OneCore {
+ public:
+  OneCore();
+  ~OneCore();
+  OneCore(const OneCore&) = delete;
+  OneCore& operator=(const OneCore&) = delete;
+
+ private:
+  std::uint64_t saved_[16];
+};
+
+}  // namespace varnock::test

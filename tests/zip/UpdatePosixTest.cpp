@@ -1,0 +1,64 @@
+// Adding files where POSIX names take more: symbolic links, '\\', '*',
+// names that differ in case only, bytes that are no part of UTF-8.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "support/TempDir.h"
+#include "zip/SelfExclusionCheck.h"
+#include "zip/UpdateFixture.h"
+
+namespace varnock {
+namespace {
+
+using test::UpdateTest;
+
+// Names a file system keeps apart only where case and every byte count.
+TEST_F(UpdateTest, ADifferentFileUnderANameTakenInAnotherCaseOrByteIsAFailedFile) {
+  ExpectTakenNameFails({{"Readme.txt", "README.TXT", "Readme.txt"}, {"b\xE2\x82\xAC.txt", "b\xFF.txt", "b_.txt"}});
+}
+
+// On POSIX these are three files of the base folder; the names written to
+// both headers must not lead an extractor out of its folder.
+TEST_F(UpdateTest, FileNamesHoldingBackslashesAreStoredInsideTheTree) {
+  Make("\\tmp\\planted.txt", "p");
+  Make("a\\..\\..\\..\\..\\evil.txt", "e");
+  Make("sub\\", "s");
+  zip_.AddByMask("*", 47, "");
+  const std::string base = std::filesystem::canonical(dir_.Folder()).string().substr(1);
+  const std::vector<std::string> expected = {"tmp/planted.txt", base + "/a/evil.txt", "sub"};
+  EXPECT_EQ(Names(), expected);
+  zip_.Close();
+  std::vector<std::string> central, local;
+  for (const test::ParsedEntry& entry : test::ParseArchive(test::ReadBytes(archive_)).entries) {
+    central.push_back(entry.name);
+    local.push_back(entry.localName);
+  }
+  EXPECT_EQ(central, expected);
+  EXPECT_EQ(local, expected);
+}
+
+// File names may hold "*" and "?" here: a chosen file with such a name is
+// that file alone, while a mask that names no file still matches others.
+TEST_F(UpdateTest, AnExistingFileNamedLikeAMaskIsTakenLiterally) {
+  const std::string starred = Make("a*.exe", "starred");
+  Make("ab.exe", "ab");
+  std::filesystem::create_directory(dir_ / "sub");
+  Make("sub/ac.exe", "ac");
+  zip_.AddByMask(starred, 47, "");
+  EXPECT_EQ(Names(), std::vector<std::string>{"a*.exe"});
+  zip_.AddByMask(dir_ / "a?.exe", 47, "");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a*.exe", "ab.exe", "sub/ac.exe"}));
+}
+
+// A symbolic link to the archive is no way to put it into itself.
+TEST(SelfExclusion, TheArchiveIsNeverAddedToItselfThroughALink) {
+  test::ExpectNeverAddedToItself([](const test::TempDir& dir) {
+    EXPECT_EQ(::symlink((dir / "y[1].zip").c_str(), (dir / "link.zip").c_str()), 0);
+    return dir / "link.zip";
+  });
+}
+
+}  // namespace
+}  // namespace varnock
