@@ -133,26 +133,6 @@ FileHandle HandleOf(HANDLE handle) {
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
-// The name as the W calls take it. A path too long for the plain form gets
-// the "\\?\" one, which only takes full, normalized paths with '\'.
-std::wstring SystemName(const std::string& path) {
-  std::wstring wide = Utf16From(path);
-  constexpr size_t kRoomForShortName = 12;
-  if (wide.size() < MAX_PATH - kRoomForShortName || wide.compare(0, 4, L"\\\\?\\") == 0) return wide;
-  const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return wide;
-  std::wstring full(size, L'\0');
-  const DWORD got = ::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
-  if (got == 0 || got >= size) return wide;
-  full.resize(got);
-  if (full.size() >= 2 && IsSeparator(full[0]) && IsSeparator(full[1])) {
-    // "\\.\" names a device and stays as it is; "\\server\share" is a share.
-    if (full.size() >= 4 && full[2] == L'.' && IsSeparator(full[3])) return full;
-    return L"\\\\?\\UNC\\" + full.substr(2);
-  }
-  return L"\\\\?\\" + full;
-}
-
 // An open that failed: a folder where a file was wanted reads as such, not
 // as the "access denied" Windows answers for it.
 FileHandle FailedOpen(const std::wstring& name, OsError& error) {
@@ -491,9 +471,21 @@ bool FileLayer::SetMode(FileHandle file, std::uint32_t mode, OsError& error) {
 }
 
 bool FileLayer::Commit(const std::string& from, const std::string& to, OsError& error) {
-  return Done(::MoveFileExW(SystemName(from).c_str(), SystemName(to).c_str(),
-                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH),
-              error);
+  const std::wstring target = SystemName(to);
+  if (::MoveFileExW(SystemName(from).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
+    return true;
+  Failed(error);
+  // The system says "access denied" for a target another program holds
+  // open; the user is better told that it is held.
+  if (error.fault == Fault::kAccessDenied) {
+    const HANDLE held = ::CreateFileW(target.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (held != INVALID_HANDLE_VALUE)
+      ::CloseHandle(held);
+    else if (::GetLastError() == ERROR_SHARING_VIOLATION)
+      error = OsErrorFromWin32(ERROR_SHARING_VIOLATION);
+  }
+  return false;
 }
 
 bool FileLayer::CommitIfAbsent(const std::string& from, const std::string& to, OsError& error) {

@@ -132,7 +132,7 @@ void MakeFolders(const std::string& folder) {
 }
 
 std::string ResolvePath(const std::string& path) {
-  const HANDLE file = OpenForFacts(Utf16From(path));
+  const HANDLE file = OpenForFacts(SystemName(path));
   if (file == INVALID_HANDLE_VALUE) return {};
   std::wstring resolved = GrowingCall([&](DWORD size, wchar_t* out) {
     return ::GetFinalPathNameByHandleW(file, out, size, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
@@ -150,7 +150,7 @@ std::string ResolvePath(const std::string& path) {
 
 std::vector<std::string> ListFolder(const std::string& folder) {
   std::vector<std::string> names;
-  std::wstring pattern = Utf16From(folder.empty() ? "." : folder);
+  std::wstring pattern = SystemName(folder.empty() ? "." : folder);
   // "C:" alone is the drive's current folder, not its root.
   if (!IsSeparator(pattern.back()) && pattern.back() != L':') pattern += L'\\';
   pattern += L'*';
@@ -180,7 +180,7 @@ std::size_t LongestNameBytes(const std::string& folder) {
 }
 
 std::optional<PathFacts> FactsOf(const std::string& path) {
-  const std::wstring wide = Utf16From(path);
+  const std::wstring wide = SystemName(path);
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (::GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data) == 0) return std::nullopt;
   DWORD attributes = data.dwFileAttributes;

@@ -24,7 +24,7 @@ bool NameTooLong(const std::string& path) { return Utf16From(LastElement(path)).
 
 // A name opened for its facts only: no access asked, nobody shut out.
 HANDLE OpenForFacts(const std::string& path, DWORD flags) {
-  return ::CreateFileW(Utf16From(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+  return ::CreateFileW(SystemName(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
 }
 

@@ -68,18 +68,21 @@ bool IdentityOfHandle(HANDLE handle, FileIdentity& identity) {
   if (::NtQueryInformationFile(handle, &status, &internal, sizeof internal,
                                static_cast<FILE_INFORMATION_CLASS>(kFileInternalInformation)) < 0)
     return false;
-  std::wstring finalPath(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = ::GetFinalPathNameByHandleW(handle, finalPath.data(), static_cast<DWORD>(finalPath.size()),
-                                                FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (n == 0) return false;
-    const bool fits = n < finalPath.size();
-    finalPath.resize(n);
-    if (fits) break;
+  // Room for the longest path at once: some systems answer a buffer too
+  // small for a long path with a failure rather than the size it needs.
+  std::wstring finalPath(32768, L'\0');
+  const DWORD n = ::GetFinalPathNameByHandleW(handle, finalPath.data(), static_cast<DWORD>(finalPath.size()),
+                                              FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  const std::wstring root = n == 0 || n >= finalPath.size() ? std::wstring() : VolumeRootOf(finalPath.substr(0, n));
+  DWORD serial = 0;
+  if (!root.empty()) {
+    serial = SerialOfRoot(root, handle);
+  } else if (::GetVolumeInformationByHandleW(handle, nullptr, 0, &serial, nullptr, nullptr, nullptr, 0) == 0) {
+    // Without its path (some systems give none for a long one), the volume
+    // is asked directly: slower, as right.
+    return false;
   }
-  const std::wstring root = VolumeRootOf(finalPath);
-  if (root.empty()) return false;
-  identity = {SerialOfRoot(root, handle), static_cast<std::uint64_t>(internal.indexNumber.QuadPart)};
+  identity = {serial, static_cast<std::uint64_t>(internal.indexNumber.QuadPart)};
   return true;
 }
 

@@ -23,6 +23,28 @@ std::string Utf8From(const std::wstring& text) {
   return out;
 }
 
+namespace {
+bool IsPathSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+}  // namespace
+
+std::wstring SystemName(const std::string& path) {
+  std::wstring wide = Utf16From(path);
+  constexpr size_t kRoomForShortName = 12;
+  if (wide.size() < MAX_PATH - kRoomForShortName || wide.compare(0, 4, L"\\\\?\\") == 0) return wide;
+  const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return wide;
+  std::wstring full(size, L'\0');
+  const DWORD got = ::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  if (got == 0 || got >= size) return wide;
+  full.resize(got);
+  if (full.size() >= 2 && IsPathSeparator(full[0]) && IsPathSeparator(full[1])) {
+    // "\\.\" names a device and stays as it is; "\\server\share" is a share.
+    if (full.size() >= 4 && full[2] == L'.' && IsPathSeparator(full[3])) return full;
+    return L"\\\\?\\UNC\\" + full.substr(2);
+  }
+  return L"\\\\?\\" + full;
+}
+
 std::string Win32Reason(DWORD error, const std::string& missing) {
   wchar_t* buffer = nullptr;
   const DWORD length = ::FormatMessageW(

@@ -16,6 +16,10 @@ namespace varnock {
 std::wstring Utf16From(const std::string& text);
 std::string Utf8From(const std::wstring& text);
 
+// The name as the W calls take it. A path too long for the plain form gets
+// the "\\?\" one, which only takes full, normalized paths with '\'.
+std::wstring SystemName(const std::string& path);
+
 // The system's text for an error code, ending in '.', as SystemReason gives
 // it; `missing` where the system has no text for the code, and "System
 // error <code>." when that is empty too.

@@ -293,6 +293,7 @@ void TBaseArchiver::AddFile(const std::string& fullPath, const std::string& base
   item->compressionMode = compressionMode_;
   item->header = CentralHeader{};
   item->header.versionMadeBy = facts.versionMadeBy;
+  if (flags != 0 && (facts.versionMadeBy >> 8) == 0) item->header.versionMadeBy = kMadeByNtfs20;
   item->header.flags = flags;
   item->header.method = compressionMode_ > 0 ? kMethodDeflate : kMethodStored;
   item->header.dosTime = dos.time;

@@ -28,6 +28,10 @@ inline constexpr std::uint16_t kVersion45 = 45;
 // Version made by for entries whose external attributes carry a POSIX mode
 // word in their high 16 bits: system 3 (Unix) in the high byte, 2.0 in the low.
 inline constexpr std::uint16_t kMadeByUnix20 = 0x0314;
+// Version made by for a UTF-8 name with attribute bits alone: system 10
+// (Windows NTFS), 2.0. Readers turn the names of system 0 (MS-DOS) from an
+// OEM page whatever the UTF-8 flag says, which breaks a UTF-8 name.
+inline constexpr std::uint16_t kMadeByNtfs20 = 0x0A14;
 // General purpose flag bit 11: the entry's name is UTF-8.
 inline constexpr std::uint16_t kFlagUtf8Name = 0x0800;
 inline constexpr std::uint16_t kMethodStored = 0;

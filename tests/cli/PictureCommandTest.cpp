@@ -7,6 +7,7 @@
 
 #include "cli/Cli.h"
 #include "platform/File.h"
+#include "platform/Path.h"
 #include "png/PsfFont.h"
 #include "png/TextPicture.h"
 #include "support/PngReadBack.h"
@@ -84,7 +85,7 @@ TEST_F(PictureCommand, OutFolderExistingPicturesAndClashes) {
   files_.Write("b/y.diz", "three\r\nlines\r\nhere");
   const std::string out = files_.File("pictures/new");
   ASSERT_EQ(Run({"--out", out, files_.File("a/x.nfo"), files_.File("b/y.diz")}), 0) << err_.str();
-  EXPECT_EQ(out_.str(), "Wrote " + out + "/x.nfo.png\nWrote " + out + "/y.diz.png\n");
+  EXPECT_EQ(out_.str(), "Wrote " + JoinPath(out, "x.nfo.png") + "\nWrote " + JoinPath(out, "y.diz.png") + "\n");
   EXPECT_EQ(Picture("pictures/new/y.diz.png").height, 3 * 16);
 
   const struct {

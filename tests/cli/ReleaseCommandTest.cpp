@@ -11,8 +11,8 @@
 #include <regex>
 
 #include "CliFixture.h"
-#include "output/SfvFile.h"
 #include "ReleaseCommandFixture.h"
+#include "output/SfvFile.h"
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "release/ProjectFile.h"

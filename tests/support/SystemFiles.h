@@ -44,6 +44,15 @@ class HeldLock {
   std::intptr_t handle_;
 };
 
+// Gives a file whose name starts with "." the hidden attribute where the
+// system keeps one (Windows), so that the tests' ".name" files are hidden on
+// every system, as such names are by the POSIX convention; nothing on POSIX.
+void HideIfDotName(const std::string& path);
+
+// True where a file name may hold any byte (POSIX); false where names are
+// UTF-16 and a byte that is not UTF-8 cannot stand in one (Windows).
+bool NamesTakeAnyByte();
+
 // True when nobody holds `path` as HeldLock or a writer of the program
 // does (false when it cannot be opened).
 bool LockIsFree(const std::string& path);

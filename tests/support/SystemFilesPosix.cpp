@@ -87,4 +87,8 @@ OneCore::~OneCore() {
   ::sched_setaffinity(0, sizeof all, &all);
 }
 
+void HideIfDotName(const std::string&) {}
+
+bool NamesTakeAnyByte() { return true; }
+
 }  // namespace varnock::test

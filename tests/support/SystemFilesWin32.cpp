@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 
 #include "platform/OsError.h"
 #include "support/SystemFiles.h"
@@ -107,5 +108,16 @@ OneCore::OneCore() : saved_{} {
 }
 
 OneCore::~OneCore() { ::SetProcessAffinityMask(::GetCurrentProcess(), static_cast<DWORD_PTR>(saved_[0])); }
+
+void HideIfDotName(const std::string& path) {
+  const size_t slash = path.find_last_of("\\/");
+  const size_t start = slash == std::string::npos ? 0 : slash + 1;
+  if (start >= path.size() || path[start] != '.') return;
+  const std::wstring name = std::filesystem::u8path(path).wstring();
+  const DWORD attributes = ::GetFileAttributesW(name.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) ::SetFileAttributesW(name.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN);
+}
+
+bool NamesTakeAnyByte() { return false; }
 
 }  // namespace varnock::test

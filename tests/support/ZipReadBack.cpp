@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 
+#include "support/SystemFiles.h"
 #include "support/TempDir.h"
 #include "support/ZipReaders.h"
 
@@ -18,7 +19,9 @@ namespace varnock::test {
 void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(Utf8Path(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
   if (!out) throw std::runtime_error("cannot write " + path);
+  HideIfDotName(path);
 }
 
 std::string ReadBytes(const std::string& path) {

@@ -29,5 +29,16 @@ TEST_F(RecordsTest, AttributesAreTheDosBitsAloneOnWindows) {
   test::MakeWritable(dir_ / "locked.txt");
 }
 
+// A UTF-8 name is made by Windows NTFS, not MS-DOS: readers turn MS-DOS
+// names from an OEM page even under the UTF-8 flag.
+TEST_F(RecordsTest, Utf8NamesAreMadeByNtfs) {
+  zip_.Options().NameEncoding = neUtf8;
+  Add("Привет.txt", "p");
+  const ParsedArchive archive = CloseAndParse();
+  ASSERT_EQ(archive.entries.size(), 1u);
+  EXPECT_EQ(test::Le16(archive.entries[0].central.data() + 4), 0x0A14);
+  EXPECT_EQ(archive.entries[0].externalAttributes, 0x20u);
+}
+
 }  // namespace
 }  // namespace varnock

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/CodePage.h"
+#include "support/SystemFiles.h"
 #include "support/TempDir.h"
 #include "support/ZipReadBack.h"
 #include "zip/Records.h"
@@ -23,7 +25,7 @@ struct NameCase {
   const char* utf8;    // the name the extra field carries; empty: no field
 };
 
-constexpr NameCase kCases[] = {
+constexpr NameCase kAllCases[] = {
     {"plain.txt", "plain.txt", ""},
     {"Привет.txt", "\x8F\xE0\xA8\xA2\xA5\xE2.txt", "Привет.txt"},
     {"naïve café.txt", "na_ve caf_.txt", "naïve café.txt"},
@@ -34,6 +36,18 @@ constexpr NameCase kCases[] = {
     {"raw\xFF.txt", "raw_.txt", ""},
     {"Отчёт\xFF.txt", "\x8E\xE2\xE7\xF1\xE2_.txt", "Отчёт_.txt"},
 };
+
+// The cases this system's file names can hold: a byte that is no part of
+// UTF-8 only where names take any byte.
+const std::vector<NameCase>& Cases() {
+  static const std::vector<NameCase> cases = [] {
+    std::vector<NameCase> kept;
+    for (const NameCase& c : kAllCases)
+      if (test::NamesTakeAnyByte() || IsUtf8(c.file)) kept.push_back(c);
+    return kept;
+  }();
+  return cases;
+}
 
 // What a reader that honours the field shows.
 std::string Shown(const NameCase& c) { return *c.utf8 ? c.utf8 : c.stored; }
@@ -59,15 +73,15 @@ class UnicodeNamesTest : public ::testing::Test {
     zip_.SetFileName(archive_);
     zip_.Open(kOpenCreate);
     zip_.SetBaseDir(dir_.Folder());
-    for (size_t i = 0; i < std::size(kCases); ++i) Add(i, test::TextLike(5000, static_cast<unsigned>(i + 1)));
+    for (size_t i = 0; i < Cases().size(); ++i) Add(i, test::TextLike(5000, static_cast<unsigned>(i + 1)));
   }
 
   // Writes the file of case `index` and adds it in a call of its own.
   void Add(size_t index, const std::string& bytes) {
-    const std::string path = dir_ / kCases[index].file;
+    const std::string path = dir_ / Cases()[index].file;
     std::filesystem::create_directories(test::Utf8Path(path).parent_path());
     test::WriteBytes(path, bytes);
-    contents_.resize(std::size(kCases));
+    contents_.resize(Cases().size());
     contents_[index] = bytes;
     zip_.AddByMask(path, 47, "");
   }
@@ -79,11 +93,11 @@ class UnicodeNamesTest : public ::testing::Test {
     // While it is open the archive is the file under its temporary name.
     const std::string path = zip_.Active() ? zip_.WorkingPath() : archive_;
     const test::ParsedArchive archive = test::ParseArchive(test::ReadBytes(path));
-    ASSERT_EQ(archive.entries.size(), std::size(kCases));
+    ASSERT_EQ(archive.entries.size(), Cases().size());
     std::uint64_t expectedOffset = 0;
     std::vector<std::pair<std::string, std::string>> entries;
-    for (size_t i = 0; i < std::size(kCases); ++i) {
-      const NameCase& c = kCases[i];
+    for (size_t i = 0; i < Cases().size(); ++i) {
+      const NameCase& c = Cases()[i];
       const test::ParsedEntry& e = archive.entries[i];
       EXPECT_EQ(test::Le16(e.local.data() + 6), 0) << c.file << ": local flags";
       EXPECT_EQ(test::Le16(e.central.data() + 8), 0) << c.file << ": central flags";
@@ -117,7 +131,7 @@ TEST_F(UnicodeNamesTest, EntriesCopiedBehindAReplacedOneKeepTheirFields) {
 TEST_F(UnicodeNamesTest, EveryReaderListsTheUtf8Names) {
   zip_.Close();
   std::vector<std::string> shown;
-  for (const NameCase& c : kCases) shown.push_back(Shown(c));
+  for (const NameCase& c : Cases()) shown.push_back(Shown(c));
   test::ExpectReadersShow(archive_, shown);
 
   // zipfile takes the name from the field from Python 3.12 on; an older one
@@ -127,7 +141,7 @@ TEST_F(UnicodeNamesTest, EveryReaderListsTheUtf8Names) {
   std::vector<std::string> accepted;
   for (const bool honours : {false, true}) {
     std::string expected = honours ? "True\n" : "False\n";
-    for (const NameCase& c : kCases)
+    for (const NameCase& c : Cases())
       expected += test::HexOf(c.stored) + " " + (honours && *c.utf8 ? test::HexOf(c.utf8) : "=") + "\n";
     accepted.push_back(expected);
   }
@@ -155,7 +169,7 @@ TEST_F(UnicodeNamesTest, TestPassFindsTheDataBehindTheExtraField) {
   };
   zip_.TestByMask("*.*", 63, "");
   EXPECT_EQ(failures, std::vector<std::string>{});
-  EXPECT_EQ(tested, std::size(kCases));
+  EXPECT_EQ(tested, Cases().size());
 }
 
 TEST(Utf8NameOf, IsTheValidUtf8FormOfNamesBeyondAscii) {

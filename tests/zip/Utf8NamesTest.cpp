@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/CodePage.h"
+#include "support/SystemFiles.h"
 #include "support/TempDir.h"
 #include "support/ZipReadBack.h"
 #include "zip/ZipArchiver.h"
@@ -21,7 +23,7 @@ struct NameCase {
   const char* stored;  // UTF-8 bytes in both headers
 };
 
-constexpr NameCase kCases[] = {
+constexpr NameCase kAllCases[] = {
     {"plain.txt", "plain.txt"},
     {"Привет.txt", "Привет.txt"},
     {"naïve café.txt", "naïve café.txt"},
@@ -32,6 +34,18 @@ constexpr NameCase kCases[] = {
     {"Отчёт\xFF.txt", "Отчёт_.txt"},
 };
 
+// The cases this system's file names can hold: a byte that is no part of
+// UTF-8 only where names take any byte.
+const std::vector<NameCase>& Cases() {
+  static const std::vector<NameCase> cases = [] {
+    std::vector<NameCase> kept;
+    for (const NameCase& c : kAllCases)
+      if (test::NamesTakeAnyByte() || IsUtf8(c.file)) kept.push_back(c);
+    return kept;
+  }();
+  return cases;
+}
+
 class Utf8NamesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -39,13 +53,13 @@ class Utf8NamesTest : public ::testing::Test {
     zip_.Open(kOpenCreate);
     zip_.SetBaseDir(dir_.Folder());
     zip_.Options().NameEncoding = neUtf8;
-    contents_.resize(std::size(kCases));
-    for (size_t i = 0; i < std::size(kCases); ++i) Add(i, test::TextLike(5000, static_cast<unsigned>(i + 1)));
+    contents_.resize(Cases().size());
+    for (size_t i = 0; i < Cases().size(); ++i) Add(i, test::TextLike(5000, static_cast<unsigned>(i + 1)));
   }
 
   // Writes the file of case `index` and adds it in a call of its own.
   void Add(size_t index, const std::string& bytes) {
-    const std::string path = dir_ / kCases[index].file;
+    const std::string path = dir_ / Cases()[index].file;
     std::filesystem::create_directories(test::Utf8Path(path).parent_path());
     test::WriteBytes(path, bytes);
     contents_[index] = bytes;
@@ -59,10 +73,10 @@ class Utf8NamesTest : public ::testing::Test {
   // name; then the outside readers agree.
   void ExpectEntries() {
     const test::ParsedArchive archive = test::ParseArchive(test::ReadBytes(Current()));
-    ASSERT_EQ(archive.entries.size(), std::size(kCases));
+    ASSERT_EQ(archive.entries.size(), Cases().size());
     std::vector<std::pair<std::string, std::string>> entries;
-    for (size_t i = 0; i < std::size(kCases); ++i) {
-      const NameCase& c = kCases[i];
+    for (size_t i = 0; i < Cases().size(); ++i) {
+      const NameCase& c = Cases()[i];
       const test::ParsedEntry& e = archive.entries[i];
       EXPECT_EQ(test::Le16(e.local.data() + 6), kUtf8Flag) << c.file << ": local flags";
       EXPECT_EQ(test::Le16(e.central.data() + 8), kUtf8Flag) << c.file << ": central flags";
@@ -93,12 +107,12 @@ TEST_F(Utf8NamesTest, EntriesCopiedBehindAReplacedOneKeepTheirNames) {
 TEST_F(Utf8NamesTest, EveryReaderListsTheUtf8Names) {
   zip_.Close();
   std::vector<std::string> shown;
-  for (const NameCase& c : kCases) shown.push_back(c.stored);
+  for (const NameCase& c : Cases()) shown.push_back(c.stored);
   test::ExpectReadersShow(archive_, shown);
 
   // zipfile of every version (3.11 here) takes a flagged name as UTF-8.
   std::string expected;
-  for (const NameCase& c : kCases) expected += std::to_string(kUtf8Flag) + " " + test::HexOf(c.stored) + "\n";
+  for (const NameCase& c : Cases()) expected += std::to_string(kUtf8Flag) + " " + test::HexOf(c.stored) + "\n";
   test::ExpectPythonPrints(
       "import sys, zipfile\n"
       "with zipfile.ZipFile(sys.argv[1]) as z:\n"
@@ -121,7 +135,7 @@ TEST_F(Utf8NamesTest, TestPassReadsTheEntriesAndNamesThemInUtf8) {
   };
   zip_.TestByMask("*.*", 63, "");
   std::vector<std::string> all;
-  for (const NameCase& c : kCases) all.push_back(c.stored);
+  for (const NameCase& c : Cases()) all.push_back(c.stored);
   EXPECT_EQ(tested, all);
   EXPECT_EQ(failed, std::vector<std::string>{});
 
@@ -164,6 +178,11 @@ TEST(Utf8NameCollisions, FollowTheStoredNameOfTheChosenEncoding) {
   for (const TNameEncoding encoding : {neCp866, neUtf8}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.second) + (encoding == neUtf8 ? " utf8" : " cp866"));
+      // Two files only where the system's names keep them apart: not a raw
+      // byte, nor a second name differing in case only, on Windows.
+      if (!test::NamesTakeAnyByte() &&
+          (!IsUtf8(c.first) || !IsUtf8(c.second) || FoldLetterCase(c.first) == FoldLetterCase(c.second)))
+        continue;
       test::TempDir dir;
       test::WriteBytes(dir / c.first, "first");
       test::WriteBytes(dir / c.second, "second");
