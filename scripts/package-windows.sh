@@ -20,8 +20,8 @@ cli=$(cd "$build" && pwd)/bin/varnock-cli
 imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
 for dll in $imports; do
   case $dll in
-    kernel32.dll | user32.dll | gdi32.dll | shell32.dll | advapi32.dll | msvcrt.dll | ole32.dll | comctl32.dll | \
-      comdlg32.dll | ws2_32.dll | api-ms-win-*) ;;
+    kernel32.dll | ntdll.dll | user32.dll | gdi32.dll | shell32.dll | advapi32.dll | msvcrt.dll | ole32.dll | \
+      comctl32.dll | comdlg32.dll | ws2_32.dll | api-ms-win-*) ;;
     *) echo "package-windows: varnock-cli.exe imports $dll, which Windows does not have" >&2; exit 1 ;;
   esac
 done
