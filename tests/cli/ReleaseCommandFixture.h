@@ -49,7 +49,8 @@ class ReleaseCommand : public CliTest {
     std::filesystem::remove_all(outDir_.Path());
     std::filesystem::create_directory(outDir_.Path());
     c.arrange();
-    const std::string project = c.project == kSample ? kSample : files_.File(c.project);
+    // Compared by text: the same literal need not have one address everywhere.
+    const std::string project = std::string(c.project) == kSample ? kSample : files_.File(c.project);
     EXPECT_EQ(Run({"--force", "--out", outDir_.Path(), "--project", project, files_.File("program.exe")}), 2);
     EXPECT_EQ(err_.str(), "varnock-cli release: " + c.message + "\n");
     EXPECT_EQ(out_.str(), "");
