@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Win32 sources of src/platform with MinGW-w64 and runs their
 # probe and the INI oracle under Wine. Usage: scripts/windows-check.sh [build folder]
-# (default build-windows-check). Needs x86_64-w64-mingw32-g++-posix and wine64.
+# (default build-windows-check). Needs x86_64-w64-mingw32-g++-posix and wine64
+# (scripts/wine-run.sh finds it).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,37 +10,20 @@ build=${1:-$root/build-windows-check}
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
 
-wine=${WINE:-}
-if [ -z "$wine" ]; then
-  for candidate in wine64 /usr/bin/wine64 /usr/lib/wine/wine64 wine; do
-    if command -v "$candidate" >/dev/null 2>&1; then
-      wine=$(command -v "$candidate")
-      break
-    fi
-  done
-fi
-if [ -z "$wine" ]; then
-  echo "windows-check: wine64 not found (set WINE=/path/to/wine64)" >&2
-  exit 2
-fi
-
 cmake -S "$root/tests/windows" -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
 cmake --build "$build" -j"${JOBS:-2}"
 
 # A private Wine prefix, without the Mono and Gecko installers it would
 # otherwise offer, and without Wine's own chatter.
-export WINEPREFIX="$build/wineprefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEARCH=win64
+run_wine() { "$root/scripts/wine-run.sh" --prefix "$build/wineprefix" "$@"; }
 rm -rf "$build/probe-work"
 
 # Wine shows the Unix root as drive Z:.
 expected="Z:${build//\//\\}\\"
-echo "windows-check: running PlatformProbe.exe under $wine"
+echo "windows-check: running PlatformProbe.exe under Wine"
 status=0
-"$wine" "$build/PlatformProbe.exe" "$expected" 2>"$build/probe-stderr.txt" | tr -d '\r' || status=$?
+run_wine "$build/PlatformProbe.exe" "$expected" 2>"$build/probe-stderr.txt" | tr -d '\r' || status=$?
 if [ "$status" -ne 0 ]; then
   echo "windows-check: the probe failed ($status); its error output:" >&2
   grep -v '^$' "$build/probe-stderr.txt" >&2 || true
@@ -58,9 +42,9 @@ if [ ! -f "$locales/ru_RU.UTF-8/LC_CTYPE" ]; then
     echo "windows-check: no ru_RU.UTF-8 locale (is the locales package there?)" >&2
 fi
 rm -rf "$build/ini-oracle"
-echo "windows-check: running IniOracle.exe under $wine"
+echo "windows-check: running IniOracle.exe under Wine"
 status=0
-LOCPATH="$locales" LC_ALL=ru_RU.UTF-8 "$wine" "$build/IniOracle.exe" 2>"$build/oracle-stderr.txt" |
+LOCPATH="$locales" LC_ALL=ru_RU.UTF-8 run_wine "$build/IniOracle.exe" 2>"$build/oracle-stderr.txt" |
   tr -d '\r' || status=$?
 if [ "$status" -ne 0 ]; then
   echo "windows-check: the INI oracle failed ($status); its error output:" >&2

@@ -4,8 +4,12 @@
 // environment variable, a modification time, the cores a test runs on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/CodePage.h"
 
 namespace varnock::test {
 
@@ -52,6 +56,16 @@ void HideIfDotName(const std::string& path);
 // True where a file name may hold any byte (POSIX); false where names are
 // UTF-16 and a byte that is not UTF-8 cannot stand in one (Windows).
 bool NamesTakeAnyByte();
+
+// The cases whose `file` this system's names can hold: one with a byte that
+// is no part of UTF-8 only where names take any byte.
+template <typename Case, std::size_t N>
+std::vector<Case> CasesNamesHold(const Case (&all)[N]) {
+  std::vector<Case> kept;
+  for (const Case& c : all)
+    if (NamesTakeAnyByte() || IsUtf8(c.file)) kept.push_back(c);
+  return kept;
+}
 
 // True when nobody holds `path` as HeldLock or a writer of the program
 // does (false when it cannot be opened).

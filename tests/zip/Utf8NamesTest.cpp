@@ -34,15 +34,8 @@ constexpr NameCase kAllCases[] = {
     {"Отчёт\xFF.txt", "Отчёт_.txt"},
 };
 
-// The cases this system's file names can hold: a byte that is no part of
-// UTF-8 only where names take any byte.
 const std::vector<NameCase>& Cases() {
-  static const std::vector<NameCase> cases = [] {
-    std::vector<NameCase> kept;
-    for (const NameCase& c : kAllCases)
-      if (test::NamesTakeAnyByte() || IsUtf8(c.file)) kept.push_back(c);
-    return kept;
-  }();
+  static const std::vector<NameCase> cases = test::CasesNamesHold(kAllCases);
   return cases;
 }
 
