@@ -1,0 +1,24 @@
+// The About page: the program's art in CP866, centred, silver on black,
+// read-only, scrolled by the window's keys and wheel.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace varnock::win32 {
+
+class AboutPage {
+ public:
+  explicit AboutPage(HWND page);
+  HWND Memo() const { return memo_; }
+  void Layout(HFONT fixedFont);
+  // The art's bytes, bound into the program.
+  static std::string AboutBytes();
+
+ private:
+  HWND page_;
+  HWND memo_;
+};
+
+}  // namespace varnock::win32

@@ -1,0 +1,23 @@
+// Small changes to how the system's controls behave, made by subclassing
+// them, so that they behave as the window's users expect of each box.
+#pragma once
+
+#include <windows.h>
+
+namespace varnock::win32 {
+
+// Sent to the top-level window when a key pressed in a box is released
+// there: wParam is the box's control id.
+inline constexpr UINT kBoxKeyUp = WM_APP + 1;
+
+// A combo or date box takes the wheel only while it has the focus: resting
+// the mouse over it and scrolling must not change the record.
+void TakeWheelOnlyWithFocus(HWND box);
+// Tab and Shift+Tab leave a multi-line box instead of typing a tab.
+void TabLeavesMemo(HWND memo);
+// The box tells its window (kBoxKeyUp) of a key released that was also
+// pressed in it: the Enter that closed a dialog is released after the focus
+// came back, and does not count.
+void ReportKeyUp(HWND box);
+
+}  // namespace varnock::win32

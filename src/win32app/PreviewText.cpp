@@ -1,0 +1,35 @@
+// Preview bytes to and from the box's text.
+#include "win32app/PreviewText.h"
+
+namespace varnock::win32 {
+
+std::wstring ScreenText(std::string_view bytes, CodePage page) {
+  const std::u16string decoded = DecodeBytes(page, bytes);
+  std::wstring text;
+  text.reserve(decoded.size() + decoded.size() / 32);
+  for (size_t i = 0; i < decoded.size(); ++i) {
+    const char16_t c = decoded[i];
+    // Every line end, CR LF, CR or LF alone, is the box's CR LF.
+    if (c == u'\r' || c == u'\n') {
+      if (c == u'\r' && i + 1 < decoded.size() && decoded[i + 1] == u'\n') ++i;
+      text += L"\r\n";
+      continue;
+    }
+    const char16_t glyph = c < 0x80 ? ScreenGlyph(page, static_cast<unsigned char>(c)) : 0;
+    text += static_cast<wchar_t>(glyph != 0 ? glyph : c);
+  }
+  return text;
+}
+
+std::string ScreenTextBytes(std::wstring_view text, CodePage page) {
+  std::u16string units;
+  units.reserve(text.size());
+  for (const wchar_t c : text) {
+    // A shown glyph means its control byte, which every page keeps as ASCII.
+    const unsigned char byte = ScreenGlyphByte(page, static_cast<char16_t>(c));
+    units += byte != 0 ? static_cast<char16_t>(byte) : static_cast<char16_t>(c);
+  }
+  return EncodeUtf16(page, units);
+}
+
+}  // namespace varnock::win32

@@ -1,0 +1,160 @@
+// The main window on the system's own controls: tool bar, five pages and
+// status bar; start-up, close and the handlers, each a call into the
+// session. The user is asked only through the Dialogs and PackProgress it
+// is given.
+#pragma once
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "output/Dialogs.h"
+#include "output/PackProgress.h"
+#include "png/PictureFont.h"
+#include "release/ReleaseInfo.h"
+#include "session/ReleaseSession.h"
+#include "win32app/Ui.h"
+
+namespace varnock::win32 {
+
+class AboutPage;
+class PreviewPage;
+class ReleaseInfoPage;
+class TeamInfoPage;
+
+// Makes the progress a Pack shows, owned by the main window.
+using PackProgressMaker = std::function<std::unique_ptr<PackProgress>(HWND owner)>;
+
+class TfmMain {
+ public:
+  // Outer size of the window at 96 dpi, frame included.
+  static constexpr int kOuterWidth = 584;
+  static constexpr int kOuterHeight = 555;
+
+  enum Page { kReleaseInfo, kTeamInfo, kNfoPreview, kDizPreview, kAbout, kPageCount };
+
+  // The classes of the window; once per process, before the first window.
+  static void RegisterClasses();
+
+  // `exeFolder` ends in a separator; `settingsPath` is read now and written
+  // at close. Start-up runs here; an error in one of its steps is reported
+  // and skips the steps after it, and the window is still made (hidden:
+  // Show shows it).
+  TfmMain(std::string exeFolder, std::string settingsPath, Dialogs& dialogs, PackProgressMaker packProgress);
+  ~TfmMain();
+  TfmMain(const TfmMain&) = delete;
+  TfmMain& operator=(const TfmMain&) = delete;
+
+  HWND Handle() const { return window_; }
+  void Show(int showCommand);
+  // The program's window ends the message loop when it goes.
+  void QuitOnClose(bool quit) { quitOnClose_ = quit; }
+  // What the message loop does with a message before it is dispatched:
+  // the preview keys and wheel (wherever the focus is) and the hints.
+  // Returns true when the message was taken (a dialog key).
+  bool PreTranslate(MSG& message);
+  // The message loop, to the window's end.
+  int Run();
+
+  // Handlers. Each runs to its end; whatever it throws is shown as the
+  // generic error report.
+  void FormClose();
+  void btLoadNFOClick();
+  void btLoadDIZClick();
+  void btPreviewNFOClick();
+  void btSaveClick();
+  void btPackClick();
+  void btSaveProjectClick();
+  void btOpenProjectClick();
+  void btExitClick();
+  void btAboutClick();
+  void edAppNameKeyUp();
+  void edInsteadSpaceExit();
+  void chkLowerCaseClick();
+  void cbReleaseTypeSelect();
+  // "varnock.exe FILE.vkp": opened as Open Project opens a chosen file.
+  void OpenProjectFile(const std::string& path);
+  bool Guard(const std::function<void()>& handler);
+
+  // The record as the boxes hold it, and all its fields set.
+  TReleaseInfo Record() const;
+  void ApplyRecord(const TReleaseInfo& record);
+  CodePage PreviewCodePage() const;
+
+  ReleaseSession& Session() const { return *session_; }
+  // A control by the name the record and the pages give it.
+  HWND Control(std::string_view name) const;
+  HWND PageWindow(Page page) const { return pages_[page]; }
+  HWND ToolBar() const { return toolBar_; }
+  HWND PageControl() const { return pageControl_; }
+  HWND StatusBar() const { return statusBar_; }
+  Page ActivePage() const;
+  void ShowPage(Page page);
+  PreviewPage& NfoPage() const { return *nfoPage_; }
+  PreviewPage& DizPage() const { return *dizPage_; }
+  TeamInfoPage& TeamPage() const { return *teamPage_; }
+  // The box the preview keys and the wheel scroll on the page shown; null
+  // on the record's pages.
+  HWND ScrollTarget() const;
+  // The first status panel's text.
+  std::wstring Hint() const;
+
+  // Draws the page's text as its picture and shows it in place of the text.
+  void ShowPagePicture(PreviewPage& page);
+
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
+  void BuildWindow();
+  void MakeToolBar();
+  void MakeImageLists();
+  void FormCreate();
+  void ShowStart();
+  void Layout();
+  void ApplyScale(int dpi);
+  void Command(int id, int code, HWND control);
+  void Tick();
+  void SetHint(const std::wstring& hint);
+  std::wstring HintAt(HWND window, POINT screenPoint) const;
+  void ShowTemplate(const LineList& lines, PreviewPage& page);
+  void ShowPass(const PreviewPass& pass, PreviewPage& page);
+  void ApplyOpenedProject(const std::optional<TReleaseInfo>& record);
+  void LowerFileName(HWND edit);
+  const PictureFont& CurrentPictureFont();
+
+  Dialogs& dialogs_;
+  PackProgressMaker packProgress_;
+  std::unique_ptr<ReleaseSession> session_;
+  HWND window_ = nullptr;
+  HWND toolBar_ = nullptr;
+  HWND pageControl_ = nullptr;
+  HWND statusBar_ = nullptr;
+  HWND pages_[kPageCount] = {};
+  HIMAGELIST normalImages_ = nullptr;
+  HIMAGELIST hotImages_ = nullptr;
+  Scale scale_;
+  UiFonts fonts_;
+  ControlTable controls_;
+  std::unique_ptr<ReleaseInfoPage> releasePage_;
+  std::unique_ptr<TeamInfoPage> teamPage_;
+  std::unique_ptr<PreviewPage> nfoPage_;
+  std::unique_ptr<PreviewPage> dizPage_;
+  std::unique_ptr<AboutPage> aboutPage_;
+  std::wstring hint_;
+  int wheelRest_ = 0;
+  bool closed_ = false;
+  bool quitOnClose_ = false;
+  bool fileNameLower_ = false;
+  bool lowering_ = false;
+  PictureLook pictureLook_ = PictureLook::Vga;
+  std::optional<PictureFont> pictureFont_;
+  bool fontNoteShown_ = false;
+};
+
+}  // namespace varnock::win32

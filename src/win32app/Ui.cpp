@@ -1,0 +1,165 @@
+// Scale, fonts, text and places of the window's controls.
+#include "win32app/Ui.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "platform/Win32Text.h"
+
+namespace varnock::win32 {
+namespace {
+
+// Resolved at run time: older systems (and some Wine versions) lack them.
+template <typename Function>
+Function User32Function(const char* name) {
+  HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  return user32 == nullptr ? nullptr : reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name)));
+}
+
+int CALLBACK NoteFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
+bool FamilyInstalled(const wchar_t* family) {
+  HDC screen = GetDC(nullptr);
+  LOGFONTW wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynW(wanted.lfFaceName, family, LF_FACESIZE);
+  bool found = false;
+  EnumFontFamiliesExW(screen, &wanted, NoteFamily, reinterpret_cast<LPARAM>(&found), 0);
+  ReleaseDC(nullptr, screen);
+  return found;
+}
+
+}  // namespace
+
+int WindowDpi(HWND window) {
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow = User32Function<GetDpiForWindowFn>("GetDpiForWindow");
+  if (getDpiForWindow != nullptr && window != nullptr) {
+    const UINT dpi = getDpiForWindow(window);
+    if (dpi != 0) return static_cast<int>(dpi);
+  }
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
+void BecomeDpiAware() {
+  using SetContextFn = BOOL(WINAPI*)(HANDLE);
+  using SetAwareFn = BOOL(WINAPI*)();
+  // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
+  if (const auto setContext = User32Function<SetContextFn>("SetProcessDpiAwarenessContext")) {
+    if (setContext(reinterpret_cast<HANDLE>(static_cast<intptr_t>(-4)))) return;
+  }
+  if (const auto setAware = User32Function<SetAwareFn>("SetProcessDPIAware")) setAware();
+}
+
+UiFonts::~UiFonts() { Free(); }
+
+void UiFonts::Free() {
+  if (window_ != nullptr) DeleteObject(window_);
+  if (fixed_ != nullptr) DeleteObject(fixed_);
+  window_ = fixed_ = nullptr;
+}
+
+void UiFonts::Make(const Scale& scale) {
+  Free();
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  LOGFONTW message{};
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+    message = metrics.lfMessageFont;
+    // The system gives it for the primary monitor's scale at start.
+    const int systemDpi = WindowDpi(nullptr);
+    message.lfHeight = MulDiv(message.lfHeight, scale.Dpi(), systemDpi);
+  } else {
+    message.lfHeight = -scale.Px(11);
+    lstrcpynW(message.lfFaceName, L"Tahoma", LF_FACESIZE);
+  }
+  window_ = CreateFontIndirectW(&message);
+
+  // The record's font, or the first fixed-pitch family here that has the
+  // box-drawing glyphs the notes are drawn with.
+  if (fixedFamily_.empty()) {
+    fixedFamily_ = L"Courier New";
+    for (const wchar_t* family : {L"Lucida Console", L"Consolas", L"DejaVu Sans Mono", L"Liberation Mono"}) {
+      if (FamilyInstalled(family)) {
+        fixedFamily_ = family;
+        break;
+      }
+    }
+  }
+  LOGFONTW fixed{};
+  fixed.lfHeight = -scale.Px(11);
+  fixed.lfCharSet = DEFAULT_CHARSET;
+  fixed.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+  fixed.lfQuality = CLEARTYPE_QUALITY;
+  lstrcpynW(fixed.lfFaceName, fixedFamily_.c_str(), LF_FACESIZE);
+  fixed_ = CreateFontIndirectW(&fixed);
+}
+
+std::wstring Wide(std::string_view utf8) { return Utf16From(std::string(utf8)); }
+
+std::string Narrow(std::wstring_view wide) { return Utf8From(std::wstring(wide)); }
+
+std::string ControlText(HWND control) {
+  const int length = GetWindowTextLengthW(control);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  const int got = GetWindowTextW(control, text.data(), length + 1);
+  text.resize(static_cast<size_t>(std::max(got, 0)));
+  return Narrow(text);
+}
+
+void SetControlText(HWND control, const std::string& text) { SetWindowTextW(control, Wide(text).c_str()); }
+
+HWND ControlTable::Make(const wchar_t* windowClass, const std::wstring& text, DWORD style, DWORD exStyle,
+                        HWND parent, const RECT& design, FontKind font, int id, const char* name) {
+  HWND window = CreateWindowExW(exStyle, windowClass, text.c_str(), style | WS_CHILD, design.left, design.top,
+                                design.right - design.left, design.bottom - design.top, parent,
+                                reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), GetModuleHandleW(nullptr), nullptr);
+  if (window != nullptr) Keep(window, design, font, name);
+  return window;
+}
+
+HWND ControlTable::MakeCombo(HWND parent, const RECT& design, bool editable, int id, const char* name) {
+  const DWORD style = WS_TABSTOP | WS_GROUP | WS_VISIBLE | WS_VSCROLL | CBS_AUTOHSCROLL |
+                      (editable ? CBS_DROPDOWN : CBS_DROPDOWNLIST);
+  HWND combo = Make(WC_COMBOBOXW, L"", style, 0, parent, design, FontKind::Fixed, id, name);
+  if (combo != nullptr) placed_.back().dropHeight = 160;
+  return combo;
+}
+
+void ControlTable::Keep(HWND window, const RECT& design, FontKind font, const char* name) {
+  placed_.push_back(Placed{window, design, font});
+  if (name != nullptr) names_.emplace_back(name, window);
+}
+
+HWND ControlTable::Named(std::string_view name) const {
+  for (const auto& [known, window] : names_)
+    if (known == name) return window;
+  return nullptr;
+}
+
+void ControlTable::Move(HWND window, const RECT& design) {
+  for (Placed& placed : placed_)
+    if (placed.window == window) placed.design = design;
+}
+
+void ControlTable::Place(const Scale& scale, const UiFonts& fonts) const {
+  for (const Placed& placed : placed_) {
+    const RECT& d = placed.design;
+    const int height = scale.Px(d.bottom) - scale.Px(d.top);
+    SetWindowPos(placed.window, nullptr, scale.Px(d.left), scale.Px(d.top), scale.Px(d.right) - scale.Px(d.left),
+                 height + scale.Px(placed.dropHeight), SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(placed.window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.Font(placed.font)), FALSE);
+    // A combo box's own height follows its font; its field is set to the
+    // height the design gives the box, less the frame.
+    if (placed.dropHeight > 0) SendMessageW(placed.window, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height - 6);
+  }
+}
+
+}  // namespace varnock::win32

@@ -1,0 +1,96 @@
+// What every part of the window shares: the scale of the monitor the
+// window is on, the two fonts, UTF-8 text in and out of controls, and the
+// place of every control in 96-dpi pixels, so that a move to a monitor of
+// another scale lays the window out again.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace varnock::win32 {
+
+// Pixels of the design (96 dpi) on the current monitor.
+class Scale {
+ public:
+  explicit Scale(int dpi = 96) : dpi_(dpi) {}
+  int Dpi() const { return dpi_; }
+  int Px(int designPixels) const { return MulDiv(designPixels, dpi_, 96); }
+
+ private:
+  int dpi_;
+};
+
+// The dpi of the window's monitor; 96 where the system cannot say.
+int WindowDpi(HWND window);
+// Per-monitor awareness for this process, where the manifest did not set it.
+void BecomeDpiAware();
+
+enum class FontKind { Window, Fixed };
+
+// The window's font (the system's message font) and the record's
+// fixed-pitch font, 11 pixels high, with box-drawing glyphs.
+class UiFonts {
+ public:
+  UiFonts() = default;
+  ~UiFonts();
+  UiFonts(const UiFonts&) = delete;
+  UiFonts& operator=(const UiFonts&) = delete;
+  // Made again for a scale; the old ones go once nothing shows them.
+  void Make(const Scale& scale);
+  HFONT Font(FontKind kind) const { return kind == FontKind::Fixed ? fixed_ : window_; }
+  // The family the fixed font was found as.
+  const std::wstring& FixedFamily() const { return fixedFamily_; }
+
+ private:
+  void Free();
+  HFONT window_ = nullptr;
+  HFONT fixed_ = nullptr;
+  std::wstring fixedFamily_;
+};
+
+// UTF-8 text of a control, both ways.
+std::string ControlText(HWND control);
+void SetControlText(HWND control, const std::string& text);
+std::wstring Wide(std::string_view utf8);
+std::string Narrow(std::wstring_view wide);
+
+// One control and where it stands in its parent, at 96 dpi.
+struct Placed {
+  HWND window;
+  RECT design;
+  FontKind font;
+  // A combo box's list below its box, at 96 dpi; 0 for other controls.
+  int dropHeight = 0;
+};
+
+// Every control the window made, by name where it has one.
+class ControlTable {
+ public:
+  // Makes a child control of `parent` at `design` (left, top, width,
+  // height at 96 dpi) and keeps it.
+  HWND Make(const wchar_t* windowClass, const std::wstring& text, DWORD style, DWORD exStyle, HWND parent,
+            const RECT& design, FontKind font, int id = 0, const char* name = nullptr);
+  // A combo box whose box is `design` and whose list drops below it;
+  // editable, or a list to pick from only.
+  HWND MakeCombo(HWND parent, const RECT& design, bool editable, int id, const char* name);
+  // A window made elsewhere, placed and kept all the same.
+  void Keep(HWND window, const RECT& design, FontKind font, const char* name = nullptr);
+  // The control with this name; null for none.
+  HWND Named(std::string_view name) const;
+  // Moves and sizes every control for `scale` and gives it its font.
+  void Place(const Scale& scale, const UiFonts& fonts) const;
+  // Where a control stands now, at 96 dpi: kept controls may be moved.
+  void Move(HWND window, const RECT& design);
+
+ private:
+  std::vector<Placed> placed_;
+  std::vector<std::pair<std::string, HWND>> names_;
+};
+
+// Design rectangle from left, top, width, height.
+inline RECT Box(int left, int top, int width, int height) { return RECT{left, top, left + width, top + height}; }
+
+}  // namespace varnock::win32
