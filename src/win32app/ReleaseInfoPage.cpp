@@ -17,11 +17,13 @@ HWND MakeFrame(ControlTable& controls, HWND page, const std::wstring& title, con
   return controls.Make(WC_BUTTONW, title, WS_VISIBLE | BS_GROUPBOX, 0, page, inset, FontKind::Window);
 }
 
-HWND MakeCaption(ControlTable& controls, HWND page, const std::wstring& text, int left, int top, int width) {
-  // Captions are as wide as their text in the window font, within reason.
-  const int shown = width > 0 ? width : static_cast<int>(text.size()) * 7 + 8;
-  return controls.Make(WC_STATICW, text, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, page, Box(left, top, shown, 14),
-                       FontKind::Window);
+HWND MakeCaption(ControlTable& controls, HWND page, const std::wstring& text, int left, int top, int width,
+                 int height) {
+  HWND caption = controls.Make(WC_STATICW, text, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, page,
+                               Box(left, top, width, height), FontKind::Window);
+  // Without a width of its own a caption is as wide as its text.
+  if (width == 0) controls.FitLastToText();
+  return caption;
 }
 
 HWND MakeRecordEdit(ControlTable& controls, HWND page, const char* field, const RECT& design, int id) {

@@ -37,7 +37,8 @@ inline constexpr int kPageInset = 5;
 // Shared by both record pages: a frame, a caption, a record edit and a
 // record memo, at places within the page.
 HWND MakeFrame(ControlTable& controls, HWND page, const std::wstring& title, const RECT& design);
-HWND MakeCaption(ControlTable& controls, HWND page, const std::wstring& text, int left, int top, int width = 0);
+HWND MakeCaption(ControlTable& controls, HWND page, const std::wstring& text, int left, int top, int width = 0,
+                 int height = 14);
 HWND MakeRecordEdit(ControlTable& controls, HWND page, const char* field, const RECT& design, int id = 0);
 HWND MakeRecordMemo(ControlTable& controls, HWND page, const char* field, const RECT& design);
 // "Name {A}:" for the field whose control has this name.

@@ -23,20 +23,22 @@ TeamInfoPage::TeamInfoPage(ControlTable& controls, HWND page) {
   MakeFrame(controls, page, FieldCaption("memTeamInfo"), Box(0, 2, 567, 171));
   MakeFrame(controls, page, FieldCaption("memGreets"), Box(0, 174, 567, 171));
   MakeFrame(controls, page, L"Options", Box(0, 346, 567, 48));
-  MakeFrame(controls, page, L"Additional Options (Russian language only)", Box(0, 396, 248, 44));
-  MakeFrame(controls, page, L"DOS page:", Box(252, 396, 96, 44));
-  MakeFrame(controls, page, L"Names in archive:", Box(352, 396, 215, 44));
-  MakeCaption(controls, page, L"Instead of Spaces in Release filename", x + 54, 346 + 24, 196);
+  // The system's font is wider than the one the pages were drawn for: the
+  // charset frame and the options row give their captions the room.
+  MakeFrame(controls, page, L"Additional Options (Russian language only)", Box(0, 396, 258, 44));
+  MakeFrame(controls, page, L"DOS page:", Box(262, 396, 90, 44));
+  MakeFrame(controls, page, L"Names in archive:", Box(356, 396, 211, 44));
+  MakeCaption(controls, page, L"Instead of Spaces in Release filename", x + 54, 346 + 14, 124, 30);
 
   // In the Tab order: the memos, the charset, its DOS page, the options,
   // the names in the archive.
   MakeRecordMemo(controls, page, "memTeamInfo", Box(x + 12, 2 + 16, 547, 141));
   MakeRecordMemo(controls, page, "memGreets", Box(x + 12, 174 + 16, 547, 141));
   charset_[0] = MakeButton(controls, page, L"cp1251 (Windows)", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP,
-                           Box(x + 12, 396 + 18, 112, 17), kCharsetWindows, "rgrCharsetItem0");
-  charset_[1] = MakeButton(controls, page, L"cp866 (DOS)", BS_AUTORADIOBUTTON, Box(x + 130, 396 + 18, 110, 17),
+                           Box(x + 12, 396 + 18, 124, 17), kCharsetWindows, "rgrCharsetItem0");
+  charset_[1] = MakeButton(controls, page, L"cp866 (DOS)", BS_AUTORADIOBUTTON, Box(x + 140, 396 + 18, 112, 17),
                            kCharsetDos, "rgrCharsetItem1");
-  cbDosPage_ = controls.MakeCombo(page, Box(x + 252 + 12, 396 + 17, 72, 19), false, kDosPage, "cbDosPage");
+  cbDosPage_ = controls.MakeCombo(page, Box(x + 262 + 9, 396 + 17, 72, 19), false, kDosPage, "cbDosPage");
   SendMessageW(cbDosPage_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"CP866"));
   SendMessageW(cbDosPage_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"CP437"));
   SendMessageW(cbDosPage_, CB_SETCURSEL, 0, 0);
@@ -44,13 +46,13 @@ TeamInfoPage::TeamInfoPage(ControlTable& controls, HWND page) {
   edInsteadSpace_ = MakeRecordEdit(controls, page, "edInsteadSpace", Box(x + 12, 346 + 18, 37, 21), kInsteadSpace);
   SendMessageW(edInsteadSpace_, EM_SETLIMITTEXT, 1, 0);
   chkLowerCase_ = MakeButton(controls, page, L"Use lower case in Release filename",
-                             BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP, Box(x + 252, 346 + 23, 200, 17), kLowerCase,
+                             BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP, Box(x + 182, 346 + 20, 214, 17), kLowerCase,
                              "chkLowerCase");
   chkWriteSfv_ = MakeButton(controls, page, L"Write SFV file", BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP,
-                            Box(x + 456, 346 + 23, 106, 17), kWriteSfv, "chkWriteSfv");
+                            Box(x + 404, 346 + 20, 150, 17), kWriteSfv, "chkWriteSfv");
   names_[0] = MakeButton(controls, page, L"cp866 (DOS)", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP,
-                         Box(x + 352 + 12, 396 + 18, 96, 17), kNamesDos, "rgrArchiveNamesItem0");
-  names_[1] = MakeButton(controls, page, L"utf-8", BS_AUTORADIOBUTTON, Box(x + 352 + 112, 396 + 18, 90, 17),
+                         Box(x + 356 + 12, 396 + 18, 100, 17), kNamesDos, "rgrArchiveNamesItem0");
+  names_[1] = MakeButton(controls, page, L"utf-8", BS_AUTORADIOBUTTON, Box(x + 356 + 118, 396 + 18, 86, 17),
                          kNamesUtf8, "rgrArchiveNamesItem1");
   Tick(names_[0], true);
 }

@@ -194,7 +194,7 @@ void TfmMain::BuildWindow() {
 
 void TfmMain::MakeToolBar() {
   toolBar_ = CreateWindowExW(0, TOOLBARCLASSNAMEW, L"",
-                             WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_TRANSPARENT |
+                             WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TRANSPARENT |
                                  TBSTYLE_TOOLTIPS | CCS_NODIVIDER | CCS_TOP,
                              0, 0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<intptr_t>(kToolBar)),
                              GetModuleHandleW(nullptr), nullptr);
@@ -217,32 +217,66 @@ void TfmMain::MakeImageLists() {
   if (oldNormal != nullptr) ImageList_Destroy(oldNormal);
   if (oldHot != nullptr) ImageList_Destroy(oldHot);
 
-  // The buttons again, so that separators take the new width.
+  // The buttons again, so that separators take the new width and the
+  // captions are measured in the font of this scale.
+  SendMessageW(toolBar_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Font(FontKind::Window)), FALSE);
   while (SendMessageW(toolBar_, TB_BUTTONCOUNT, 0, 0) > 0) SendMessageW(toolBar_, TB_DELETEBUTTON, 0, 0);
+
+  // Each button as wide as its caption: the system makes them all as wide
+  // as the widest, which the window has no room for. Where the captions
+  // need more than the window has, the separators give up their width.
+  std::array<int, kToolButtons.size()> widths{};
+  int buttonsWidth = 0, separators = 0;
+  HDC dc = GetDC(toolBar_);
+  HGDIOBJ old = SelectObject(dc, fonts_.Font(FontKind::Window));
+  for (size_t i = 0; i < kToolButtons.size(); ++i) {
+    if (kToolButtons[i].image < 0) {
+      ++separators;
+      continue;
+    }
+    SIZE text{};
+    GetTextExtentPoint32W(dc, kToolButtons[i].caption, lstrlenW(kToolButtons[i].caption), &text);
+    widths[i] = std::max(static_cast<int>(text.cx), size) + scale_.Px(6);
+    buttonsWidth += widths[i];
+  }
+  SelectObject(dc, old);
+  ReleaseDC(toolBar_, dc);
+  RECT client;
+  GetClientRect(window_, &client);
+  const int room = static_cast<int>(client.right) - buttonsWidth - scale_.Px(4);
+  const int separator = std::clamp(room / std::max(separators, 1), scale_.Px(6), scale_.Px(20));
+
   std::array<TBBUTTON, kToolButtons.size()> buttons{};
   for (size_t i = 0; i < kToolButtons.size(); ++i) {
     const ToolButton& tool = kToolButtons[i];
     TBBUTTON& button = buttons[i];
     if (tool.image < 0) {
-      button.iBitmap = scale_.Px(20);
+      button.iBitmap = separator;
       button.fsStyle = BTNS_SEP;
       continue;
     }
     button.iBitmap = tool.image;
     button.idCommand = tool.id;
     button.fsState = TBSTATE_ENABLED;
-    button.fsStyle = BTNS_BUTTON | BTNS_AUTOSIZE;
+    button.fsStyle = BTNS_BUTTON;
     button.iString = reinterpret_cast<INT_PTR>(tool.caption);
   }
+  SendMessageW(toolBar_, TB_SETPADDING, 0, MAKELPARAM(scale_.Px(6), scale_.Px(4)));
   SendMessageW(toolBar_, TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
-  SendMessageW(toolBar_, TB_SETBUTTONSIZE, 0, MAKELPARAM(0, scale_.Px(30)));
+  for (size_t i = 0; i < kToolButtons.size(); ++i) {
+    if (kToolButtons[i].image < 0) continue;
+    TBBUTTONINFOW info{};
+    info.cbSize = sizeof info;
+    info.dwMask = TBIF_SIZE;
+    info.cx = static_cast<WORD>(widths[i]);
+    SendMessageW(toolBar_, TB_SETBUTTONINFOW, static_cast<WPARAM>(kToolButtons[i].id), reinterpret_cast<LPARAM>(&info));
+  }
   SendMessageW(toolBar_, TB_AUTOSIZE, 0, 0);
 }
 
 void TfmMain::ApplyScale(int dpi) {
   scale_ = Scale(dpi);
   fonts_.Make(scale_);
-  SendMessageW(toolBar_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Font(FontKind::Window)), FALSE);
   SendMessageW(pageControl_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Font(FontKind::Window)), FALSE);
   SendMessageW(statusBar_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Font(FontKind::Window)), FALSE);
   MakeImageLists();
@@ -269,8 +303,7 @@ void TfmMain::Layout() {
   RECT status;
   GetWindowRect(statusBar_, &status);
   const int statusHeight = status.bottom - status.top;
-  const int parts[3] = {scale_.Px(370), scale_.Px(370 + 80), scale_.Px(370 + 80 + 100)};
-  SendMessageW(statusBar_, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
+  SetStatusParts();
 
   const int pagesHeight = std::max(0, static_cast<int>(client.bottom) - toolHeight - statusHeight);
   SetWindowPos(pageControl_, nullptr, 0, toolHeight, client.right, pagesHeight, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -580,6 +613,37 @@ void TfmMain::SetHint(const std::wstring& hint) {
 
 std::wstring TfmMain::Hint() const { return hint_; }
 
+void TfmMain::SetStatusParts() {
+  // The date panel is 100 pixels wide, or as wide as today's date needs in
+  // the bar's font: a long month name needs more in some fonts. The hint
+  // panel gives up the width.
+  RECT bar;
+  GetClientRect(statusBar_, &bar);
+  int dateWidth = scale_.Px(100);
+  const std::wstring date = TodayText();
+  if (!date.empty()) {
+    HDC dc = GetDC(statusBar_);
+    HGDIOBJ old = SelectObject(dc, fonts_.Font(FontKind::Window));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, date.c_str(), static_cast<int>(date.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(statusBar_, dc);
+    dateWidth = std::max(dateWidth, static_cast<int>(size.cx) + scale_.Px(12));
+  }
+  const int parts[3] = {std::min(scale_.Px(370), static_cast<int>(bar.right) - dateWidth - scale_.Px(80)),
+                        static_cast<int>(bar.right) - dateWidth, -1};
+  SendMessageW(statusBar_, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
+}
+
+std::wstring TfmMain::TodayText() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  wchar_t date[255] = L"";
+  if (GetDateFormatW(LOCALE_USER_DEFAULT, DATE_USE_ALT_CALENDAR, &now, L"ddd, dd MMMM yyyy", date, 255) <= 0)
+    return {};
+  return date;
+}
+
 void TfmMain::Tick() {
   SYSTEMTIME now;
   GetLocalTime(&now);
@@ -588,11 +652,13 @@ void TfmMain::Tick() {
   wchar_t clock[64];
   wsprintfW(clock, L"\t\t%02u%s%02u%s%02u", now.wHour, separator, now.wMinute, separator, now.wSecond);
   SendMessageW(statusBar_, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(clock));
-  wchar_t date[255] = L"\t\t";
-  const int written = GetDateFormatW(LOCALE_USER_DEFAULT, DATE_USE_ALT_CALENDAR, &now, L"ddd, dd MMMM yyyy", date + 2,
-                                     255 - 2);
-  if (written <= 0) date[2] = L'\0';
-  SendMessageW(statusBar_, SB_SETTEXTW, 2, reinterpret_cast<LPARAM>(date));
+  const std::wstring date = TodayText();
+  if (date != shownDate_) {
+    shownDate_ = date;
+    SetStatusParts();
+  }
+  const std::wstring panel = L"\t\t" + date;
+  SendMessageW(statusBar_, SB_SETTEXTW, 2, reinterpret_cast<LPARAM>(panel.c_str()));
 }
 
 void TfmMain::Command(int id, int code, HWND control) {

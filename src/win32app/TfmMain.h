@@ -120,6 +120,9 @@ class TfmMain {
   void ApplyScale(int dpi);
   void Command(int id, int code, HWND control);
   void Tick();
+  void SetStatusParts();
+  // Today as the date panel shows it.
+  static std::wstring TodayText();
   void SetHint(const std::wstring& hint);
   std::wstring HintAt(HWND window, POINT screenPoint) const;
   void ShowTemplate(const LineList& lines, PreviewPage& page);
@@ -147,6 +150,7 @@ class TfmMain {
   std::unique_ptr<PreviewPage> dizPage_;
   std::unique_ptr<AboutPage> aboutPage_;
   std::wstring hint_;
+  std::wstring shownDate_;
   int wheelRest_ = 0;
   bool closed_ = false;
   bool quitOnClose_ = false;

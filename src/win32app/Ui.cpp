@@ -33,6 +33,19 @@ bool FamilyInstalled(const wchar_t* family) {
   return found;
 }
 
+int TextWidth(HWND window, HFONT font) {
+  const int length = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  text.resize(static_cast<size_t>(std::max(0, GetWindowTextW(window, text.data(), length + 1))));
+  HDC dc = GetDC(window);
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return size.cx;
+}
+
 }  // namespace
 
 int WindowDpi(HWND window) {
@@ -153,7 +166,9 @@ void ControlTable::Place(const Scale& scale, const UiFonts& fonts) const {
   for (const Placed& placed : placed_) {
     const RECT& d = placed.design;
     const int height = scale.Px(d.bottom) - scale.Px(d.top);
-    SetWindowPos(placed.window, nullptr, scale.Px(d.left), scale.Px(d.top), scale.Px(d.right) - scale.Px(d.left),
+    int width = scale.Px(d.right) - scale.Px(d.left);
+    if (placed.fitText) width = TextWidth(placed.window, fonts.Font(placed.font)) + scale.Px(4);
+    SetWindowPos(placed.window, nullptr, scale.Px(d.left), scale.Px(d.top), width,
                  height + scale.Px(placed.dropHeight), SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(placed.window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.Font(placed.font)), FALSE);
     // A combo box's own height follows its font; its field is set to the

@@ -64,6 +64,8 @@ struct Placed {
   FontKind font;
   // A combo box's list below its box, at 96 dpi; 0 for other controls.
   int dropHeight = 0;
+  // A caption as wide as its text in its font, whatever the design says.
+  bool fitText = false;
 };
 
 // Every control the window made, by name where it has one.
@@ -76,6 +78,8 @@ class ControlTable {
   // A combo box whose box is `design` and whose list drops below it;
   // editable, or a list to pick from only.
   HWND MakeCombo(HWND parent, const RECT& design, bool editable, int id, const char* name);
+  // The control last made takes the width of its text.
+  void FitLastToText() { placed_.back().fitText = true; }
   // A window made elsewhere, placed and kept all the same.
   void Keep(HWND window, const RECT& design, FontKind font, const char* name = nullptr);
   // The control with this name; null for none.

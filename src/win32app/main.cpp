@@ -17,10 +17,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   // The settings file is named after the program, beside it.
   std::wstring program(32768, L'\0');
   program.resize(GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size())));
-  varnock::win32::Win32Dialogs dialogs;
+  varnock::Win32Dialogs dialogs;
   varnock::win32::TfmMain window(
       varnock::ExecutableFolder(), varnock::SettingsPathFor(varnock::win32::Narrow(program)), dialogs,
-      [](HWND owner) { return std::make_unique<varnock::win32::Win32PackProgress>(owner); });
+      [](HWND owner) { return std::make_unique<varnock::Win32PackProgress>(owner); });
   dialogs.SetOwner(window.Handle());
   window.QuitOnClose(true);
   window.Show(showCommand);
