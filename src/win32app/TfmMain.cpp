@@ -199,8 +199,11 @@ void TfmMain::MakeToolBar() {
                              0, 0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<intptr_t>(kToolBar)),
                              GetModuleHandleW(nullptr), nullptr);
   SendMessageW(toolBar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-  if (HWND tips = reinterpret_cast<HWND>(SendMessageW(toolBar_, TB_GETTOOLTIPS, 0, 0)))
+  if (HWND tips = reinterpret_cast<HWND>(SendMessageW(toolBar_, TB_GETTOOLTIPS, 0, 0))) {
     SendMessageW(tips, TTM_SETDELAYTIME, TTDT_AUTOPOP, kToolTipMilliseconds);
+    // "Make NFO & DIZ preview" shows its "&".
+    SetWindowLongPtrW(tips, GWL_STYLE, GetWindowLongPtrW(tips, GWL_STYLE) | TTS_NOPREFIX);
+  }
 }
 
 void TfmMain::MakeImageLists() {
@@ -279,12 +282,20 @@ void TfmMain::ApplyScale(int dpi) {
   fonts_.Make(scale_);
   SendMessageW(pageControl_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Font(FontKind::Window)), FALSE);
   SendMessageW(statusBar_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Font(FontKind::Window)), FALSE);
+  // The outer width is fixed; the tool bar is laid out in what the frame
+  // leaves of it.
+  SetWindowPos(window_, nullptr, 0, 0, scale_.Px(kOuterWidth), scale_.Px(kOuterHeight),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   MakeImageLists();
   controls_.Place(scale_, fonts_);
-  // The outer size is fixed; the client gets what the frame leaves of it.
-  RECT outer;
-  GetWindowRect(window_, &outer);
-  SetWindowPos(window_, nullptr, 0, 0, scale_.Px(kOuterWidth), scale_.Px(kOuterHeight),
+  // The captions under the tool images make the bar taller than the 34
+  // pixels the pages were measured with: the window grows by that much, so
+  // that no page loses its bottom.
+  SendMessageW(toolBar_, TB_AUTOSIZE, 0, 0);
+  RECT tools;
+  GetWindowRect(toolBar_, &tools);
+  const int taller = std::max(0, static_cast<int>(tools.bottom - tools.top) - scale_.Px(34));
+  SetWindowPos(window_, nullptr, 0, 0, scale_.Px(kOuterWidth), scale_.Px(kOuterHeight) + taller,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   Layout();
 }
@@ -571,8 +582,9 @@ bool TfmMain::PreTranslate(MSG& message) {
           for (int i = 0; i < 3; ++i) SendMessageW(target, WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0), 0);
         for (; wheelRest_ <= -WHEEL_DELTA; wheelRest_ += WHEEL_DELTA)
           for (int i = 0; i < 3; ++i) SendMessageW(target, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
-        // A box that is not the target keeps the wheel to itself no more.
-        if (message.hwnd != target) return true;
+        // The box scrolls once more by itself only when it has the focus
+        // (the system gives the wheel to the window under the mouse).
+        if (message.hwnd != target || GetFocus() != target) return true;
       }
       break;
     case WM_MOUSEMOVE: {

@@ -82,7 +82,11 @@ TEST_F(Win32Window, OpensWithItsTitleFixedSizeAndFivePages) {
   RECT outer;
   GetWindowRect(window.Handle(), &outer);
   EXPECT_EQ(outer.right - outer.left, scale.Px(TfmMain::kOuterWidth));
-  EXPECT_EQ(outer.bottom - outer.top, scale.Px(TfmMain::kOuterHeight));
+  // Taller only by what the captions under the tool images take.
+  EXPECT_GE(outer.bottom - outer.top, scale.Px(TfmMain::kOuterHeight));
+  RECT page;
+  GetClientRect(window.PageWindow(TfmMain::kReleaseInfo), &page);
+  EXPECT_GE(page.bottom, scale.Px(440));
   // Minimised, never maximised or resized.
   const auto style = static_cast<DWORD>(GetWindowLongPtrW(window.Handle(), GWL_STYLE));
   EXPECT_TRUE(style & WS_MINIMIZEBOX);
