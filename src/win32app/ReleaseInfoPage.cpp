@@ -22,7 +22,7 @@ HWND MakeCaption(ControlTable& controls, HWND page, const std::wstring& text, in
   HWND caption = controls.Make(WC_STATICW, text, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, page,
                                Box(left, top, width, height), FontKind::Window);
   // Without a width of its own a caption is as wide as its text.
-  if (width == 0) controls.FitLastToText();
+  if (width == 0 && caption != nullptr) controls.FitLastToText();
   return caption;
 }
 
