@@ -332,6 +332,7 @@ void TfmMain::Layout() {
 void TfmMain::Show(int showCommand) {
   ShowWindow(window_, showCommand);
   UpdateWindow(window_);
+  SetFocus(Control("edAppName"));
 }
 
 bool TfmMain::Guard(const std::function<void()>& handler) { return RunHandler(dialogs_, handler); }
@@ -524,9 +525,14 @@ TfmMain::Page TfmMain::ActivePage() const {
 void TfmMain::ShowPage(Page page) {
   SendMessageW(pageControl_, TCM_SETCURSEL, static_cast<WPARAM>(page), 0);
   for (int i = 0; i < kPageCount; ++i) ShowWindow(pages_[i], i == page ? SW_SHOW : SW_HIDE);
-  // The focus does not stay in a box that is no longer shown.
+  // The focus does not stay in a box that is no longer shown: it goes to
+  // the first box of the page, or to the window, which hands the preview
+  // keys on.
   HWND focus = GetFocus();
-  if (focus != nullptr && IsChild(window_, focus) && !IsWindowVisible(focus)) SetFocus(window_);
+  if (focus != nullptr && IsChild(window_, focus) && !IsWindowVisible(focus)) {
+    HWND first = GetNextDlgTabItem(pages_[page], nullptr, FALSE);
+    SetFocus(first != nullptr && IsWindowVisible(first) ? first : window_);
+  }
 }
 
 HWND TfmMain::ScrollTarget() const {
@@ -772,6 +778,17 @@ LRESULT TfmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == kClockTimer) Tick();
       return 0;
     case WM_NCMOUSEMOVE: SetHint({}); break;
+    case WM_ACTIVATE:
+      // The box that had the focus has it again when the window comes back.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(window_, focus)) focusBeforeLeaving_ = focus;
+      } else if (focusBeforeLeaving_ != nullptr && IsWindow(focusBeforeLeaving_) &&
+                 IsWindowVisible(focusBeforeLeaving_)) {
+        SetFocus(focusBeforeLeaving_);
+        return 0;
+      }
+      break;
     case WM_DPICHANGED: {
       const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
       SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0,

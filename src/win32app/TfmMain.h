@@ -151,6 +151,7 @@ class TfmMain {
   std::unique_ptr<AboutPage> aboutPage_;
   std::wstring hint_;
   std::wstring shownDate_;
+  HWND focusBeforeLeaving_ = nullptr;
   int wheelRest_ = 0;
   bool closed_ = false;
   bool quitOnClose_ = false;

@@ -160,7 +160,7 @@ TEST_F(Win32Window, SaveProjectThenOpenProjectGivesTheRecordBack) {
   TfmMain& window = Open();
   Type("edAppName", "Café Редактор");
   Type("cbTeamName", "Team Ω");
-  Type("memTeamInfo", "line one\r\n  line two\r\n");
+  Type("memTeamInfo", "line one\r\n  line two");
   SYSTEMTIME day{};
   day.wYear = 2007;
   day.wMonth = 3;
@@ -179,6 +179,7 @@ TEST_F(Win32Window, SaveProjectThenOpenProjectGivesTheRecordBack) {
   const TReleaseInfo opened = window.Record();
   EXPECT_EQ(opened.edAppName, "Café Редактор");
   EXPECT_EQ(opened.cbTeamName, "Team Ω");
+  // A project's memo comes back with the line break after its last line.
   EXPECT_EQ(opened.memTeamInfo, "line one\r\n  line two\r\n");
   EXPECT_EQ(opened.dtReleaseDate, (Date{2007, 3, 5}));
   EXPECT_EQ(opened.edFileName, saved.edFileName);
