@@ -48,8 +48,12 @@ if [ -z "${DISPLAY:-}" ]; then
   echo "test-windows: the window's tests draw on Xvfb $DISPLAY"
 fi
 
-# The prefix is made once, before tests start side by side in it.
+# The prefix is made once, before tests start side by side in it. On a
+# display Wine would show a crashed program's error box and wait for a click
+# that never comes: a crash must fail its test at once instead.
 "$root/scripts/wine-run.sh" --prefix "$build/wineprefix" cmd /c exit 0 >/dev/null 2>&1 || true
+"$root/scripts/wine-run.sh" --prefix "$build/wineprefix" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog \
+  /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
 export VARNOCK_READBACK_DIR="$build/readback"
 rm -rf "$VARNOCK_READBACK_DIR"
 mkdir -p "$VARNOCK_READBACK_DIR"
