@@ -7,9 +7,10 @@ pkgs="cmake g++ make clang-format libgtest-dev libgmock-dev libbenchmark-dev zli
       shared-mime-info libglib2.0-bin cksfv"
 # `make fuzz` alone needs clang with its fuzzing and sanitizer runtimes.
 [ "${1:-}" = fuzz ] && pkgs="$pkgs clang libclang-rt-14-dev"
-# The Windows targets alone need MinGW-w64 and Wine, and the locale sources
-# for the Russian locale the INI oracle runs under.
-[ "${1:-}" = windows ] && pkgs="$pkgs g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 locales"
+# The Windows targets alone need MinGW-w64 and Wine, the locale sources
+# for the Russian locale the INI oracle runs under, and an X display of
+# their own for the window's tests under Wine.
+[ "${1:-}" = windows ] && pkgs="$pkgs g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 locales xvfb"
 missing=""
 for p in $pkgs; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Packs the Windows build into varnock-<version>-windows-x86_64.zip in the
 # Linux build folder, with our own varnock-cli, and checks it with unzip -t.
+# The package holds the window, varnock.exe, and the command line,
+# varnock-cli.exe.
 # Usage: scripts/package-windows.sh WINDOWS_BUILD LINUX_BUILD
 set -euo pipefail
 winbuild=${1:?usage: scripts/package-windows.sh WINDOWS_BUILD LINUX_BUILD}
@@ -11,19 +13,23 @@ version=$(sed -n 's/^project(Varnock VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLis
 name="varnock-$version-windows-x86_64"
 archive=$(cd "$build" && pwd)/$name.zip
 exe="$winbuild/bin/varnock-cli.exe"
+gui="$winbuild/bin/varnock.exe"
 cli=$(cd "$build" && pwd)/bin/varnock-cli
 [ -f "$exe" ] || { echo "package-windows: $exe is not built (make windows)" >&2; exit 1; }
+[ -f "$gui" ] || { echo "package-windows: $gui, the window, is not built (make windows)" >&2; exit 1; }
 [ -x "$cli" ] || { echo "package-windows: $cli is not built (make build)" >&2; exit 1; }
 
-# The program may import the system's own DLLs only: no compiler runtime,
+# The programs may import the system's own DLLs only: no compiler runtime,
 # threads or zlib DLL that a Windows machine lacks.
-imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
-for dll in $imports; do
-  case $dll in
-    kernel32.dll | ntdll.dll | user32.dll | gdi32.dll | shell32.dll | advapi32.dll | msvcrt.dll | ole32.dll | \
-      comctl32.dll | comdlg32.dll | ws2_32.dll | api-ms-win-*) ;;
-    *) echo "package-windows: varnock-cli.exe imports $dll, which Windows does not have" >&2; exit 1 ;;
-  esac
+for program in "$gui" "$exe"; do
+  imports=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
+  for dll in $imports; do
+    case $dll in
+      kernel32.dll | ntdll.dll | user32.dll | gdi32.dll | comctl32.dll | comdlg32.dll | shell32.dll | ole32.dll | \
+        oleaut32.dll | advapi32.dll | uxtheme.dll | msvcrt.dll | ws2_32.dll | api-ms-win-*) ;;
+      *) echo "package-windows: $(basename "$program") imports $dll, which Windows does not have" >&2; exit 1 ;;
+    esac
+  done
 done
 
 stage=$(cd "$winbuild" && pwd)/package
@@ -31,6 +37,7 @@ rm -rf "$stage"
 mkdir -p "$stage/$name/Output" "$stage/$name/Projects" "$stage/$name/Fonts"
 # From the sources, not from the build's dist: a run there leaves settings,
 # saved notes and projects behind that are nobody else's business.
+x86_64-w64-mingw32-strip --strip-unneeded -o "$stage/$name/varnock.exe" "$gui"
 x86_64-w64-mingw32-strip --strip-unneeded -o "$stage/$name/varnock-cli.exe" "$exe"
 cp -R "$root/assets/Data" "$root/assets/Templates" "$stage/$name/"
 cp -R "$root/assets/Projects/." "$stage/$name/Projects/"
@@ -43,15 +50,26 @@ sed 's/$/\r/' /usr/share/doc/fonts-dejavu-core/copyright > "$stage/$name/Fonts/D
 sed 's/$/\r/' > "$stage/$name/README.txt" <<TEXT
 Varnock $version for Windows (64-bit)
 
-varnock-cli.exe writes the release notes (an NFO file and file_id.diz) from
-a project and packs the release into a ZIP archive. Unpack this folder
-anywhere you may write and run it from a console (cmd or PowerShell):
+Varnock writes the release notes (an NFO file and file_id.diz) from a
+project and packs the release into a ZIP archive. Unpack this folder
+anywhere you may write.
+
+varnock.exe is the window: double-click it, or open a project with it from
+a console:
+
+  varnock.exe Projects\\sample.vkp
+
+Its settings file, varnock.ini, lives beside it.
+
+varnock-cli.exe is the command line, run from a console (cmd or
+PowerShell):
 
   varnock-cli.exe --help
   varnock-cli.exe render --project Projects\\sample.vkp --out Output --png
   varnock-cli.exe release --project Projects\\sample.vkp --out Output prog.exe
 
-  varnock-cli.exe   the command line (a native window follows later)
+  varnock.exe       the window
+  varnock-cli.exe   the command line
   Data\\             pick lists, team info, greetings, installation notes
   Templates\\        the NFO and DIZ templates
   Projects\\         sample project; yours go here by default
