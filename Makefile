@@ -50,8 +50,9 @@ fuzz:
 bench: build
 	@scripts/bench.sh $(BUILD)
 
-# The toolkit-free core, varnock-cli.exe and their tests built with
-# MinGW-w64 into $(WIN_BUILD)/dist; the tests run under Wine.
+# The toolkit-free core, the window varnock.exe, varnock-cli.exe and their
+# tests built with MinGW-w64 into $(WIN_BUILD)/dist; the tests run under
+# Wine, the window's on an X display (Xvfb when none is set).
 WIN_BUILD ?= build-windows
 .PHONY: windows test-windows package-windows
 windows:
