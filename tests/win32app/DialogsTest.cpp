@@ -3,15 +3,17 @@
 // waiting on, reads it and presses its buttons. Every wait has a limit, and
 // a dialog left open past it is closed, so a fault fails a test instead of
 // holding the run.
+#include <windows.h>
+// The system's headers after windows.h: they need its types.
 #include <commctrl.h>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -226,6 +228,223 @@ TEST_F(MessageBoxTest, ShowsTheExactTextAndCaptionAndAnswersThePressedButton) {
     EXPECT_EQ(answer, c.answer);
     EXPECT_TRUE(::IsWindowEnabled(owner_));
   }
+}
+
+// Wine closes every box on WM_CLOSE, as if its Cancel were pressed; Windows
+// keeps a box that has no Cancel button open. Either way the answer is the
+// one that skips nothing; where the box stays, the driver ends it as the
+// user would have to.
+TEST_F(MessageBoxTest, ABoxClosedWithoutAButtonAnswersOkNoOrAbort) {
+  const struct {
+    MessageButtons buttons;
+    int fallback;
+    MessageAnswer answer;
+  } cases[] = {
+      {MessageButtons::Ok, IDOK, MessageAnswer::Ok},
+      {MessageButtons::YesNo, IDNO, MessageAnswer::No},
+      {MessageButtons::AbortRetryIgnore, IDABORT, MessageAnswer::Abort},
+  };
+  Win32Dialogs dialogs(owner_);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fallback);
+    bool found = false;
+    Driver driver([&](DWORD ui) {
+      const HWND box = WaitForWindow(ui, L"#32770");
+      if (box == nullptr) return;
+      found = true;
+      ::PostMessageW(box, WM_CLOSE, 0, 0);
+      const auto until = Clock::now() + 1s;
+      while (::IsWindow(box) && Clock::now() < until) std::this_thread::sleep_for(20ms);
+      if (::IsWindow(box)) ::PostMessageW(box, WM_COMMAND, c.fallback, 0);
+    });
+    const MessageAnswer answer = dialogs.ShowMessage("Closed?", "Varnock", c.buttons, MessageIcon::Warning);
+    driver.Returned();
+    EXPECT_TRUE(found);
+    EXPECT_EQ(answer, c.answer);
+  }
+}
+
+// ---------------------------------------------------------------- filters and names
+
+TEST(WindowsFileFilterTest, ShowsEachEntryWithItsPatternsAndSelectsByThem) {
+  using namespace std::string_literals;
+  const struct {
+    std::string filter;
+    std::wstring expected;
+  } cases[] = {
+      {"Varnock Project (*.vkp);;All files (*)", L"Varnock Project (*.vkp)\0*.vkp\0All files (*.*)\0*.*\0\0"s},
+      {"Release files (*.nfo *.diz *.exe);;All files (*)",
+       L"Release files (*.nfo,*.diz,*.exe)\0*.nfo;*.diz;*.exe\0All files (*.*)\0*.*\0\0"s},
+      {"Шаблоны ASCII (*.asc)", L"Шаблоны ASCII (*.asc)\0*.asc\0\0"s},
+      {"Everything", L"Everything (*.*)\0*.*\0\0"s},
+      {"PNG image (*.png);;", L"PNG image (*.png)\0*.png\0\0"s},
+      {"", L""s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.filter);
+    EXPECT_EQ(WindowsFileFilter(c.filter), c.expected);
+  }
+}
+
+TEST(ChosenFileNamesTest, JoinsTheFolderToEachNameOfASeveralFileChoice) {
+  using namespace std::string_literals;
+  const struct {
+    std::wstring buffer;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {L"C:\\Релиз\\one.nfo\0\0"s, {"C:\\Релиз\\one.nfo"}},
+      {L"C:\\Релиз\0a.nfo\0файл.diz\0\0"s, {"C:\\Релиз\\a.nfo", "C:\\Релиз\\файл.diz"}},
+      {L"C:\\\0a.nfo\0b.exe\0\0"s, {"C:\\a.nfo", "C:\\b.exe"}},
+      {L"\0\0"s, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ChosenFileNames(c.buffer.data(), c.buffer.size()), c.expected);
+  }
+}
+
+TEST(NearestExistingFolderTest, ClimbsToTheNearestFolderThatExists) {
+  const test::TempDir dir;
+  std::filesystem::create_directories(test::Utf8Path(dir / "Релизы"));
+  dir.Write("file.txt", "x");
+  EXPECT_EQ(NearestExistingFolder(dir / "Релизы"), dir / "Релизы");
+  EXPECT_EQ(NearestExistingFolder(dir / "Релизы\\"), dir / "Релизы");
+  EXPECT_EQ(NearestExistingFolder(dir / "Релизы\\gone\\deeper"), dir / "Релизы");
+  EXPECT_EQ(NearestExistingFolder(dir / "file.txt\\below"), dir.Folder());
+  EXPECT_EQ(NearestExistingFolder("C:\\"), "C:\\");
+  EXPECT_EQ(NearestExistingFolder(""), "");
+  EXPECT_EQ(NearestExistingFolder("gone-relative"), "");
+}
+
+// ---------------------------------------------------------------- the progress window
+
+class PackProgressTest : public OwnerWindow {
+ protected:
+  // The window's children of one class, in the order they were made.
+  static std::vector<HWND> Children(HWND window, const wchar_t* childClass) {
+    std::vector<HWND> found;
+    for (HWND child = ::GetWindow(window, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+      if (ClassOf(child) == childClass) found.push_back(child);
+    }
+    return found;
+  }
+  static std::vector<std::string> Texts(HWND window) {
+    std::vector<std::string> texts;
+    for (HWND label : Children(window, L"Static")) texts.push_back(TextOf(label));
+    return texts;
+  }
+  static std::vector<int> Positions(HWND window) {
+    std::vector<int> positions;
+    for (HWND bar : Children(window, PROGRESS_CLASSW)) {
+      positions.push_back(static_cast<int>(::SendMessageW(bar, PBM_GETPOS, 0, 0)));
+    }
+    return positions;
+  }
+  // Reports while `duration` passes, as a Pack does, and says whether any
+  // report asked to stop.
+  static bool ReportFor(Win32PackProgress& progress, std::chrono::milliseconds duration) {
+    bool stop = false;
+    const auto until = Clock::now() + duration;
+    while (Clock::now() < until) {
+      stop = progress.Report(PackProgress::Step::Adding, "a.nfo", 10, 5) || stop;
+      std::this_thread::sleep_for(10ms);
+    }
+    return stop;
+  }
+};
+
+TEST_F(PackProgressTest, AppearsOnlyAfterItsDelayModalToTheWindowAndGoesAtEnd) {
+  Win32PackProgress progress(owner_, 600);
+  progress.Begin();
+  EXPECT_FALSE(ReportFor(progress, 300ms));
+  EXPECT_EQ(progress.Window(), nullptr);
+  EXPECT_EQ(VisibleWindows(::GetCurrentThreadId()), std::vector<HWND>{owner_});
+  EXPECT_TRUE(::IsWindowEnabled(owner_));
+
+  std::this_thread::sleep_for(400ms);
+  EXPECT_FALSE(progress.Report(PackProgress::Step::Adding, "C:\\Релиз\\файл.nfo", 40, 20));
+  const HWND window = progress.Window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(::IsWindowVisible(window));
+  EXPECT_EQ(TextOf(window), "Packing");
+  EXPECT_EQ(::GetWindow(window, GW_OWNER), owner_);
+  EXPECT_FALSE(::IsWindowEnabled(owner_));
+  EXPECT_EQ(Texts(window), (std::vector<std::string>{"Packing C:\\Релиз\\файл.nfo", "40% of this file"}));
+  EXPECT_EQ(Positions(window), (std::vector<int>{40, 20}));
+  const std::vector<HWND> buttons = Children(window, L"Button");
+  ASSERT_EQ(buttons.size(), 1U);
+  EXPECT_EQ(TextOf(buttons.front()), "Cancel");
+
+  EXPECT_FALSE(progress.Report(PackProgress::Step::Testing, "файл.nfo", 100, 90));
+  EXPECT_EQ(Texts(window), (std::vector<std::string>{"Testing файл.nfo", "100% of this file"}));
+  EXPECT_EQ(Positions(window), (std::vector<int>{100, 90}));
+
+  progress.End();
+  EXPECT_EQ(progress.Window(), nullptr);
+  EXPECT_FALSE(::IsWindow(window));
+  EXPECT_TRUE(::IsWindowEnabled(owner_));
+  EXPECT_EQ(::GetActiveWindow(), owner_);
+}
+
+TEST_F(PackProgressTest, NeverAppearsWhenPackEndsBeforeTheDelay) {
+  Win32PackProgress progress(owner_, 300);
+  progress.Begin();
+  EXPECT_FALSE(progress.Report(PackProgress::Step::Adding, "a.nfo", 0, 0));
+  progress.End();
+  std::this_thread::sleep_for(400ms);
+  EXPECT_FALSE(progress.Report(PackProgress::Step::Adding, "a.nfo", 100, 100));
+  ServeMessages();
+  EXPECT_EQ(progress.Window(), nullptr);
+  EXPECT_EQ(VisibleWindows(::GetCurrentThreadId()), std::vector<HWND>{owner_});
+  EXPECT_TRUE(::IsWindowEnabled(owner_));
+}
+
+TEST_F(PackProgressTest, CancelEscapeAndClosingTheWindowStopThePack) {
+  const struct {
+    const char* way;
+    std::function<void(HWND window, HWND button)> cancel;
+  } cases[] = {
+      {"Cancel button", [](HWND, HWND button) { ::PostMessageW(button, BM_CLICK, 0, 0); }},
+      {"Escape",
+       [](HWND, HWND button) {
+         ::PostMessageW(button, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+         ::PostMessageW(button, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+       }},
+      {"close button", [](HWND window, HWND) { ::PostMessageW(window, WM_CLOSE, 0, 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    Win32PackProgress progress(owner_, 0);
+    progress.Begin();
+    ASSERT_FALSE(progress.Report(PackProgress::Step::Adding, "a.nfo", 0, 0));
+    const HWND window = progress.Window();
+    ASSERT_NE(window, nullptr);
+    const std::vector<HWND> buttons = Children(window, L"Button");
+    ASSERT_EQ(buttons.size(), 1U);
+    EXPECT_FALSE(progress.Report(PackProgress::Step::Adding, "a.nfo", 50, 10));
+
+    c.cancel(window, buttons.front());
+    EXPECT_TRUE(progress.Report(PackProgress::Step::Adding, "a.nfo", 100, 20));
+    EXPECT_TRUE(progress.Report(PackProgress::Step::Testing, "a.nfo", 100, 30)) << "a Pack once cancelled stays so";
+    EXPECT_TRUE(::IsWindow(window)) << "the window stays until Pack has stopped";
+
+    progress.End();
+    EXPECT_FALSE(::IsWindow(window));
+    EXPECT_TRUE(::IsWindowEnabled(owner_));
+  }
+}
+
+TEST_F(PackProgressTest, TheOwnerTakesInputAgainWhenTheProgressIsDestroyedUnended) {
+  HWND window = nullptr;
+  {
+    Win32PackProgress progress(owner_, 0);
+    progress.Begin();
+    progress.Report(PackProgress::Step::Adding, "a.nfo", 0, 0);
+    window = progress.Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(::IsWindowEnabled(owner_));
+  }
+  EXPECT_FALSE(::IsWindow(window));
+  EXPECT_TRUE(::IsWindowEnabled(owner_));
 }
 
 }  // namespace
