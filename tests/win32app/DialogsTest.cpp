@@ -8,6 +8,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -445,6 +446,122 @@ TEST_F(PackProgressTest, TheOwnerTakesInputAgainWhenTheProgressIsDestroyedUnende
   }
   EXPECT_FALSE(::IsWindow(window));
   EXPECT_TRUE(::IsWindowEnabled(owner_));
+}
+
+// ---------------------------------------------------------------- file dialogs and the folder browser
+
+// The file dialogs as a user answers them: a name typed into the name box
+// and the dialog's OK pressed.
+class FileDialogTest : public OwnerWindow {
+ protected:
+  // Types `name` into the file dialog of `ui` and presses its OK button;
+  // the dialog's caption, or empty when no dialog came.
+  static std::string TypeNameAndConfirm(DWORD ui, const std::wstring& name) {
+    const HWND dialog = WaitForWindow(ui, L"#32770");
+    if (dialog == nullptr) return {};
+    // The name box is an edit inside the combo box with the name box's id.
+    HWND edit = nullptr;
+    ::EnumChildWindows(
+        ::GetDlgItem(dialog, kFileNameComboId),
+        [](HWND child, LPARAM found) -> BOOL {
+          if (ClassOf(child) != L"Edit") return TRUE;
+          *reinterpret_cast<HWND*>(found) = child;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&edit));
+    if (edit == nullptr) edit = ::GetDlgItem(dialog, kFileNameEditId);
+    const std::string caption = TextOf(dialog);
+    ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    return caption;
+  }
+
+  FileDialogRequest Request(const std::string& title, const std::string& folder) const {
+    FileDialogRequest request;
+    request.name = "TestDlg";
+    request.title = title;
+    request.folder = folder;
+    request.filter = "NFO files (*.nfo *.diz);;All files (*)";
+    return request;
+  }
+};
+
+TEST_F(FileDialogTest, OpenTakesATypedNameOfAMissingFileAsItStands) {
+  const test::TempDir dir;
+  std::filesystem::create_directories(test::Utf8Path(dir / "Релизы"));
+  const std::string before = CurrentFolder();
+  Win32Dialogs dialogs(owner_);
+  std::string caption;
+  Driver driver([&](DWORD ui) { caption = TypeNameAndConfirm(ui, L"новый отчёт"); });
+  // The start folder is gone: the dialog opens at the nearest one above.
+  const std::optional<std::string> chosen = dialogs.ChooseOpenFile(Request("Открыть шаблон", dir / "Релизы\\gone"));
+  driver.Returned();
+  EXPECT_EQ(caption, "Открыть шаблон");
+  EXPECT_EQ(chosen, dir / "Релизы\\новый отчёт");
+  EXPECT_EQ(CurrentFolder(), before);
+}
+
+TEST_F(FileDialogTest, SaveAddsTheDefaultSuffixToATypedName) {
+  const test::TempDir dir;
+  const std::string before = CurrentFolder();
+  Win32Dialogs dialogs(owner_);
+  FileDialogRequest request = Request("Save picture", dir.Folder());
+  request.filter = "PNG image (*.png);;All files (*)";
+  request.defaultSuffix = "png";
+  request.fileName = "offered.png";
+  Driver driver([&](DWORD ui) { TypeNameAndConfirm(ui, L"картинка"); });
+  const std::optional<std::string> chosen = dialogs.ChooseSaveFile(request);
+  driver.Returned();
+  EXPECT_EQ(chosen, dir / "картинка.png");
+  EXPECT_EQ(CurrentFolder(), before);
+}
+
+TEST_F(FileDialogTest, SeveralFilesComeBackAsFullPaths) {
+  const test::TempDir dir;
+  dir.Write("release.nfo", "n");
+  dir.Write("файл.diz", "d");
+  Win32Dialogs dialogs(owner_);
+  Driver driver([&](DWORD ui) { TypeNameAndConfirm(ui, L"\"release.nfo\" \"файл.diz\""); });
+  std::vector<std::string> chosen = dialogs.ChooseOpenFiles(Request("Select files for archivation", dir.Folder()));
+  driver.Returned();
+  std::sort(chosen.begin(), chosen.end());
+  EXPECT_EQ(chosen, (std::vector<std::string>{dir / "release.nfo", dir / "файл.diz"}));
+}
+
+TEST_F(FileDialogTest, CancelChoosesNothing) {
+  const test::TempDir dir;
+  Win32Dialogs dialogs(owner_);
+  Driver driver([&](DWORD ui) {
+    if (const HWND dialog = WaitForWindow(ui, L"#32770")) ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  const std::optional<std::string> chosen = dialogs.ChooseOpenFile(Request("Open", dir.Folder()));
+  driver.Returned();
+  EXPECT_EQ(chosen, std::nullopt);
+}
+
+TEST_F(FileDialogTest, TheFolderBrowserOpensAtTheNearestExistingFolder) {
+  const test::TempDir dir;
+  std::filesystem::create_directories(test::Utf8Path(dir / "Релизы"));
+  Win32Dialogs dialogs(owner_);
+  for (FolderChooserStyle style : {FolderChooserStyle::NewStyle, FolderChooserStyle::Plain}) {
+    SCOPED_TRACE(static_cast<int>(style));
+    std::vector<std::string> texts;
+    Driver driver([&](DWORD ui) {
+      const HWND dialog = WaitForWindow(ui, L"#32770");
+      if (dialog == nullptr) return;
+      // The selection is made once the browser has filled its tree.
+      std::this_thread::sleep_for(500ms);
+      for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        texts.push_back(TextOf(child));
+      }
+      ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    const std::optional<std::string> chosen =
+        dialogs.ChooseFolder(style, "Select folder for save:", dir / "Релизы\\gone\\deeper");
+    driver.Returned();
+    EXPECT_EQ(chosen, dir / "Релизы");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Select folder for save:"), texts.end());
+  }
 }
 
 }  // namespace
