@@ -239,7 +239,13 @@ std::vector<std::string> Win32Dialogs::RunFileDialog(const FileDialogRequest& re
     if (several) dialog.Flags |= OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
 
     const BOOL chosen = save ? ::GetSaveFileNameW(&dialog) : ::GetOpenFileNameW(&dialog);
-    if (chosen) return ChosenFileNames(buffer.data(), buffer.size());
+    if (chosen) {
+      // One name is all there is: what follows its end may be left of the
+      // offered name. Several come as a folder and names after it.
+      const bool listed = several && dialog.nFileOffset > 0 && buffer[dialog.nFileOffset - 1] == L'\0';
+      if (listed) return ChosenFileNames(buffer.data(), buffer.size());
+      return {Utf8From(std::wstring(buffer.data()))};
+    }
 
     const DWORD error = ::CommDlgExtendedError();
     if (error == 0) return {};

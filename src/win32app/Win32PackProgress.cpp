@@ -202,7 +202,11 @@ void Win32PackProgress::Show() {
   const HWND owner = owner_ != nullptr && ::IsWindow(owner_) ? ::GetAncestor(owner_, GA_ROOT) : nullptr;
   window_ = ::CreateWindowExW(kExStyle, kWindowClass, L"Packing", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, owner,
                               nullptr, ::GetModuleHandleW(nullptr), this);
-  if (window_ == nullptr) return;
+  if (window_ == nullptr) {
+    // Pack goes on without it, and does not try again on every report.
+    started_.reset();
+    return;
+  }
 
   nameLabel_ = Control(window_, WC_STATICW, SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, -1);
   filePercentLabel_ = Control(window_, WC_STATICW, SS_LEFT | SS_NOPREFIX, -1);

@@ -508,7 +508,8 @@ TEST_F(FileDialogTest, SaveAddsTheDefaultSuffixToATypedName) {
   FileDialogRequest request = Request("Save picture", dir.Folder());
   request.filter = "PNG image (*.png);;All files (*)";
   request.defaultSuffix = "png";
-  request.fileName = "offered.png";
+  // Longer than the name chosen: nothing of it may stay behind that name.
+  request.fileName = "an-offered-name-" + std::string(120, 'x') + ".png";
   Driver driver([&](DWORD ui) { TypeNameAndConfirm(ui, L"картинка"); });
   const std::optional<std::string> chosen = dialogs.ChooseSaveFile(request);
   driver.Returned();
@@ -539,6 +540,19 @@ TEST_F(FileDialogTest, CancelChoosesNothing) {
   EXPECT_EQ(chosen, std::nullopt);
 }
 
+// The text of a tree's selected item.
+std::wstring SelectedText(HWND tree) {
+  TVITEMW item{};
+  item.mask = TVIF_TEXT;
+  item.hItem = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+  if (item.hItem == nullptr) return {};
+  wchar_t text[MAX_PATH] = {};
+  item.pszText = text;
+  item.cchTextMax = MAX_PATH;
+  if (!::SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return {};
+  return text;
+}
+
 TEST_F(FileDialogTest, TheFolderBrowserOpensAtTheNearestExistingFolder) {
   const test::TempDir dir;
   std::filesystem::create_directories(test::Utf8Path(dir / "Релизы"));
@@ -549,8 +563,22 @@ TEST_F(FileDialogTest, TheFolderBrowserOpensAtTheNearestExistingFolder) {
     Driver driver([&](DWORD ui) {
       const HWND dialog = WaitForWindow(ui, L"#32770");
       if (dialog == nullptr) return;
-      // The selection is made once the browser has filled its tree.
-      std::this_thread::sleep_for(500ms);
+      // The browser fills its tree and moves its selection down to the
+      // start folder step by step: OK is pressed once the selection has
+      // arrived there, or the wait is over.
+      HWND tree = nullptr;
+      ::EnumChildWindows(
+          dialog,
+          [](HWND child, LPARAM found) -> BOOL {
+            if (ClassOf(child) != WC_TREEVIEWW) return TRUE;
+            *reinterpret_cast<HWND*>(found) = child;
+            return FALSE;
+          },
+          reinterpret_cast<LPARAM>(&tree));
+      const auto until = Clock::now() + kFindTimeout;
+      while (tree != nullptr && SelectedText(tree) != L"Релизы" && Clock::now() < until) {
+        std::this_thread::sleep_for(20ms);
+      }
       for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
         texts.push_back(TextOf(child));
       }
