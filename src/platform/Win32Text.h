@@ -1,6 +1,6 @@
 // The seam between the program's UTF-8 text and the UTF-16 of the Windows
 // calls, and the system's reasons in the program's words. Included only by
-// the Win32 sources of this folder.
+// the Win32 sources of this folder and by the window for Windows.
 #pragma once
 
 #include <windows.h>
