@@ -34,10 +34,9 @@ std::string AboutPage::AboutBytes() {
 }
 
 AboutPage::AboutPage(HWND page) : page_(page) {
-  memo_ = CreateWindowExW(0, WC_EDITW, L"",
-                          WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_CENTER | ES_READONLY | ES_AUTOVSCROLL, 0, 0, 10,
-                          10, page, reinterpret_cast<HMENU>(static_cast<intptr_t>(kAboutMemo)),
-                          GetModuleHandleW(nullptr), nullptr);
+  memo_ = CreateWindowExW(
+      0, WC_EDITW, L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_CENTER | ES_READONLY | ES_AUTOVSCROLL, 0, 0, 10, 10,
+      page, reinterpret_cast<HMENU>(static_cast<intptr_t>(kAboutMemo)), GetModuleHandleW(nullptr), nullptr);
   SendMessageW(memo_, EM_SETLIMITTEXT, 0, 0);
   SetWindowTextW(memo_, ScreenText(AboutBytes(), CodePage::Cp866).c_str());
   SetWindowSubclass(memo_, ArrowProc, 1, 0);

@@ -100,8 +100,8 @@ ReleaseInfoPage::ReleaseInfoPage(ControlTable& controls, HWND page) {
   cbReleaseType_ = MakeFieldCombo(controls, page, "cbReleaseType", Box(x + 12, r + 36, 133, 19), kReleaseType);
   cbProtection_ = MakeFieldCombo(controls, page, "cbProtection", Box(x + 150, r + 36, 133, 19));
   cbOS_ = MakeFieldCombo(controls, page, "cbOS", Box(x + 288, r + 36, 133, 19));
-  HWND date = controls.Make(DATETIMEPICK_CLASSW, L"", WS_VISIBLE | WS_TABSTOP | WS_GROUP | DTS_SHORTDATEFORMAT, 0,
-                            page, Box(x + 426, r + 36, 133, 21), FontKind::Fixed, kOtherControl, "dtReleaseDate");
+  HWND date = controls.Make(DATETIMEPICK_CLASSW, L"", WS_VISIBLE | WS_TABSTOP | WS_GROUP | DTS_SHORTDATEFORMAT, 0, page,
+                            Box(x + 426, r + 36, 133, 21), FontKind::Fixed, kOtherControl, "dtReleaseDate");
   // Days of the neighbouring months in teal.
   SendMessageW(date, DTM_SETMCCOLOR, MCSC_TRAILINGTEXT, RGB(0, 128, 128));
   TakeWheelOnlyWithFocus(date);

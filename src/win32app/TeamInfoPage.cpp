@@ -45,15 +45,15 @@ TeamInfoPage::TeamInfoPage(ControlTable& controls, HWND page) {
   TakeWheelOnlyWithFocus(cbDosPage_);
   edInsteadSpace_ = MakeRecordEdit(controls, page, "edInsteadSpace", Box(x + 12, 346 + 18, 37, 21), kInsteadSpace);
   SendMessageW(edInsteadSpace_, EM_SETLIMITTEXT, 1, 0);
-  chkLowerCase_ = MakeButton(controls, page, L"Use lower case in Release filename",
-                             BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP, Box(x + 182, 346 + 20, 224, 17), kLowerCase,
-                             "chkLowerCase");
+  chkLowerCase_ =
+      MakeButton(controls, page, L"Use lower case in Release filename", BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP,
+                 Box(x + 182, 346 + 20, 224, 17), kLowerCase, "chkLowerCase");
   chkWriteSfv_ = MakeButton(controls, page, L"Write SFV file", BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP,
                             Box(x + 412, 346 + 20, 146, 17), kWriteSfv, "chkWriteSfv");
   names_[0] = MakeButton(controls, page, L"cp866 (DOS)", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP,
                          Box(x + 356 + 12, 396 + 18, 100, 17), kNamesDos, "rgrArchiveNamesItem0");
-  names_[1] = MakeButton(controls, page, L"utf-8", BS_AUTORADIOBUTTON, Box(x + 356 + 118, 396 + 18, 86, 17),
-                         kNamesUtf8, "rgrArchiveNamesItem1");
+  names_[1] = MakeButton(controls, page, L"utf-8", BS_AUTORADIOBUTTON, Box(x + 356 + 118, 396 + 18, 86, 17), kNamesUtf8,
+                         "rgrArchiveNamesItem1");
   Tick(names_[0], true);
 }
 

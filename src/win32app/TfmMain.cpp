@@ -118,8 +118,8 @@ void TfmMain::RegisterClasses() {
   main.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   main.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   main.hIcon = LoadIconW(instance, L"MAINICON");
-  main.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                               GetSystemMetrics(SM_CYSMICON), 0));
+  main.hIconSm = static_cast<HICON>(
+      LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
   main.lpszClassName = kMainClass;
   RegisterClassExW(&main);
   WNDCLASSEXW page{};
@@ -155,8 +155,8 @@ TfmMain::~TfmMain() {
 void TfmMain::BuildWindow() {
   // Fixed single border: minimise and close, never maximise or resize.
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-  window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kMainClass, kCaption, style, 0, 0, kOuterWidth, kOuterHeight,
-                            nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kMainClass, kCaption, style, 0, 0, kOuterWidth, kOuterHeight, nullptr,
+                            nullptr, GetModuleHandleW(nullptr), this);
   scale_ = Scale(WindowDpi(window_));
   fonts_.Make(scale_);
 
@@ -166,9 +166,8 @@ void TfmMain::BuildWindow() {
   for (HWND& page : pages_)
     page = CreateWindowExW(WS_EX_CONTROLPARENT, kPageClass, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 10, 10, window_,
                            nullptr, instance, nullptr);
-  pageControl_ = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 10, 10,
-                                 window_, reinterpret_cast<HMENU>(static_cast<intptr_t>(kPageControl)), instance,
-                                 nullptr);
+  pageControl_ = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 10, 10, window_,
+                                 reinterpret_cast<HMENU>(static_cast<intptr_t>(kPageControl)), instance, nullptr);
   SetWindowPos(pageControl_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   for (int i = 0; i < kPageCount; ++i) {
     TCITEMW item{};
@@ -193,11 +192,10 @@ void TfmMain::BuildWindow() {
 }
 
 void TfmMain::MakeToolBar() {
-  toolBar_ = CreateWindowExW(0, TOOLBARCLASSNAMEW, L"",
-                             WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TRANSPARENT |
-                                 TBSTYLE_TOOLTIPS | CCS_NODIVIDER | CCS_TOP,
-                             0, 0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<intptr_t>(kToolBar)),
-                             GetModuleHandleW(nullptr), nullptr);
+  toolBar_ = CreateWindowExW(
+      0, TOOLBARCLASSNAMEW, L"",
+      WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TRANSPARENT | TBSTYLE_TOOLTIPS | CCS_NODIVIDER | CCS_TOP, 0, 0, 0,
+      0, window_, reinterpret_cast<HMENU>(static_cast<intptr_t>(kToolBar)), GetModuleHandleW(nullptr), nullptr);
   SendMessageW(toolBar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   if (HWND tips = reinterpret_cast<HWND>(SendMessageW(toolBar_, TB_GETTOOLTIPS, 0, 0))) {
     SendMessageW(tips, TTM_SETDELAYTIME, TTDT_AUTOPOP, kToolTipMilliseconds);
@@ -657,8 +655,7 @@ std::wstring TfmMain::TodayText() {
   SYSTEMTIME now;
   GetLocalTime(&now);
   wchar_t date[255] = L"";
-  if (GetDateFormatW(LOCALE_USER_DEFAULT, DATE_USE_ALT_CALENDAR, &now, L"ddd, dd MMMM yyyy", date, 255) <= 0)
-    return {};
+  if (GetDateFormatW(LOCALE_USER_DEFAULT, DATE_USE_ALT_CALENDAR, &now, L"ddd, dd MMMM yyyy", date, 255) <= 0) return {};
   return date;
 }
 
@@ -791,8 +788,7 @@ LRESULT TfmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_DPICHANGED: {
       const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-      SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       ApplyScale(HIWORD(wParam));
       return 0;
     }

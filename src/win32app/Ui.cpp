@@ -14,7 +14,8 @@ namespace {
 template <typename Function>
 Function User32Function(const char* name) {
   HMODULE user32 = GetModuleHandleW(L"user32.dll");
-  return user32 == nullptr ? nullptr : reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name)));
+  return user32 == nullptr ? nullptr
+                           : reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name)));
 }
 
 int CALLBACK NoteFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
@@ -129,8 +130,8 @@ std::string ControlText(HWND control) {
 
 void SetControlText(HWND control, const std::string& text) { SetWindowTextW(control, Wide(text).c_str()); }
 
-HWND ControlTable::Make(const wchar_t* windowClass, const std::wstring& text, DWORD style, DWORD exStyle,
-                        HWND parent, const RECT& design, FontKind font, int id, const char* name) {
+HWND ControlTable::Make(const wchar_t* windowClass, const std::wstring& text, DWORD style, DWORD exStyle, HWND parent,
+                        const RECT& design, FontKind font, int id, const char* name) {
   HWND window = CreateWindowExW(exStyle, windowClass, text.c_str(), style | WS_CHILD, design.left, design.top,
                                 design.right - design.left, design.bottom - design.top, parent,
                                 reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), GetModuleHandleW(nullptr), nullptr);
@@ -139,8 +140,8 @@ HWND ControlTable::Make(const wchar_t* windowClass, const std::wstring& text, DW
 }
 
 HWND ControlTable::MakeCombo(HWND parent, const RECT& design, bool editable, int id, const char* name) {
-  const DWORD style = WS_TABSTOP | WS_GROUP | WS_VISIBLE | WS_VSCROLL | CBS_AUTOHSCROLL |
-                      (editable ? CBS_DROPDOWN : CBS_DROPDOWNLIST);
+  const DWORD style =
+      WS_TABSTOP | WS_GROUP | WS_VISIBLE | WS_VSCROLL | CBS_AUTOHSCROLL | (editable ? CBS_DROPDOWN : CBS_DROPDOWNLIST);
   HWND combo = Make(WC_COMBOBOXW, L"", style, 0, parent, design, FontKind::Fixed, id, name);
   if (combo != nullptr) placed_.back().dropHeight = 160;
   return combo;
@@ -168,8 +169,8 @@ void ControlTable::Place(const Scale& scale, const UiFonts& fonts) const {
     const int height = scale.Px(d.bottom) - scale.Px(d.top);
     int width = scale.Px(d.right) - scale.Px(d.left);
     if (placed.fitText) width = TextWidth(placed.window, fonts.Font(placed.font)) + scale.Px(4);
-    SetWindowPos(placed.window, nullptr, scale.Px(d.left), scale.Px(d.top), width,
-                 height + scale.Px(placed.dropHeight), SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(placed.window, nullptr, scale.Px(d.left), scale.Px(d.top), width, height + scale.Px(placed.dropHeight),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(placed.window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.Font(placed.font)), FALSE);
     // A combo box's own height follows its font; its field is set to the
     // height the design gives the box, less the frame.

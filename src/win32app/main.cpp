@@ -18,9 +18,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   std::wstring program(32768, L'\0');
   program.resize(GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size())));
   varnock::Win32Dialogs dialogs;
-  varnock::win32::TfmMain window(
-      varnock::ExecutableFolder(), varnock::SettingsPathFor(varnock::win32::Narrow(program)), dialogs,
-      [](HWND owner) { return std::make_unique<varnock::Win32PackProgress>(owner); });
+  varnock::win32::TfmMain window(varnock::ExecutableFolder(), varnock::SettingsPathFor(varnock::win32::Narrow(program)),
+                                 dialogs,
+                                 [](HWND owner) { return std::make_unique<varnock::Win32PackProgress>(owner); });
   dialogs.SetOwner(window.Handle());
   window.QuitOnClose(true);
   window.Show(showCommand);

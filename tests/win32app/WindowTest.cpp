@@ -92,8 +92,8 @@ TEST_F(Win32Window, OpensWithItsTitleFixedSizeAndFivePages) {
   EXPECT_TRUE(style & WS_MINIMIZEBOX);
   EXPECT_FALSE(style & (WS_MAXIMIZEBOX | WS_THICKFRAME));
 
-  const wchar_t* const captions[] = {L"Release Information", L"Team Info && Options", L"NFO Preview",
-                                     L"DIZ Preview", L"About"};
+  const wchar_t* const captions[] = {L"Release Information", L"Team Info && Options", L"NFO Preview", L"DIZ Preview",
+                                     L"About"};
   ASSERT_EQ(SendMessageW(window.PageControl(), TCM_GETITEMCOUNT, 0, 0), 5);
   for (int i = 0; i < 5; ++i) {
     wchar_t caption[64] = {};
