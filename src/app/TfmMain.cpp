@@ -40,6 +40,7 @@
 #include "platform/Path.h"
 #include "png/TextPicture.h"
 #include "session/OsVersion.h"
+#include "session/PictureCommands.h"
 
 // Resources live in the static library; this pulls them into every program
 // that makes a window.
@@ -170,12 +171,8 @@ std::unique_ptr<QMenu> TfmMain::FileViewMenu() {
 }
 
 void TfmMain::OpenNfoToView() {
-  FileDialogRequest request;
-  request.name = "OpenViewNFO";
-  request.title = "Open NFO to view";
-  request.folder = viewFolder_.empty() ? session_->OutputFolder() : viewFolder_;
-  request.filter = "NFO files (*.nfo *.diz *.asc *.txt);;All files (*)";
-  const std::optional<std::string> path = dialogs_.ChooseOpenFile(request);
+  const std::optional<std::string> path =
+      ChooseFileToView(dialogs_, viewFolder_.empty() ? session_->OutputFolder() : viewFolder_);
   if (path) ViewFile(*path);
 }
 
@@ -205,7 +202,7 @@ void TfmMain::DrawFileView(int topRow) {
   const CodePage page = ViewCodePage();
   const GreyPicture picture = TextPictureImage(TextFileLines(viewedBytes_), page, font);
   viewCellHeight_ = PictureCell(font).height;
-  const char* pageName = page == CodePage::Cp437 ? "CP437" : page == CodePage::Cp866 ? "CP866" : "Windows-1251";
+  const char* pageName = CodePageTitle(page);
   fileView_->Show(picture, topRow * viewCellHeight_,
                   QString::fromStdString(EscapeControlCharacters(viewedPath_)) +
                       QStringLiteral(" (%1): any key or a click returns").arg(QLatin1String(pageName)));

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "platform/CodePage.h"
+#include "win32app/Behaviours.h"
 #include "win32app/ControlIds.h"
 #include "win32app/PreviewText.h"
 #include "win32app/Resources.h"
@@ -40,6 +41,7 @@ AboutPage::AboutPage(HWND page) : page_(page) {
   SendMessageW(memo_, EM_SETLIMITTEXT, 0, 0);
   SetWindowTextW(memo_, ScreenText(AboutBytes(), CodePage::Cp866).c_str());
   SetWindowSubclass(memo_, ArrowProc, 1, 0);
+  ReportContextMenu(memo_);
 }
 
 void AboutPage::Layout(HFONT fixedFont) {

@@ -11,6 +11,7 @@ namespace {
 constexpr UINT_PTR kWheelId = 1;
 constexpr UINT_PTR kTabId = 2;
 constexpr UINT_PTR kKeyUpId = 3;
+constexpr UINT_PTR kMenuId = 4;
 
 // The box, or the combo box the box is the edit field of.
 HWND OwningBox(HWND window) {
@@ -67,6 +68,15 @@ LRESULT CALLBACK KeyUpProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   return DefSubclassProc(window, message, wParam, lParam);
 }
 
+LRESULT CALLBACK MenuProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+  if (message == WM_CONTEXTMENU) {
+    SendMessageW(GetAncestor(window, GA_ROOT), kBoxMenu, reinterpret_cast<WPARAM>(window), lParam);
+    return 0;
+  }
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(window, MenuProc, kMenuId);
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
 }  // namespace
 
 void TakeWheelOnlyWithFocus(HWND box) {
@@ -84,5 +94,7 @@ void TabLeavesMemo(HWND memo) { SetWindowSubclass(memo, TabProc, kTabId, 0); }
 void ReportKeyUp(HWND box) {
   SetWindowSubclass(box, KeyUpProc, kKeyUpId, reinterpret_cast<DWORD_PTR>(new std::set<WPARAM>));
 }
+
+void ReportContextMenu(HWND box) { SetWindowSubclass(box, MenuProc, kMenuId, 0); }
 
 }  // namespace varnock::win32

@@ -9,6 +9,9 @@ namespace varnock::win32 {
 // Sent to the top-level window when a key pressed in a box is released
 // there: wParam is the box's control id.
 inline constexpr UINT kBoxKeyUp = WM_APP + 1;
+// Sent to the top-level window when a box's menu is asked for: wParam is the
+// box, lParam the screen point as WM_CONTEXTMENU gives it.
+inline constexpr UINT kBoxMenu = WM_APP + 2;
 
 // A combo or date box takes the wheel only while it has the focus: resting
 // the mouse over it and scrolling must not change the record.
@@ -19,5 +22,7 @@ void TabLeavesMemo(HWND memo);
 // pressed in it: the Enter that closed a dialog is released after the focus
 // came back, and does not count.
 void ReportKeyUp(HWND box);
+// The box's menu is the window's (kBoxMenu), not the system's.
+void ReportContextMenu(HWND box);
 
 }  // namespace varnock::win32

@@ -45,6 +45,27 @@ enum ControlId : int {
   kDizToggle,
   kDizPicture,
   kAboutMemo = 320,
+  // "Open NFO to view...": the view's line, its dismissal and its picture.
+  kFileViewLine = 328,
+  kFileViewClose = 329,
+  kFileView = 330,
+
+  // The boxes' menus.
+  kMenuUndo = 400,
+  kMenuCut,
+  kMenuCopy,
+  kMenuPaste,
+  kMenuDelete,
+  kMenuSelectAll,
+  kMenuSavePng,
+  kMenuShowPicture,
+  kMenuOpenView,
+  kMenuLookVga,
+  kMenuLookVga9,
+  kMenuLookModern,
+  kMenuPage437,
+  kMenuPage866,
+  kMenuPage1251,
 };
 
 // The clock's timer.

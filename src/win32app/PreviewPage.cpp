@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "win32app/Behaviours.h"
 #include "win32app/PreviewText.h"
 #include "win32app/Ui.h"
 
@@ -164,8 +165,12 @@ LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
           return 0;
       }
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
       if (state != nullptr) Dismiss(window, *state);
+      return 0;
+    // The right button keeps the view and asks for its menu.
+    case WM_RBUTTONDOWN: return 0;
+    case WM_CONTEXTMENU:
+      SendMessageW(GetAncestor(window, GA_ROOT), kBoxMenu, reinterpret_cast<WPARAM>(window), lParam);
       return 0;
     default: break;
   }
@@ -214,6 +219,7 @@ PreviewPage::PreviewPage(HWND page, int firstId, const char* memoName) : page_(p
   // Out of the Tab order; the keys and the wheel reach it from the window.
   memo_ = child(WC_EDITW, L"", WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL, 0, firstId);
   SendMessageW(memo_, EM_SETLIMITTEXT, 0, 0);
+  ReportContextMenu(memo_);
   note_ = child(WC_STATICW, L"", SS_LEFT | SS_NOPREFIX, 0, firstId + 1);
   toggle_ = child(WC_BUTTONW, L"Picture", WS_VISIBLE | BS_AUTOCHECKBOX | BS_PUSHLIKE, 0, firstId + 2);
   picture_ = child(kPictureClass, L"", WS_VSCROLL | WS_HSCROLL, 0, firstId + 3);

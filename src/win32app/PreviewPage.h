@@ -67,8 +67,9 @@ inline constexpr COLORREF kSilver = RGB(192, 192, 192);
 inline constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 // A window that shows a grey picture with scroll bars; any key but a
-// modifier, or a click, asks its page to show the text again (WM_COMMAND
-// with BN_CLICKED from the page's toggle id).
+// modifier, or a left click, asks its parent to show the text again
+// (WM_COMMAND with BN_CLICKED from the id before its own); the right button
+// asks for its menu (kBoxMenu).
 void RegisterPictureClass();
 void SetPicture(HWND window, GreyPicture picture, int top);
 // The picture's size and where it is scrolled to, in picture pixels.

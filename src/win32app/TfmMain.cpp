@@ -6,12 +6,16 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "output/ErrorReport.h"
 #include "png/FontFiles.h"
 #include "png/TextPicture.h"
+#include "platform/File.h"
+#include "platform/Path.h"
 #include "release/ReleaseFields.h"
 #include "session/OsVersion.h"
+#include "session/PictureCommands.h"
 #include "win32app/AboutPage.h"
 #include "win32app/Behaviours.h"
 #include "win32app/ControlIds.h"
@@ -175,6 +179,12 @@ void TfmMain::BuildWindow() {
     item.pszText = const_cast<wchar_t*>(kPageCaptions[i]);
     SendMessageW(pageControl_, TCM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
   }
+  // "Open NFO to view..." shows a file here, in place of the pages.
+  fileViewLine_ = CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0, 0, 10, 10,
+                                  window_, reinterpret_cast<HMENU>(static_cast<intptr_t>(kFileViewLine)), instance,
+                                  nullptr);
+  fileView_ = CreateWindowExW(0, L"VarnockPicture", L"", WS_CHILD | WS_VSCROLL | WS_HSCROLL, 0, 0, 10, 10, window_,
+                              reinterpret_cast<HMENU>(static_cast<intptr_t>(kFileView)), instance, nullptr);
   statusBar_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window_,
                                reinterpret_cast<HMENU>(static_cast<intptr_t>(kStatusBar)), instance, nullptr);
 
@@ -321,6 +331,12 @@ void TfmMain::Layout() {
   for (HWND page : pages_)
     SetWindowPos(page, HWND_TOP, display.left, toolHeight + display.top, display.right - display.left,
                  display.bottom - display.top, SWP_NOACTIVATE);
+  const int lineHeight = scale_.Px(18);
+  SendMessageW(fileViewLine_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Font(FontKind::Window)), FALSE);
+  SetWindowPos(fileViewLine_, nullptr, scale_.Px(4), toolHeight + scale_.Px(2), client.right - scale_.Px(8),
+               lineHeight - scale_.Px(2), SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(fileView_, nullptr, 0, toolHeight + lineHeight, client.right, std::max(0, pagesHeight - lineHeight),
+               SWP_NOZORDER | SWP_NOACTIVATE);
   const HFONT windowFont = fonts_.Font(FontKind::Window), fixedFont = fonts_.Font(FontKind::Fixed);
   nfoPage_->Layout(windowFont, fixedFont, scale_.Dpi());
   dizPage_->Layout(windowFont, fixedFont, scale_.Dpi());
@@ -534,6 +550,7 @@ void TfmMain::ShowPage(Page page) {
 }
 
 HWND TfmMain::ScrollTarget() const {
+  if (showingFileView_) return fileView_;
   switch (ActivePage()) {
     case kNfoPreview: return nfoPage_->ShowingPicture() ? nfoPage_->PictureWindow() : nfoPage_->Memo();
     case kDizPreview: return dizPage_->ShowingPicture() ? dizPage_->PictureWindow() : dizPage_->Memo();
@@ -557,6 +574,169 @@ const PictureFont& TfmMain::CurrentPictureFont() {
 void TfmMain::ShowPagePicture(PreviewPage& page) {
   const PictureFont& font = CurrentPictureFont();
   page.ShowPicture(TextPictureImage(SplitLines(page.Bytes()), page.DisplayCodePage(), font), PictureCell(font).height);
+}
+
+void TfmMain::SetPictureLook(PictureLook look) {
+  pictureLook_ = look;
+  pictureFont_.reset();
+  for (PreviewPage* page : {nfoPage_.get(), dizPage_.get()})
+    if (page->ShowingPicture()) ShowPagePicture(*page);
+  if (showingFileView_) DrawFileView(PictureTop(fileView_) / viewCellHeight_);
+}
+
+void TfmMain::OpenNfoToView() {
+  const std::optional<std::string> path =
+      ChooseFileToView(dialogs_, viewFolder_.empty() ? session_->OutputFolder() : viewFolder_);
+  if (path) ViewFile(*path);
+}
+
+void TfmMain::ViewFile(const std::string& path) {
+  // Read and drawn before anything changes: a file that fails leaves the
+  // window as it was.
+  std::string bytes = ReadWholeFile(path);
+  std::swap(viewedBytes_, bytes);
+  std::string previousPath = std::exchange(viewedPath_, path);
+  try {
+    DrawFileView(0);
+  } catch (...) {
+    viewedBytes_ = std::move(bytes);
+    viewedPath_ = std::move(previousPath);
+    throw;
+  }
+  viewFolder_ = FolderOf(FullPathOf(path));
+  if (!showingFileView_) {
+    HWND focus = GetFocus();
+    focusBeforeView_ = focus != nullptr && IsChild(window_, focus) ? focus : nullptr;
+    showingFileView_ = true;
+    ShowWindow(pageControl_, SW_HIDE);
+    for (HWND page : pages_) ShowWindow(page, SW_HIDE);
+    ShowWindow(fileViewLine_, SW_SHOW);
+    ShowWindow(fileView_, SW_SHOW);
+  }
+  SetFocus(fileView_);
+}
+
+void TfmMain::DrawFileView(int topRow) {
+  const PictureFont& font = CurrentPictureFont();
+  const CodePage page = ViewCodePage();
+  GreyPicture picture = TextPictureImage(TextFileLines(viewedBytes_), page, font);
+  viewCellHeight_ = std::max(1, PictureCell(font).height);
+  SetPicture(fileView_, std::move(picture), topRow * viewCellHeight_);
+  SetControlText(fileViewLine_, EscapeControlCharacters(viewedPath_) + " (" + CodePageTitle(page) +
+                                    "): any key or a click returns");
+}
+
+void TfmMain::CloseFileView() {
+  if (!showingFileView_) return;
+  showingFileView_ = false;
+  ShowWindow(fileView_, SW_HIDE);
+  ShowWindow(fileViewLine_, SW_HIDE);
+  ShowWindow(pageControl_, SW_SHOW);
+  ShowPage(ActivePage());
+  if (focusBeforeView_ != nullptr && IsWindow(focusBeforeView_) && IsWindowVisible(focusBeforeView_))
+    SetFocus(focusBeforeView_);
+}
+
+CodePage TfmMain::ViewCodePage() const {
+  if (viewCodePage_) return *viewCodePage_;
+  return teamPage_->DosPage() == DosPage::Cp437 ? CodePage::Cp437 : CodePage::Cp866;
+}
+
+void TfmMain::SetViewCodePage(CodePage page) {
+  viewCodePage_ = page;
+  if (showingFileView_) DrawFileView(PictureTop(fileView_) / viewCellHeight_);
+}
+
+int TfmMain::BoxMenu(HWND box, POINT at, const std::function<int(HMENU)>& choose) {
+  PreviewPage* page = nullptr;
+  for (PreviewPage* candidate : {nfoPage_.get(), dizPage_.get()})
+    if (box == candidate->Memo() || box == candidate->PictureWindow()) page = candidate;
+  const bool about = box == aboutPage_->Memo();
+  if (page == nullptr && !about && box != fileView_) return 0;
+
+  HMENU menu = CreatePopupMenu();
+  auto add = [](HMENU to, int id, const wchar_t* text, bool enabled = true, bool checked = false) {
+    AppendMenuW(to, MF_STRING | (enabled ? 0u : MF_GRAYED) | (checked ? MF_CHECKED : 0u), static_cast<UINT_PTR>(id),
+                text);
+  };
+  if (page != nullptr && box == page->Memo()) {
+    DWORD start = 0, end = 0;
+    SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const bool selected = start != end;
+    add(menu, kMenuUndo, L"&Undo", SendMessageW(box, EM_CANUNDO, 0, 0) != 0);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    add(menu, kMenuCut, L"Cu&t", selected);
+    add(menu, kMenuCopy, L"&Copy", selected);
+    add(menu, kMenuPaste, L"&Paste", IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE);
+    add(menu, kMenuDelete, L"&Delete", selected);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    add(menu, kMenuSelectAll, L"Select &All");
+  } else if (about) {
+    DWORD start = 0, end = 0;
+    SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    add(menu, kMenuCopy, L"&Copy", start != end);
+    add(menu, kMenuSelectAll, L"Select &All");
+  }
+  if (page != nullptr) {
+    if (GetMenuItemCount(menu) > 0) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    add(menu, kMenuSavePng, L"Save as PNG...");
+    add(menu, kMenuShowPicture, L"Show as picture", true, page->ShowingPicture());
+  }
+  if (GetMenuItemCount(menu) > 0) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  add(menu, kMenuOpenView, L"Open NFO to view...");
+  HMENU looks = CreatePopupMenu();
+  add(looks, kMenuLookVga, L"VGA 8x16", true, pictureLook_ == PictureLook::Vga);
+  add(looks, kMenuLookVga9, L"VGA 9x16", true, pictureLook_ == PictureLook::Vga9);
+  add(looks, kMenuLookModern, L"Modern (DejaVu Sans Mono)", true, pictureLook_ == PictureLook::Modern);
+  AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(looks), L"Picture font");
+  HMENU pages = CreatePopupMenu();
+  const CodePage viewPage = ViewCodePage();
+  add(pages, kMenuPage437, L"CP437 (DOS, IBM PC)", true, viewPage == CodePage::Cp437);
+  add(pages, kMenuPage866, L"CP866 (DOS, Cyrillic)", true, viewPage == CodePage::Cp866);
+  add(pages, kMenuPage1251, L"Windows-1251", true, viewPage == CodePage::Cp1251);
+  AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(pages), L"Code page");
+
+  const int chosen = choose ? choose(menu)
+                            : static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0,
+                                                              window_, nullptr));
+  DestroyMenu(menu);
+  if (chosen != 0) Guard([this, box, chosen] { MenuCommand(box, chosen); });
+  return chosen;
+}
+
+void TfmMain::MenuCommand(HWND box, int id) {
+  PreviewPage* page = nullptr;
+  for (PreviewPage* candidate : {nfoPage_.get(), dizPage_.get()})
+    if (box == candidate->Memo() || box == candidate->PictureWindow()) page = candidate;
+  switch (id) {
+    case kMenuUndo: SendMessageW(box, EM_UNDO, 0, 0); break;
+    case kMenuCut: SendMessageW(box, WM_CUT, 0, 0); break;
+    case kMenuCopy: SendMessageW(box, WM_COPY, 0, 0); break;
+    case kMenuPaste: SendMessageW(box, WM_PASTE, 0, 0); break;
+    case kMenuDelete: SendMessageW(box, WM_CLEAR, 0, 0); break;
+    case kMenuSelectAll: SendMessageW(box, EM_SETSEL, 0, -1); break;
+    case kMenuSavePng:
+      if (page != nullptr)
+        SaveTextPicture(dialogs_, page->Bytes(), page->DisplayCodePage(), session_->OutputFolder(),
+                        CurrentPictureFont());
+      break;
+    case kMenuShowPicture:
+      if (page != nullptr) {
+        if (page->ShowingPicture())
+          page->ShowText();
+        else
+          ShowPagePicture(*page);
+      }
+      break;
+    case kMenuOpenView: OpenNfoToView(); break;
+    case kMenuLookVga: SetPictureLook(PictureLook::Vga); break;
+    case kMenuLookVga9: SetPictureLook(PictureLook::Vga9); break;
+    case kMenuLookModern: SetPictureLook(PictureLook::Modern); break;
+    case kMenuPage437: SetViewCodePage(CodePage::Cp437); break;
+    case kMenuPage866: SetViewCodePage(CodePage::Cp866); break;
+    case kMenuPage1251: SetViewCodePage(CodePage::Cp1251); break;
+    default: break;
+  }
 }
 
 bool TfmMain::PreTranslate(MSG& message) {
@@ -677,6 +857,8 @@ void TfmMain::Tick() {
 }
 
 void TfmMain::Command(int id, int code, HWND control) {
+  // A command of the tool bar works on the pages: they come back first.
+  if (id >= kOpenProject && id <= kAbout) CloseFileView();
   switch (id) {
     case kOpenProject: Guard([this] { btOpenProjectClick(); }); return;
     case kSaveProject: Guard([this] { btSaveProjectClick(); }); return;
@@ -723,6 +905,7 @@ void TfmMain::Command(int id, int code, HWND control) {
     case kCharsetDos:
       if (code == BN_CLICKED) teamPage_->FollowCharset();
       return;
+    case kFileViewClose: CloseFileView(); return;
     case kNfoToggle:
     case kDizToggle:
       if (code == BN_CLICKED) {
@@ -756,6 +939,17 @@ LRESULT TfmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
+    }
+    case kBoxMenu: {
+      POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      const auto box = reinterpret_cast<HWND>(wParam);
+      // From the keyboard (Shift+F10, the menu key): at the box's corner.
+      if (lParam == -1) {
+        at = POINT{0, 0};
+        ClientToScreen(box, &at);
+      }
+      BoxMenu(box, at);
+      return 0;
     }
     case kBoxKeyUp:
       if (static_cast<int>(wParam) == kAppName) Guard([this] { edAppNameKeyUp(); });

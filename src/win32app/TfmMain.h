@@ -108,6 +108,33 @@ class TfmMain {
   // Draws the page's text as its picture and shows it in place of the text.
   void ShowPagePicture(PreviewPage& page);
 
+  // The look of the pictures shown and saved, kept for this session; a
+  // picture shown now is drawn again in the new look.
+  PictureLook CurrentPictureLook() const { return pictureLook_; }
+  void SetPictureLook(PictureLook look);
+  // "Open NFO to view...": a file chooser, then ViewFile; cancelling shows
+  // nothing.
+  void OpenNfoToView();
+  // Shows any file as its picture in place of the pages, read-only, its
+  // bytes through ViewCodePage in the current look; the record, the
+  // previews and the templates stay as they are. Any key or a left click
+  // returns. Throws FileError for a file that cannot be read and
+  // TextPictureError for a picture past the bounds; the view is then as it
+  // was.
+  void ViewFile(const std::string& path);
+  bool ShowingFileView() const { return showingFileView_; }
+  void CloseFileView();
+  HWND FileView() const { return fileView_; }
+  std::string FileViewLine() const { return ControlText(fileViewLine_); }
+  // The "Code page" choice, and until one is made the DOS page of Team
+  // Info & Options.
+  CodePage ViewCodePage() const;
+  void SetViewCodePage(CodePage page);
+  // The menu of a preview box, the About box or a picture, as the right
+  // button opens it; returns the entry chosen (0 for none) once it has
+  // been carried out. `choose` stands in for the user in tests.
+  int BoxMenu(HWND box, POINT at, const std::function<int(HMENU)>& choose = {});
+
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
@@ -157,6 +184,18 @@ class TfmMain {
   bool quitOnClose_ = false;
   bool fileNameLower_ = false;
   bool lowering_ = false;
+  void DrawFileView(int topRow);
+  void MenuCommand(HWND box, int id);
+
+  HWND fileView_ = nullptr;
+  HWND fileViewLine_ = nullptr;
+  bool showingFileView_ = false;
+  std::string viewedPath_;
+  std::string viewedBytes_;
+  std::optional<CodePage> viewCodePage_;
+  std::string viewFolder_;
+  int viewCellHeight_ = 16;
+  HWND focusBeforeView_ = nullptr;
   PictureLook pictureLook_ = PictureLook::Vga;
   std::optional<PictureFont> pictureFont_;
   bool fontNoteShown_ = false;

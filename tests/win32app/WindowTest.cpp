@@ -250,5 +250,43 @@ TEST_F(Win32Window, AComboTakesTheWheelOnlyWithTheFocus) {
   EXPECT_EQ(SendMessageW(types, CB_GETCURSEL, 0, 0), 2);
 }
 
+TEST_F(Win32Window, TheBoxMenusSaveAPictureAndShowAnyFileInPlaceOfThePages) {
+  TfmMain& window = Open();
+  Click(kPreviewNfo);
+  const auto pick = [](int entry) { return [entry](HMENU) { return entry; }; };
+
+  // Save as PNG... writes the page's picture.
+  const std::string png = folder_.File("nfo.png");
+  dialogs_.SetNextFileName(png);
+  EXPECT_EQ(window.BoxMenu(window.NfoPage().Memo(), POINT{0, 0}, pick(kMenuSavePng)), kMenuSavePng);
+  EXPECT_EQ(folder_.Read("nfo.png").substr(0, 8), std::string("\x89PNG\r\n\x1a\n"));
+
+  // Open NFO to view... shows a file's picture in place of the pages, its
+  // page named in the line above it, until a key returns.
+  const std::string viewed = folder_.File("Templates/NFO/cp437.asc");
+  dialogs_.SetNextFileName(viewed);
+  window.BoxMenu(window.NfoPage().Memo(), POINT{0, 0}, pick(kMenuOpenView));
+  ASSERT_TRUE(window.ShowingFileView());
+  EXPECT_FALSE(IsWindowVisible(window.PageControl()));
+  EXPECT_TRUE(IsWindowVisible(window.FileView()));
+  EXPECT_GT(PictureSize(window.FileView()).cy, 0);
+  EXPECT_NE(window.FileViewLine().find("(CP866): any key or a click returns"), std::string::npos)
+      << window.FileViewLine();
+  window.BoxMenu(window.FileView(), POINT{0, 0}, pick(kMenuPage437));
+  EXPECT_NE(window.FileViewLine().find("(CP437)"), std::string::npos) << window.FileViewLine();
+  SendMessageW(window.FileView(), WM_KEYDOWN, 'A', 0);
+  EXPECT_FALSE(window.ShowingFileView());
+  EXPECT_TRUE(IsWindowVisible(window.PageControl()));
+  EXPECT_EQ(window.ActivePage(), TfmMain::kNfoPreview);
+  EXPECT_TRUE(dialogs_.Boxes().empty()) << dialogs_.Boxes().front();
+
+  // A file that cannot be read is said, and the pages stay.
+  dialogs_.SetNextFileName(folder_.File("no such.nfo"));
+  window.BoxMenu(window.NfoPage().Memo(), POINT{0, 0}, pick(kMenuOpenView));
+  EXPECT_FALSE(window.ShowingFileView());
+  ASSERT_EQ(dialogs_.Messages().size(), 1u);
+  EXPECT_EQ(dialogs_.Messages()[0].caption, "Varnock");
+}
+
 }  // namespace
 }  // namespace varnock::win32

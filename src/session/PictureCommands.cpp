@@ -1,0 +1,46 @@
+// Saving a page as a picture, and choosing a file to view.
+#include "session/PictureCommands.h"
+
+#include "platform/File.h"
+#include "platform/Path.h"
+#include "platform/Replacement.h"
+#include "platform/Text.h"
+#include "png/TextPicture.h"
+
+namespace varnock {
+
+void SaveTextPicture(Dialogs& dialogs, const std::string& bytes, CodePage page, const std::string& startFolder,
+                     const PictureFont& font) {
+  FileDialogRequest request;
+  request.name = "SavePictureDlg";
+  request.title = "Save as PNG";
+  request.folder = startFolder;
+  request.filter = kPictureFilter;
+  request.defaultSuffix = "png";
+  const std::optional<std::string> path = dialogs.ChooseSaveFile(request);
+  if (!path) return;
+  if (FileExists(*path)) {
+    const std::string shortName = LastElement(*path);
+    if (dialogs.ShowMessage("File " + EscapeControlCharacters(shortName) + " already exist. Overwrite?", "Warning",
+                            MessageButtons::YesNo, MessageIcon::Warning) != MessageAnswer::Yes)
+      return;
+  }
+  // Made in full before the file is touched, so a failure leaves it intact.
+  const std::string picture = TextPicturePng(SplitLines(bytes), page, font);
+  WriteFileAtomically(*path, picture);
+}
+
+std::optional<std::string> ChooseFileToView(Dialogs& dialogs, const std::string& folder) {
+  FileDialogRequest request;
+  request.name = "OpenViewNFO";
+  request.title = "Open NFO to view";
+  request.folder = folder;
+  request.filter = "NFO files (*.nfo *.diz *.asc *.txt);;All files (*)";
+  return dialogs.ChooseOpenFile(request);
+}
+
+const char* CodePageTitle(CodePage page) {
+  return page == CodePage::Cp437 ? "CP437" : page == CodePage::Cp866 ? "CP866" : "Windows-1251";
+}
+
+}  // namespace varnock
