@@ -24,6 +24,14 @@ LRESULT CALLBACK ArrowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 }  // namespace
 
+void AboutPage::Fill() {
+  // Measuring the art takes a third of a second: not at start, but when
+  // the page is first shown.
+  if (filled_) return;
+  filled_ = true;
+  SetWindowTextW(memo_, text_.c_str());
+}
+
 std::string AboutPage::AboutBytes() {
   HMODULE module = GetModuleHandleW(nullptr);
   HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(IDR_ABOUT), MAKEINTRESOURCEW(10));  // RT_RCDATA
@@ -39,13 +47,19 @@ AboutPage::AboutPage(HWND page) : page_(page) {
       0, WC_EDITW, L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_CENTER | ES_READONLY | ES_AUTOVSCROLL, 0, 0, 10, 10,
       page, reinterpret_cast<HMENU>(static_cast<intptr_t>(kAboutMemo)), GetModuleHandleW(nullptr), nullptr);
   SendMessageW(memo_, EM_SETLIMITTEXT, 0, 0);
-  SetWindowTextW(memo_, ScreenText(AboutBytes(), CodePage::Cp866).c_str());
+  text_ = ScreenText(AboutBytes(), CodePage::Cp866);
   SetWindowSubclass(memo_, ArrowProc, 1, 0);
   ReportContextMenu(memo_);
 }
 
 void AboutPage::Layout(HFONT fixedFont) {
-  SendMessageW(memo_, WM_SETFONT, reinterpret_cast<WPARAM>(fixedFont), TRUE);
+  // The text goes in after its font: the box measures a text it holds
+  // again for a new font, which took more than a second for the art.
+  if (reinterpret_cast<HFONT>(SendMessageW(memo_, WM_GETFONT, 0, 0)) != fixedFont) {
+    SetWindowTextW(memo_, L"");
+    SendMessageW(memo_, WM_SETFONT, reinterpret_cast<WPARAM>(fixedFont), FALSE);
+    if (filled_) SetWindowTextW(memo_, text_.c_str());
+  }
   RECT client;
   GetClientRect(page_, &client);
   SetWindowPos(memo_, nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);

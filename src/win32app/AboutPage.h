@@ -13,12 +13,16 @@ class AboutPage {
   explicit AboutPage(HWND page);
   HWND Memo() const { return memo_; }
   void Layout(HFONT fixedFont);
+  // Puts the art in the box; the page calls it before it shows.
+  void Fill();
   // The art's bytes, bound into the program.
   static std::string AboutBytes();
 
  private:
   HWND page_;
   HWND memo_;
+  std::wstring text_;
+  bool filled_ = false;
 };
 
 }  // namespace varnock::win32

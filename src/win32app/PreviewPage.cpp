@@ -229,7 +229,14 @@ void PreviewPage::Layout(HFONT windowFont, HFONT fixedFont, int dpi) {
   windowFont_ = windowFont;
   fixedFont_ = fixedFont;
   dpi_ = dpi;
-  SendMessageW(memo_, WM_SETFONT, reinterpret_cast<WPARAM>(fixedFont), FALSE);
+  if (reinterpret_cast<HFONT>(SendMessageW(memo_, WM_GETFONT, 0, 0)) != fixedFont) {
+    // The text goes in again after its font: the box measures a text it
+    // holds again for a new font, which takes seconds for a long NFO.
+    const std::string bytes = Bytes();
+    SetWindowTextW(memo_, L"");
+    SendMessageW(memo_, WM_SETFONT, reinterpret_cast<WPARAM>(fixedFont), FALSE);
+    SetWindowTextW(memo_, ScreenText(bytes, codePage_).c_str());
+  }
   SendMessageW(note_, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont), FALSE);
   SendMessageW(toggle_, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont), FALSE);
   RECT client;

@@ -9,10 +9,10 @@
 #include <utility>
 
 #include "output/ErrorReport.h"
-#include "png/FontFiles.h"
-#include "png/TextPicture.h"
 #include "platform/File.h"
 #include "platform/Path.h"
+#include "png/FontFiles.h"
+#include "png/TextPicture.h"
 #include "release/ReleaseFields.h"
 #include "session/OsVersion.h"
 #include "session/PictureCommands.h"
@@ -180,9 +180,9 @@ void TfmMain::BuildWindow() {
     SendMessageW(pageControl_, TCM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
   }
   // "Open NFO to view..." shows a file here, in place of the pages.
-  fileViewLine_ = CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0, 0, 10, 10,
-                                  window_, reinterpret_cast<HMENU>(static_cast<intptr_t>(kFileViewLine)), instance,
-                                  nullptr);
+  fileViewLine_ =
+      CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0, 0, 10, 10, window_,
+                      reinterpret_cast<HMENU>(static_cast<intptr_t>(kFileViewLine)), instance, nullptr);
   fileView_ = CreateWindowExW(0, L"VarnockPicture", L"", WS_CHILD | WS_VSCROLL | WS_HSCROLL, 0, 0, 10, 10, window_,
                               reinterpret_cast<HMENU>(static_cast<intptr_t>(kFileView)), instance, nullptr);
   statusBar_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window_,
@@ -537,6 +537,7 @@ TfmMain::Page TfmMain::ActivePage() const {
 }
 
 void TfmMain::ShowPage(Page page) {
+  if (page == kAbout) aboutPage_->Fill();
   SendMessageW(pageControl_, TCM_SETCURSEL, static_cast<WPARAM>(page), 0);
   for (int i = 0; i < kPageCount; ++i) ShowWindow(pages_[i], i == page ? SW_SHOW : SW_HIDE);
   // The focus does not stay in a box that is no longer shown: it goes to
@@ -622,8 +623,8 @@ void TfmMain::DrawFileView(int topRow) {
   GreyPicture picture = TextPictureImage(TextFileLines(viewedBytes_), page, font);
   viewCellHeight_ = std::max(1, PictureCell(font).height);
   SetPicture(fileView_, std::move(picture), topRow * viewCellHeight_);
-  SetControlText(fileViewLine_, EscapeControlCharacters(viewedPath_) + " (" + CodePageTitle(page) +
-                                    "): any key or a click returns");
+  SetControlText(fileViewLine_,
+                 EscapeControlCharacters(viewedPath_) + " (" + CodePageTitle(page) + "): any key or a click returns");
 }
 
 void TfmMain::CloseFileView() {
@@ -696,9 +697,9 @@ int TfmMain::BoxMenu(HWND box, POINT at, const std::function<int(HMENU)>& choose
   add(pages, kMenuPage1251, L"Windows-1251", true, viewPage == CodePage::Cp1251);
   AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(pages), L"Code page");
 
-  const int chosen = choose ? choose(menu)
-                            : static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0,
-                                                              window_, nullptr));
+  const int chosen =
+      choose ? choose(menu)
+             : static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
   DestroyMenu(menu);
   if (chosen != 0) Guard([this, box, chosen] { MenuCommand(box, chosen); });
   return chosen;

@@ -232,6 +232,16 @@ TEST_F(Win32Window, PreviewKeysAndWheelScrollThePageShownWhereverTheFocusIs) {
   window.ShowPage(TfmMain::kReleaseInfo);
   Deliver(focus, WM_KEYDOWN, VK_DOWN);
   EXPECT_EQ(TopLine(memo), 1);
+
+  // The About page shows its art, and scrolls the same way.
+  window.ShowPage(TfmMain::kAbout);
+  HWND about = window.ScrollTarget();
+  ASSERT_NE(about, nullptr);
+  EXPECT_NE(ControlText(about).find("\xE2\x95\x94"), std::string::npos);  // a CP866 corner, drawn
+  Deliver(focus, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)));
+  EXPECT_EQ(TopLine(about), 3);
+  Deliver(focus, WM_KEYDOWN, VK_NEXT);
+  EXPECT_GT(TopLine(about), 3);
 }
 
 TEST_F(Win32Window, AComboTakesTheWheelOnlyWithTheFocus) {
