@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -111,6 +112,30 @@ TEST_F(Win32Window, OpensWithItsTitleFixedSizeAndFivePages) {
   EXPECT_GT(SendMessageW(Box("cbReleaseType"), CB_GETCOUNT, 0, 0), 0);
   EXPECT_NE(window.NfoPage().Bytes(), "");
   EXPECT_TRUE(dialogs_.Boxes().empty()) << dialogs_.Boxes().front();
+}
+
+TEST_F(Win32Window, TabVisitsTheBoxesOfEachPageInTheirOrder) {
+  TfmMain& window = Open();
+  const std::vector<std::vector<const char*>> pages = {
+      {"edAppName", "edCopyright", "edURL", "cbTeamName", "cbSupplied", "cbCracked", "cbPackaged", "cbReleaseType",
+       "cbProtection", "cbOS", "dtReleaseDate", "cbReleaseSize", "edFileName", "edFileNameType", "memDesc",
+       "memInstall", "cbSuffix"},
+      {"memTeamInfo", "memGreets", "rgrCharsetItem1", "cbDosPage", "edInsteadSpace", "chkLowerCase", "chkWriteSfv",
+       "rgrArchiveNamesItem0"}};
+  for (size_t page = 0; page < pages.size(); ++page) {
+    window.ShowPage(page == 0 ? TfmMain::kReleaseInfo : TfmMain::kTeamInfo);
+    const std::vector<const char*>& order = pages[page];
+    HWND at = Box(order.front());
+    for (size_t i = 1; i <= order.size(); ++i) {
+      HWND next = GetNextDlgTabItem(window.Handle(), at, FALSE);
+      // An editable combo box's field is the stop; the box is its parent.
+      if (GetParent(next) != window.PageWindow(page == 0 ? TfmMain::kReleaseInfo : TfmMain::kTeamInfo))
+        next = GetParent(next);
+      const char* expected = order[i % order.size()];
+      EXPECT_EQ(next, Box(expected)) << "after " << order[i - 1] << " expected " << expected;
+      at = next;
+    }
+  }
 }
 
 TEST_F(Win32Window, TypingTheNameMakesTheReleaseFileName) {
