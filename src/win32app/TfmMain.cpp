@@ -860,6 +860,18 @@ void TfmMain::Tick() {
 void TfmMain::Command(int id, int code, HWND control) {
   // A command of the tool bar works on the pages: they come back first.
   if (id >= kOpenProject && id <= kAbout) CloseFileView();
+  // A combo box left shows its text from the start, unselected, as a box
+  // filled in does (the system leaves it selected and scrolled to its end).
+  // So does a one-line box.
+  if ((code == CBN_KILLFOCUS || code == EN_KILLFOCUS) && control != nullptr) {
+    wchar_t type[32] = {};
+    GetClassNameW(control, type, 32);
+    if (code == CBN_KILLFOCUS && lstrcmpiW(type, WC_COMBOBOXW) == 0)
+      SendMessageW(control, CB_SETEDITSEL, 0, MAKELPARAM(0, 0));
+    if (code == EN_KILLFOCUS && lstrcmpiW(type, WC_EDITW) == 0 &&
+        (GetWindowLongPtrW(control, GWL_STYLE) & ES_MULTILINE) == 0)
+      SendMessageW(control, EM_SETSEL, 0, 0);
+  }
   switch (id) {
     case kOpenProject: Guard([this] { btOpenProjectClick(); }); return;
     case kSaveProject: Guard([this] { btSaveProjectClick(); }); return;
