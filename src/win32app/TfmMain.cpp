@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <utility>
 
 #include "output/ErrorReport.h"
 #include "platform/File.h"
 #include "platform/Path.h"
+#include "platform/Win32Text.h"
 #include "png/FontFiles.h"
 #include "png/TextPicture.h"
 #include "release/ReleaseFields.h"
@@ -161,6 +163,7 @@ void TfmMain::BuildWindow() {
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kMainClass, kCaption, style, 0, 0, kOuterWidth, kOuterHeight, nullptr,
                             nullptr, GetModuleHandleW(nullptr), this);
+  if (window_ == nullptr) throw std::runtime_error("The main window could not be made: " + Win32Reason(GetLastError()));
   scale_ = Scale(WindowDpi(window_));
   fonts_.Make(scale_);
 
@@ -463,7 +466,10 @@ void TfmMain::ApplyOpenedProject(const std::optional<TReleaseInfo>& record) {
 }
 
 void TfmMain::edAppNameKeyUp() {
+  // Both boxes of the file name follow the option from now on, the type
+  // included, as it stands.
   fileNameLower_ = session_->LowerCase();
+  LowerFileName(Control("edFileNameType"));
   SetControlText(Control("edFileName"), session_->ReleaseFileNameFor(ControlText(Control("edAppName"))));
 }
 

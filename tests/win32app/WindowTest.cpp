@@ -159,6 +159,7 @@ TEST_F(Win32Window, TypingTheNameMakesTheReleaseFileName) {
   SendMessageW(name, WM_KEYDOWN, 'E', 0);
   SendMessageW(name, WM_KEYUP, 'E', 0);
   EXPECT_EQ(Text("edFileName"), "редактор_sample");
+  EXPECT_EQ(Text("edFileNameType"), "full");
 }
 
 TEST_F(Win32Window, PreviewFillsBothPagesWithTheRenderedBytes) {
