@@ -174,6 +174,9 @@ struct Query {
   const char* differs = nullptr;
   std::string ours;
   std::optional<int> ourInteger;
+  // The system's answer depends on what lies past the file's last byte in
+  // its memory: ours is held to its value, the system's is only shown.
+  bool systemUndefined = false;
 };
 
 Query Key(std::string section, std::string key) {
@@ -190,6 +193,11 @@ Query Section(std::string section) {
 Query Differs(Query query, const char* why, std::string ours) {
   query.differs = why;
   query.ours = std::move(ours);
+  return query;
+}
+Query MayDiffer(Query query, const char* why, std::string ours) {
+  query = Differs(std::move(query), why, std::move(ours));
+  query.systemUndefined = true;
   return query;
 }
 Query IntegerDiffers(Query query, const char* why, int ours) {
@@ -221,7 +229,7 @@ void Ask(const std::string& label, const std::string& path, const System& system
   const std::string mine = ini.ReadString(q.section, *q.key, kDefault);
   const std::string theirs = system.Read(q.section, *q.key, kDefault);
   if (q.differs) {
-    Apart(mine == q.ours && theirs != q.ours,
+    Apart(mine == q.ours && (q.systemUndefined || theirs != q.ours),
           what + " reads " + Shown(mine) + ", the system " + Shown(theirs) + " (" + q.differs + ")");
     return;
   }
@@ -331,7 +339,9 @@ std::vector<ReadCase> ReadCases() {
       {"UTF-16LE with an odd last byte",
        "\xFF\xFE" + Utf16LeBytes("[S]\r\nk=v\r\nlast=x") + "y",
        {Key("S", "k"),
-        Differs(Key("S", "last"), "ours reads a lone last byte as '?', the system as a character", "x?")}},
+        MayDiffer(Key("S", "last"),
+                  "ours reads a lone last byte as '?', the system as a character made with whatever follows it",
+                  "x?")}},
       {"UTF-16LE with a byte-order mark",
        "\xFF\xFE" + Utf16LeBytes(beyond),
        {Key(Cp1251("Раздел"), Cp1251("ключ")), Section(Cp1251("Раздел"))}},
