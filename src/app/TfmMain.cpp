@@ -36,8 +36,6 @@
 #include "app/TeamInfoPage.h"
 #include "app/ViewMenus.h"
 #include "output/ErrorReport.h"
-#include "platform/File.h"
-#include "platform/Path.h"
 #include "png/TextPicture.h"
 #include "session/OsVersion.h"
 #include "session/PictureCommands.h"
@@ -171,25 +169,13 @@ std::unique_ptr<QMenu> TfmMain::FileViewMenu() {
 }
 
 void TfmMain::OpenNfoToView() {
-  const std::optional<std::string> path =
-      ChooseFileToView(dialogs_, viewFolder_.empty() ? session_->OutputFolder() : viewFolder_);
+  const std::optional<std::string> path = viewed_.Choose(dialogs_, session_->OutputFolder());
   if (path) ViewFile(*path);
 }
 
 void TfmMain::ViewFile(const std::string& path) {
-  // Read and drawn before anything changes: a file that fails leaves the
-  // window as it was.
-  std::string bytes = ReadWholeFile(path);
-  std::swap(viewedBytes_, bytes);
-  std::string previousPath = std::exchange(viewedPath_, path);
-  try {
-    DrawFileView(0);
-  } catch (...) {
-    viewedBytes_ = std::move(bytes);
-    viewedPath_ = std::move(previousPath);
-    throw;
-  }
-  viewFolder_ = FolderOf(FullPathOf(path));
+  // A file that fails leaves the window as it was.
+  viewed_.Show(path, [this] { DrawFileView(0); });
   if (!ShowingFileView()) {
     focusBeforeView_ = QApplication::focusWidget();
     viewStack_->setCurrentWidget(fileView_);
@@ -200,12 +186,9 @@ void TfmMain::ViewFile(const std::string& path) {
 void TfmMain::DrawFileView(int topRow) {
   const PictureFont& font = CurrentPictureFont();
   const CodePage page = ViewCodePage();
-  const GreyPicture picture = TextPictureImage(TextFileLines(viewedBytes_), page, font);
+  const GreyPicture picture = viewed_.Picture(page, font);
   viewCellHeight_ = PictureCell(font).height;
-  const char* pageName = CodePageTitle(page);
-  fileView_->Show(picture, topRow * viewCellHeight_,
-                  QString::fromStdString(EscapeControlCharacters(viewedPath_)) +
-                      QStringLiteral(" (%1): any key or a click returns").arg(QLatin1String(pageName)));
+  fileView_->Show(picture, topRow * viewCellHeight_, QString::fromStdString(viewed_.Line(page)));
 }
 
 bool TfmMain::ShowingFileView() const { return viewStack_->currentWidget() == fileView_; }

@@ -16,6 +16,7 @@
 #include "png/PictureFont.h"
 #include "png/PsfFont.h"
 #include "release/ReleaseInfo.h"
+#include "session/PictureCommands.h"
 #include "session/ReleaseSession.h"
 
 class QMenu;
@@ -181,10 +182,8 @@ class TfmMain : public QMainWindow {
   bool fontNoteShown_ = false;
 
   // The file shown by ViewFile.
-  std::string viewedPath_;
-  std::string viewedBytes_;
+  ViewedFile viewed_;
   std::optional<CodePage> viewCodePage_;
-  std::string viewFolder_;
   int viewCellHeight_ = 16;
   QPointer<QWidget> focusBeforeView_;
 };

@@ -1,6 +1,8 @@
 // Saving a page as a picture, and choosing a file to view.
 #include "session/PictureCommands.h"
 
+#include <utility>
+
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "platform/Replacement.h"
@@ -30,17 +32,37 @@ void SaveTextPicture(Dialogs& dialogs, const std::string& bytes, CodePage page, 
   WriteFileAtomically(*path, picture);
 }
 
-std::optional<std::string> ChooseFileToView(Dialogs& dialogs, const std::string& folder) {
+std::optional<std::string> ViewedFile::Choose(Dialogs& dialogs, const std::string& outputFolder) const {
   FileDialogRequest request;
   request.name = "OpenViewNFO";
   request.title = "Open NFO to view";
-  request.folder = folder;
+  request.folder = folder_.empty() ? outputFolder : folder_;
   request.filter = "NFO files (*.nfo *.diz *.asc *.txt);;All files (*)";
   return dialogs.ChooseOpenFile(request);
 }
 
-const char* CodePageTitle(CodePage page) {
-  return page == CodePage::Cp437 ? "CP437" : page == CodePage::Cp866 ? "CP866" : "Windows-1251";
+void ViewedFile::Show(const std::string& path, const std::function<void()>& draw) {
+  // Read and drawn before anything else changes.
+  std::string bytes = ReadWholeFile(path);
+  std::swap(bytes_, bytes);
+  std::string previousPath = std::exchange(path_, path);
+  try {
+    draw();
+  } catch (...) {
+    bytes_ = std::move(bytes);
+    path_ = std::move(previousPath);
+    throw;
+  }
+  folder_ = FolderOf(FullPathOf(path));
+}
+
+GreyPicture ViewedFile::Picture(CodePage page, const PictureFont& font) const {
+  return TextPictureImage(TextFileLines(bytes_), page, font);
+}
+
+std::string ViewedFile::Line(CodePage page) const {
+  const char* name = page == CodePage::Cp437 ? "CP437" : page == CodePage::Cp866 ? "CP866" : "Windows-1251";
+  return EscapeControlCharacters(path_) + " (" + name + "): any key or a click returns";
 }
 
 }  // namespace varnock

@@ -2,11 +2,13 @@
 // page and the chooser of "Open NFO to view...".
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "output/Dialogs.h"
 #include "platform/CodePage.h"
+#include "png/GreyPicture.h"
 #include "png/PictureFont.h"
 
 namespace varnock {
@@ -22,11 +24,25 @@ inline constexpr const char* kPictureFilter = "PNG image (*.png);;All files (*)"
 void SaveTextPicture(Dialogs& dialogs, const std::string& bytes, CodePage page, const std::string& startFolder,
                      const PictureFont& font);
 
-// The chooser of "Open NFO to view..." (dialog "OpenViewNFO"), starting in
-// `folder`; nullopt when cancelled.
-std::optional<std::string> ChooseFileToView(Dialogs& dialogs, const std::string& folder);
+// The file "Open NFO to view..." shows in a window: its name and bytes,
+// and the folder the next chooser opens at.
+class ViewedFile {
+ public:
+  // The chooser (dialog "OpenViewNFO"), opening where the last file shown
+  // was, else in `outputFolder`; nullopt when cancelled.
+  std::optional<std::string> Choose(Dialogs& dialogs, const std::string& outputFolder) const;
+  // Reads `path` and has `draw` show it. A file that cannot be read or
+  // drawn leaves the file shown before as it was, and the error goes on.
+  void Show(const std::string& path, const std::function<void()>& draw);
+  // The picture of the file's bytes through `page`, one cell per byte.
+  GreyPicture Picture(CodePage page, const PictureFont& font) const;
+  // "<path> (CP437): any key or a click returns".
+  std::string Line(CodePage page) const;
 
-// How a viewed file's page is named in the view's line.
-const char* CodePageTitle(CodePage page);
+ private:
+  std::string path_;
+  std::string bytes_;
+  std::string folder_;
+};
 
 }  // namespace varnock

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "win32app/Behaviours.h"
@@ -145,11 +146,9 @@ LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       return 0;
     case WM_MOUSEWHEEL:
       if (state != nullptr) {
-        state->wheelRest += GET_WHEEL_DELTA_WPARAM(wParam);
-        for (; state->wheelRest >= WHEEL_DELTA; state->wheelRest -= WHEEL_DELTA)
-          for (int i = 0; i < 3; ++i) Scroll(window, *state, SB_VERT, SB_LINEUP);
-        for (; state->wheelRest <= -WHEEL_DELTA; state->wheelRest += WHEEL_DELTA)
-          for (int i = 0; i < 3; ++i) Scroll(window, *state, SB_VERT, SB_LINEDOWN);
+        const int notches = TakeWheelNotches(state->wheelRest, GET_WHEEL_DELTA_WPARAM(wParam));
+        for (int i = 0; i < 3 * std::abs(notches); ++i)
+          Scroll(window, *state, SB_VERT, notches > 0 ? SB_LINEUP : SB_LINEDOWN);
       }
       return 0;
     case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
@@ -180,13 +179,7 @@ LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 }  // namespace
 
 void RegisterPictureClass() {
-  WNDCLASSEXW type{};
-  type.cbSize = sizeof type;
-  type.lpfnWndProc = PictureProc;
-  type.hInstance = GetModuleHandleW(nullptr);
-  type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  type.lpszClassName = kPictureClass;
-  RegisterClassExW(&type);
+  RegisterWindowClass(kPictureClass, PictureProc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }
 
 void SetPicture(HWND window, GreyPicture picture, int top) {
@@ -266,12 +259,7 @@ void PreviewPage::Layout(HFONT windowFont, HFONT fixedFont, int dpi) {
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-std::string PreviewPage::Bytes() const {
-  const int length = GetWindowTextLengthW(memo_);
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  text.resize(static_cast<size_t>(std::max(0, GetWindowTextW(memo_, text.data(), length + 1))));
-  return ScreenTextBytes(text, codePage_);
-}
+std::string PreviewPage::Bytes() const { return ScreenTextBytes(ControlWideText(memo_), codePage_); }
 
 void PreviewPage::ShowBytes(const std::string& bytes) {
   SetWindowTextW(memo_, ScreenText(bytes, codePage_).c_str());

@@ -6,12 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <stdexcept>
 #include <utility>
 
 #include "output/ErrorReport.h"
-#include "platform/File.h"
-#include "platform/Path.h"
 #include "platform/Win32Text.h"
 #include "png/FontFiles.h"
 #include "png/TextPicture.h"
@@ -117,25 +116,10 @@ void TfmMain::RegisterClasses() {
                                                      ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSEXW main{};
-  main.cbSize = sizeof main;
-  main.lpfnWndProc = MainProc;
-  main.hInstance = instance;
-  main.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  main.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  main.hIcon = LoadIconW(instance, L"MAINICON");
-  main.hIconSm = static_cast<HICON>(
-      LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-  main.lpszClassName = kMainClass;
-  RegisterClassExW(&main);
-  WNDCLASSEXW page{};
-  page.cbSize = sizeof page;
-  page.lpfnWndProc = PageProc;
-  page.hInstance = instance;
-  page.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  page.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  page.lpszClassName = kPageClass;
-  RegisterClassExW(&page);
+  RegisterWindowClass(kMainClass, MainProc, nullptr, LoadIconW(instance, L"MAINICON"),
+                      static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                    GetSystemMetrics(SM_CYSMICON), 0)));
+  RegisterWindowClass(kPageClass, PageProc);
   RegisterPictureClass();
 }
 
@@ -241,20 +225,15 @@ void TfmMain::MakeImageLists() {
   // need more than the window has, the separators give up their width.
   std::array<int, kToolButtons.size()> widths{};
   int buttonsWidth = 0, separators = 0;
-  HDC dc = GetDC(toolBar_);
-  HGDIOBJ old = SelectObject(dc, fonts_.Font(FontKind::Window));
   for (size_t i = 0; i < kToolButtons.size(); ++i) {
     if (kToolButtons[i].image < 0) {
       ++separators;
       continue;
     }
-    SIZE text{};
-    GetTextExtentPoint32W(dc, kToolButtons[i].caption, lstrlenW(kToolButtons[i].caption), &text);
-    widths[i] = std::max(static_cast<int>(text.cx), size) + scale_.Px(6);
+    const int text = TextExtent(toolBar_, fonts_.Font(FontKind::Window), kToolButtons[i].caption);
+    widths[i] = std::max(text, size) + scale_.Px(6);
     buttonsWidth += widths[i];
   }
-  SelectObject(dc, old);
-  ReleaseDC(toolBar_, dc);
   RECT client;
   GetClientRect(window_, &client);
   const int room = static_cast<int>(client.right) - buttonsWidth - scale_.Px(4);
@@ -592,25 +571,13 @@ void TfmMain::SetPictureLook(PictureLook look) {
 }
 
 void TfmMain::OpenNfoToView() {
-  const std::optional<std::string> path =
-      ChooseFileToView(dialogs_, viewFolder_.empty() ? session_->OutputFolder() : viewFolder_);
+  const std::optional<std::string> path = viewed_.Choose(dialogs_, session_->OutputFolder());
   if (path) ViewFile(*path);
 }
 
 void TfmMain::ViewFile(const std::string& path) {
-  // Read and drawn before anything changes: a file that fails leaves the
-  // window as it was.
-  std::string bytes = ReadWholeFile(path);
-  std::swap(viewedBytes_, bytes);
-  std::string previousPath = std::exchange(viewedPath_, path);
-  try {
-    DrawFileView(0);
-  } catch (...) {
-    viewedBytes_ = std::move(bytes);
-    viewedPath_ = std::move(previousPath);
-    throw;
-  }
-  viewFolder_ = FolderOf(FullPathOf(path));
+  // A file that fails leaves the window as it was.
+  viewed_.Show(path, [this] { DrawFileView(0); });
   if (!showingFileView_) {
     HWND focus = GetFocus();
     focusBeforeView_ = focus != nullptr && IsChild(window_, focus) ? focus : nullptr;
@@ -626,11 +593,9 @@ void TfmMain::ViewFile(const std::string& path) {
 void TfmMain::DrawFileView(int topRow) {
   const PictureFont& font = CurrentPictureFont();
   const CodePage page = ViewCodePage();
-  GreyPicture picture = TextPictureImage(TextFileLines(viewedBytes_), page, font);
   viewCellHeight_ = std::max(1, PictureCell(font).height);
-  SetPicture(fileView_, std::move(picture), topRow * viewCellHeight_);
-  SetControlText(fileViewLine_,
-                 EscapeControlCharacters(viewedPath_) + " (" + CodePageTitle(page) + "): any key or a click returns");
+  SetPicture(fileView_, viewed_.Picture(page, font), topRow * viewCellHeight_);
+  SetControlText(fileViewLine_, viewed_.Line(page));
 }
 
 void TfmMain::CloseFileView() {
@@ -654,10 +619,14 @@ void TfmMain::SetViewCodePage(CodePage page) {
   if (showingFileView_) DrawFileView(PictureTop(fileView_) / viewCellHeight_);
 }
 
+PreviewPage* TfmMain::PageOf(HWND box) const {
+  for (PreviewPage* page : {nfoPage_.get(), dizPage_.get()})
+    if (box == page->Memo() || box == page->PictureWindow()) return page;
+  return nullptr;
+}
+
 int TfmMain::BoxMenu(HWND box, POINT at, const std::function<int(HMENU)>& choose) {
-  PreviewPage* page = nullptr;
-  for (PreviewPage* candidate : {nfoPage_.get(), dizPage_.get()})
-    if (box == candidate->Memo() || box == candidate->PictureWindow()) page = candidate;
+  PreviewPage* page = PageOf(box);
   const bool about = box == aboutPage_->Memo();
   if (page == nullptr && !about && box != fileView_) return 0;
 
@@ -712,9 +681,7 @@ int TfmMain::BoxMenu(HWND box, POINT at, const std::function<int(HMENU)>& choose
 }
 
 void TfmMain::MenuCommand(HWND box, int id) {
-  PreviewPage* page = nullptr;
-  for (PreviewPage* candidate : {nfoPage_.get(), dizPage_.get()})
-    if (box == candidate->Memo() || box == candidate->PictureWindow()) page = candidate;
+  PreviewPage* page = PageOf(box);
   switch (id) {
     case kMenuUndo: SendMessageW(box, EM_UNDO, 0, 0); break;
     case kMenuCut: SendMessageW(box, WM_CUT, 0, 0); break;
@@ -768,11 +735,9 @@ bool TfmMain::PreTranslate(MSG& message) {
       if (HWND target = ScrollTarget()) {
         // Three lines a notch, wherever the focus is; the box under the
         // focus then takes the wheel as it always does.
-        wheelRest_ += GET_WHEEL_DELTA_WPARAM(message.wParam);
-        for (; wheelRest_ >= WHEEL_DELTA; wheelRest_ -= WHEEL_DELTA)
-          for (int i = 0; i < 3; ++i) SendMessageW(target, WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0), 0);
-        for (; wheelRest_ <= -WHEEL_DELTA; wheelRest_ += WHEEL_DELTA)
-          for (int i = 0; i < 3; ++i) SendMessageW(target, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+        const int notches = TakeWheelNotches(wheelRest_, GET_WHEEL_DELTA_WPARAM(message.wParam));
+        for (int i = 0; i < 3 * std::abs(notches); ++i)
+          SendMessageW(target, WM_VSCROLL, MAKEWPARAM(notches > 0 ? SB_LINEUP : SB_LINEDOWN, 0), 0);
         // The box scrolls once more by itself only when it has the focus
         // (the system gives the wheel to the window under the mouse).
         if (message.hwnd != target || GetFocus() != target) return true;
@@ -824,15 +789,8 @@ void TfmMain::SetStatusParts() {
   GetClientRect(statusBar_, &bar);
   int dateWidth = scale_.Px(100);
   const std::wstring date = TodayText();
-  if (!date.empty()) {
-    HDC dc = GetDC(statusBar_);
-    HGDIOBJ old = SelectObject(dc, fonts_.Font(FontKind::Window));
-    SIZE size{};
-    GetTextExtentPoint32W(dc, date.c_str(), static_cast<int>(date.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(statusBar_, dc);
-    dateWidth = std::max(dateWidth, static_cast<int>(size.cx) + scale_.Px(12));
-  }
+  if (!date.empty())
+    dateWidth = std::max(dateWidth, TextExtent(statusBar_, fonts_.Font(FontKind::Window), date) + scale_.Px(12));
   const int parts[3] = {std::min(scale_.Px(370), static_cast<int>(bar.right) - dateWidth - scale_.Px(80)),
                         static_cast<int>(bar.right) - dateWidth, -1};
   SendMessageW(statusBar_, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));

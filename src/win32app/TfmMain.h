@@ -18,6 +18,7 @@
 #include "output/PackProgress.h"
 #include "png/PictureFont.h"
 #include "release/ReleaseInfo.h"
+#include "session/PictureCommands.h"
 #include "session/ReleaseSession.h"
 #include "win32app/Ui.h"
 
@@ -186,14 +187,14 @@ class TfmMain {
   bool lowering_ = false;
   void DrawFileView(int topRow);
   void MenuCommand(HWND box, int id);
+  // The preview page a box or picture is on; null for another.
+  PreviewPage* PageOf(HWND box) const;
 
   HWND fileView_ = nullptr;
   HWND fileViewLine_ = nullptr;
   bool showingFileView_ = false;
-  std::string viewedPath_;
-  std::string viewedBytes_;
+  ViewedFile viewed_;
   std::optional<CodePage> viewCodePage_;
-  std::string viewFolder_;
   int viewCellHeight_ = 16;
   HWND focusBeforeView_ = nullptr;
   PictureLook pictureLook_ = PictureLook::Vga;

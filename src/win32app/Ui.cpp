@@ -34,19 +34,6 @@ bool FamilyInstalled(const wchar_t* family) {
   return found;
 }
 
-int TextWidth(HWND window, HFONT font) {
-  const int length = GetWindowTextLengthW(window);
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  text.resize(static_cast<size_t>(std::max(0, GetWindowTextW(window, text.data(), length + 1))));
-  HDC dc = GetDC(window);
-  HGDIOBJ old = SelectObject(dc, font);
-  SIZE size{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(window, dc);
-  return size.cx;
-}
-
 }  // namespace
 
 int WindowDpi(HWND window) {
@@ -72,6 +59,41 @@ void BecomeDpiAware() {
   if (const auto setAware = User32Function<SetAwareFn>("SetProcessDPIAware")) setAware();
 }
 
+HFONT MakeMessageFont(int dpi) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  LOGFONTW message{};
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+    message = metrics.lfMessageFont;
+    message.lfHeight = MulDiv(message.lfHeight, dpi, WindowDpi(nullptr));
+  } else {
+    message.lfHeight = -MulDiv(11, dpi, 96);
+    lstrcpynW(message.lfFaceName, L"Tahoma", LF_FACESIZE);
+  }
+  return CreateFontIndirectW(&message);
+}
+
+void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HBRUSH background, HICON icon, HICON smallIcon) {
+  WNDCLASSEXW type{};
+  type.cbSize = sizeof type;
+  type.lpfnWndProc = procedure;
+  type.hInstance = GetModuleHandleW(nullptr);
+  type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  type.hbrBackground =
+      background != nullptr ? background : reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+  type.hIcon = icon;
+  type.hIconSm = smallIcon;
+  type.lpszClassName = name;
+  RegisterClassExW(&type);
+}
+
+int TakeWheelNotches(int& rest, int delta) {
+  rest += delta;
+  const int notches = rest / WHEEL_DELTA;
+  rest -= notches * WHEEL_DELTA;
+  return notches;
+}
+
 UiFonts::~UiFonts() { Free(); }
 
 void UiFonts::Free() {
@@ -82,19 +104,7 @@ void UiFonts::Free() {
 
 void UiFonts::Make(const Scale& scale) {
   Free();
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  LOGFONTW message{};
-  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
-    message = metrics.lfMessageFont;
-    // The system gives it for the primary monitor's scale at start.
-    const int systemDpi = WindowDpi(nullptr);
-    message.lfHeight = MulDiv(message.lfHeight, scale.Dpi(), systemDpi);
-  } else {
-    message.lfHeight = -scale.Px(11);
-    lstrcpynW(message.lfFaceName, L"Tahoma", LF_FACESIZE);
-  }
-  window_ = CreateFontIndirectW(&message);
+  window_ = MakeMessageFont(scale.Dpi());
 
   // The record's font, or the first fixed-pitch family here that has the
   // box-drawing glyphs the notes are drawn with.
@@ -120,12 +130,24 @@ std::wstring Wide(std::string_view utf8) { return Utf16From(std::string(utf8)); 
 
 std::string Narrow(std::wstring_view wide) { return Utf8From(std::wstring(wide)); }
 
-std::string ControlText(HWND control) {
+std::wstring ControlWideText(HWND control) {
   const int length = GetWindowTextLengthW(control);
   std::wstring text(static_cast<size_t>(length) + 1, L'\0');
   const int got = GetWindowTextW(control, text.data(), length + 1);
   text.resize(static_cast<size_t>(std::max(got, 0)));
-  return Narrow(text);
+  return text;
+}
+
+std::string ControlText(HWND control) { return Narrow(ControlWideText(control)); }
+
+int TextExtent(HWND window, HFONT font, std::wstring_view text) {
+  HDC dc = GetDC(window);
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return size.cx;
 }
 
 void SetControlText(HWND control, const std::string& text) { SetWindowTextW(control, Wide(text).c_str()); }
@@ -168,7 +190,8 @@ void ControlTable::Place(const Scale& scale, const UiFonts& fonts) const {
     const RECT& d = placed.design;
     const int height = scale.Px(d.bottom) - scale.Px(d.top);
     int width = scale.Px(d.right) - scale.Px(d.left);
-    if (placed.fitText) width = TextWidth(placed.window, fonts.Font(placed.font)) + scale.Px(4);
+    if (placed.fitText)
+      width = TextExtent(placed.window, fonts.Font(placed.font), ControlWideText(placed.window)) + scale.Px(4);
     SetWindowPos(placed.window, nullptr, scale.Px(d.left), scale.Px(d.top), width, height + scale.Px(placed.dropHeight),
                  SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(placed.window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.Font(placed.font)), FALSE);

@@ -27,6 +27,16 @@ class Scale {
 int WindowDpi(HWND window);
 // Per-monitor awareness for this process, where the manifest did not set it.
 void BecomeDpiAware();
+// The system's message font at `dpi` (the system gives it at the scale the
+// session started with); Tahoma 11 pixels high where it cannot say.
+HFONT MakeMessageFont(int dpi);
+// A window class of this program's: arrow cursor, button-face background
+// unless `background` says otherwise.
+void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HBRUSH background = nullptr, HICON icon = nullptr,
+                         HICON smallIcon = nullptr);
+// Wheel movement gathered until it makes whole notches: the notches turned
+// away from the user (negative towards), the rest kept in `rest`.
+int TakeWheelNotches(int& rest, int delta);
 
 enum class FontKind { Window, Fixed };
 
@@ -51,11 +61,14 @@ class UiFonts {
   std::wstring fixedFamily_;
 };
 
-// UTF-8 text of a control, both ways.
+// The text of a control, as the system holds it and as UTF-8, both ways.
+std::wstring ControlWideText(HWND control);
 std::string ControlText(HWND control);
 void SetControlText(HWND control, const std::string& text);
 std::wstring Wide(std::string_view utf8);
 std::string Narrow(std::wstring_view wide);
+// How wide `text` is in `font`, as drawn in `window`.
+int TextExtent(HWND window, HFONT font, std::wstring_view text);
 
 // One control and where it stands in its parent, at 96 dpi.
 struct Placed {

@@ -147,15 +147,15 @@ std::wstring WindowsFileFilter(const std::string& filter) {
     }
     if (patterns.empty()) patterns.push_back("*");
     std::string shown;
-    std::string spec;
+    std::string filterPatterns;
     for (std::string_view pattern : patterns) {
       const std::string windows = pattern == "*" ? std::string("*.*") : std::string(pattern);
       shown += (shown.empty() ? "" : ",") + windows;
-      spec += (spec.empty() ? "" : ";") + windows;
+      filterPatterns += (filterPatterns.empty() ? "" : ";") + windows;
     }
     result += Utf16From(std::string(name) + " (" + shown + ")");
     result += L'\0';
-    result += Utf16From(spec);
+    result += Utf16From(filterPatterns);
     result += L'\0';
   }
   if (!result.empty()) result += L'\0';

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/Win32Text.h"
+#include "win32app/Ui.h"
 
 namespace varnock {
 namespace {
@@ -25,56 +26,10 @@ constexpr int kMessagesPerReport = 1000;
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 
-// The dots per inch of a window's monitor, where the system can say it;
-// else the screen's.
-UINT DpiOf(HWND window) {
-  using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
-  static const auto getDpiForWindow = [] {
-    const HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
-    const FARPROC address = user32 != nullptr ? ::GetProcAddress(user32, "GetDpiForWindow") : nullptr;
-    return reinterpret_cast<GetDpiForWindowFunction>(reinterpret_cast<void*>(address));
-  }();
-  if (getDpiForWindow != nullptr && window != nullptr) {
-    const UINT dpi = getDpiForWindow(window);
-    if (dpi != 0) return dpi;
-  }
-  const HDC screen = ::GetDC(nullptr);
-  const int dpi = screen != nullptr ? ::GetDeviceCaps(screen, LOGPIXELSY) : kBaseDpi;
-  if (screen != nullptr) ::ReleaseDC(nullptr, screen);
-  return dpi > 0 ? static_cast<UINT>(dpi) : kBaseDpi;
-}
-
-// The system's message font at the window's dots per inch: the system gives
-// it at the dots per inch the session started with.
-HFONT MessageFont(UINT dpi) {
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof(metrics);
-  if (!::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
-    return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-  }
-  LOGFONTW font = metrics.lfMessageFont;
-  const HDC screen = ::GetDC(nullptr);
-  const int systemDpi = screen != nullptr ? ::GetDeviceCaps(screen, LOGPIXELSY) : kBaseDpi;
-  if (screen != nullptr) ::ReleaseDC(nullptr, screen);
-  if (systemDpi > 0) font.lfHeight = ::MulDiv(font.lfHeight, static_cast<int>(dpi), systemDpi);
-  const HFONT made = ::CreateFontIndirectW(&font);
-  return made != nullptr ? made : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-}
-
-void DeleteFont(HFONT font) {
-  if (font != nullptr && font != static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))) ::DeleteObject(font);
-}
-
-void RegisterWindowClass(WNDPROC procedure) {
+void RegisterProgressClass(WNDPROC procedure) {
   static const bool registered = [procedure] {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = ::GetModuleHandleW(nullptr);
-    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    windowClass.lpszClassName = Win32PackProgress::kWindowClass;
-    return ::RegisterClassExW(&windowClass) != 0;
+    win32::RegisterWindowClass(Win32PackProgress::kWindowClass, procedure);
+    return true;
   }();
   static_cast<void>(registered);
 }
@@ -154,13 +109,13 @@ LRESULT Win32PackProgress::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void Win32PackProgress::Layout() {
-  const UINT dpi = DpiOf(window_);
-  const auto scaled = [dpi](int size) { return ::MulDiv(size, static_cast<int>(dpi), kBaseDpi); };
-  const HFONT font = MessageFont(dpi);
+  const int dpi = win32::WindowDpi(window_);
+  const auto scaled = [dpi](int size) { return ::MulDiv(size, dpi, kBaseDpi); };
+  const HFONT font = win32::MakeMessageFont(dpi);
   for (HWND control : {nameLabel_, filePercentLabel_, cancelButton_}) {
     ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
-  DeleteFont(font_);
+  if (font_ != nullptr) ::DeleteObject(font_);
   font_ = font;
 
   int lineHeight = scaled(16);
@@ -197,7 +152,7 @@ void Win32PackProgress::Show() {
   ::InitCommonControls();
   INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
   ::InitCommonControlsEx(&controls);
-  RegisterWindowClass(&WindowProc);
+  RegisterProgressClass(&WindowProc);
 
   const HWND owner = owner_ != nullptr && ::IsWindow(owner_) ? ::GetAncestor(owner_, GA_ROOT) : nullptr;
   window_ = ::CreateWindowExW(kExStyle, kWindowClass, L"Packing", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, owner,
@@ -303,7 +258,7 @@ void Win32PackProgress::End() noexcept {
   nameLabel_ = filePercentLabel_ = fileBar_ = overallBar_ = cancelButton_ = nullptr;
   focusBefore_ = nullptr;
   ownerWasEnabled_ = false;
-  DeleteFont(font_);
+  if (font_ != nullptr) ::DeleteObject(font_);
   font_ = nullptr;
 }
 
