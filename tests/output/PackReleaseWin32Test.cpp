@@ -10,12 +10,6 @@
 namespace varnock::test {
 namespace {
 
-std::string WithSlashes(std::string path) {
-  for (char& c : path)
-    if (c == '\\') c = '/';
-  return path;
-}
-
 TEST_F(PackReleaseTest, FoldersWithADriveInTheLongFormAndWithSlashes) {
   ASSERT_EQ(Out().substr(1, 2), ":\\") << Out();
   for (const std::string& out : {Out(), "\\\\?\\" + Out(), WithSlashes(Out())}) {

@@ -9,12 +9,6 @@
 namespace varnock::test {
 namespace {
 
-std::string WithSlashes(std::string path) {
-  for (char& c : path)
-    if (c == '\\') c = '/';
-  return path;
-}
-
 TEST_F(SaveNotesTest, FoldersWithADriveInTheLongFormAndWithSlashes) {
   std::filesystem::create_directories(Dir());
   ASSERT_EQ(Dir().substr(1, 2), ":\\") << Dir();

@@ -46,9 +46,7 @@ TEST(ReplacingOutputs, AFileAnotherProgramHoldsIsReportedAndKeptWhole) {
 TEST(ReplacingOutputs, PathsWithADriveInTheLongFormAndWithSlashes) {
   test::TempDir dir;
   ASSERT_EQ(dir.Folder().substr(1, 2), ":\\") << dir.Folder();
-  std::string slashes = dir.File("slashes.nfo");
-  for (char& c : slashes)
-    if (c == '\\') c = '/';
+  const std::string slashes = test::WithSlashes(dir.File("slashes.nfo"));
   const struct {
     const char* name;
     std::string path;

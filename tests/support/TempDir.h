@@ -29,6 +29,13 @@ inline std::string NativeSeparators(std::string path) {
   return path;
 }
 
+// A Windows path spelled with '/' between its folders, as Windows takes it too.
+inline std::string WithSlashes(std::string path) {
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
+
 // The separator the program writes when it joins a name to a folder.
 inline const std::string kSeparator(1, static_cast<char>(std::filesystem::path::preferred_separator));
 

@@ -11,11 +11,7 @@
 namespace varnock {
 namespace {
 
-std::string WithSlashes(std::string path) {
-  for (char& c : path)
-    if (c == '\\') c = '/';
-  return path;
-}
+using test::WithSlashes;
 
 // The same release packed through each spelling of its names: the archive
 // lands at the one place and stores the names from the first file's folder.
