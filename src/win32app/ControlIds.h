@@ -1,21 +1,36 @@
 // Command and control numbers of the window: the tool bar's commands, the
 // controls whose notifications the window acts on, and the pages' extras.
+// None of them is 1 or 2, the numbers the system's dialog keys send
+// (IDOK for Enter, IDCANCEL for Esc).
 #pragma once
+
+#include <optional>
 
 namespace varnock::win32 {
 
-enum ControlId : int {
-  // Tool bar, left to right.
-  kOpenProject = 100,
-  kSaveProject,
-  kLoadNfo,
-  kLoadDiz,
-  kPreviewNfo,
-  kSave,
-  kPack,
-  kExit,
-  kAbout,
+// The tool bar's commands, left to right. Scoped, so that no other number
+// of the window (a page's, a control's) can stand for one.
+enum class ToolCommand : int {
+  OpenProject = 100,
+  SaveProject,
+  LoadNfo,
+  LoadDiz,
+  PreviewNfo,
+  Save,
+  Pack,
+  Exit,
+  About,
+};
 
+constexpr int CommandId(ToolCommand command) { return static_cast<int>(command); }
+
+// The tool command a WM_COMMAND's id names, if any.
+constexpr std::optional<ToolCommand> ToolCommandOf(int id) {
+  if (id < CommandId(ToolCommand::OpenProject) || id > CommandId(ToolCommand::About)) return std::nullopt;
+  return static_cast<ToolCommand>(id);
+}
+
+enum ControlId : int {
   kToolBar = 150,
   kPageControl,
   kStatusBar,

@@ -210,7 +210,10 @@ PreviewPage::PreviewPage(HWND page, int firstId, const char* memoName) : page_(p
                            reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), instance, nullptr);
   };
   // Out of the Tab order; the keys and the wheel reach it from the window.
-  memo_ = child(WC_EDITW, L"", WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL, 0, firstId);
+  // Enter starts a new line: without ES_WANTRETURN a box under the loop's
+  // dialog keys drops it, and the user's edit with it.
+  memo_ = child(WC_EDITW, L"",
+                WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL, 0, firstId);
   SendMessageW(memo_, EM_SETLIMITTEXT, 0, 0);
   ReportContextMenu(memo_);
   note_ = child(WC_STATICW, L"", SS_LEFT | SS_NOPREFIX, 0, firstId + 1);

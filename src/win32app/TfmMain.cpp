@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -35,33 +36,37 @@ constexpr const wchar_t* kEditHint = L"You may edit it manually";
 constexpr int kToolTipMilliseconds = 5000;
 
 struct ToolButton {
-  int id;
+  ToolCommand command;
   int image;  // -1 for a separator
   const wchar_t* caption;
   const wchar_t* hint;
 };
 
+constexpr ToolButton kSeparator{ToolCommand{}, -1, nullptr, nullptr};
+
 constexpr std::array<ToolButton, 12> kToolButtons{{
-    {kOpenProject, 0, L"Open Project", L"Open project"},
-    {kSaveProject, 5, L"Save Project", L"Save project"},
-    {0, -1, nullptr, nullptr},
-    {kLoadNfo, 2, L"1. Load NFO", L"Load NFO template"},
-    {kLoadDiz, 3, L"2. Load DIZ", L"Load DIZ template"},
-    {kPreviewNfo, 4, L"3. Preview", L"Make NFO & DIZ preview"},
-    {kSave, 1, L"4. Save", L"Save NFO & DIZ"},
-    {kPack, 6, L"5. Pack it!", L"Create ZIP archive"},
-    {0, -1, nullptr, nullptr},
-    {kExit, 7, L"Exit", L"Exit"},
-    {0, -1, nullptr, nullptr},
-    {kAbout, 8, L"About", L"About"},
+    {ToolCommand::OpenProject, 0, L"Open Project", L"Open project"},
+    {ToolCommand::SaveProject, 5, L"Save Project", L"Save project"},
+    kSeparator,
+    {ToolCommand::LoadNfo, 2, L"1. Load NFO", L"Load NFO template"},
+    {ToolCommand::LoadDiz, 3, L"2. Load DIZ", L"Load DIZ template"},
+    {ToolCommand::PreviewNfo, 4, L"3. Preview", L"Make NFO & DIZ preview"},
+    {ToolCommand::Save, 1, L"4. Save", L"Save NFO & DIZ"},
+    {ToolCommand::Pack, 6, L"5. Pack it!", L"Create ZIP archive"},
+    kSeparator,
+    {ToolCommand::Exit, 7, L"Exit", L"Exit"},
+    kSeparator,
+    {ToolCommand::About, 8, L"About", L"About"},
 }};
 
 const wchar_t* const kPageCaptions[TfmMain::kPageCount] = {L"Release Information", L"Team Info && Options",
                                                            L"NFO Preview", L"DIZ Preview", L"About"};
 
 const wchar_t* ToolHint(int id) {
+  const std::optional<ToolCommand> command = ToolCommandOf(id);
+  if (!command) return nullptr;
   for (const ToolButton& button : kToolButtons)
-    if (button.id == id && button.hint != nullptr) return button.hint;
+    if (button.image >= 0 && button.command == *command) return button.hint;
   return nullptr;
 }
 
@@ -78,6 +83,11 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 // A page passes what its controls say on to the window.
 LRESULT CALLBACK PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    // A multi-line box posts this to its parent for Esc once the loop's
+    // dialog keys have reached it; the system would destroy the page and
+    // every box on it, typed work and all. A page lives as long as the
+    // window.
+    case WM_CLOSE: return 0;
     case WM_COMMAND:
     case WM_NOTIFY:
     case WM_CTLCOLOREDIT:
@@ -175,16 +185,16 @@ void TfmMain::BuildWindow() {
   statusBar_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window_,
                                reinterpret_cast<HMENU>(static_cast<intptr_t>(kStatusBar)), instance, nullptr);
 
-  releasePage_ = std::make_unique<ReleaseInfoPage>(controls_, pages_[kReleaseInfo]);
-  teamPage_ = std::make_unique<TeamInfoPage>(controls_, pages_[kTeamInfo]);
-  nfoPage_ = std::make_unique<PreviewPage>(pages_[kNfoPreview], kNfoMemo, "memNFOPreview");
-  dizPage_ = std::make_unique<PreviewPage>(pages_[kDizPreview], kDizMemo, "memDIZPreview");
-  aboutPage_ = std::make_unique<AboutPage>(pages_[kAbout]);
+  releasePage_ = std::make_unique<ReleaseInfoPage>(controls_, PageWindow(Page::ReleaseInfo));
+  teamPage_ = std::make_unique<TeamInfoPage>(controls_, PageWindow(Page::TeamInfo));
+  nfoPage_ = std::make_unique<PreviewPage>(PageWindow(Page::NfoPreview), kNfoMemo, "memNFOPreview");
+  dizPage_ = std::make_unique<PreviewPage>(PageWindow(Page::DizPreview), kDizMemo, "memDIZPreview");
+  aboutPage_ = std::make_unique<AboutPage>(PageWindow(Page::About));
 
   ApplyScale(scale_.Dpi());
   // The record's start values; the data files refine them in start-up.
   ApplyRecord(session_->StartRecord());
-  ShowPage(kReleaseInfo);
+  ShowPage(Page::ReleaseInfo);
   SetTimer(window_, kClockTimer, 1000, nullptr);
 }
 
@@ -249,7 +259,7 @@ void TfmMain::MakeImageLists() {
       continue;
     }
     button.iBitmap = tool.image;
-    button.idCommand = tool.id;
+    button.idCommand = CommandId(tool.command);
     button.fsState = TBSTATE_ENABLED;
     button.fsStyle = BTNS_BUTTON;
     button.iString = reinterpret_cast<INT_PTR>(tool.caption);
@@ -262,7 +272,8 @@ void TfmMain::MakeImageLists() {
     info.cbSize = sizeof info;
     info.dwMask = TBIF_SIZE;
     info.cx = static_cast<WORD>(widths[i]);
-    SendMessageW(toolBar_, TB_SETBUTTONINFOW, static_cast<WPARAM>(kToolButtons[i].id), reinterpret_cast<LPARAM>(&info));
+    SendMessageW(toolBar_, TB_SETBUTTONINFOW, static_cast<WPARAM>(CommandId(kToolButtons[i].command)),
+                 reinterpret_cast<LPARAM>(&info));
   }
   SendMessageW(toolBar_, TB_AUTOSIZE, 0, 0);
 }
@@ -385,14 +396,14 @@ void TfmMain::FormClose() {
 
 void TfmMain::btExitClick() { SendMessageW(window_, WM_CLOSE, 0, 0); }
 
-void TfmMain::btAboutClick() { ShowPage(kAbout); }
+void TfmMain::btAboutClick() { ShowPage(Page::About); }
 
 void TfmMain::ShowTemplate(const LineList& lines, PreviewPage& page) {
   // Art drawn in the page chosen now shows right before the first Preview.
   page.SetCodePage(PreviewCodePage());
   page.SetLines(lines);
   page.SetNote({});
-  ShowPage(&page == nfoPage_.get() ? kNfoPreview : kDizPreview);
+  ShowPage(&page == nfoPage_.get() ? Page::NfoPreview : Page::DizPreview);
 }
 
 void TfmMain::btLoadNFOClick() {
@@ -418,7 +429,7 @@ void TfmMain::btPreviewNFOClick() {
   const PreviewResult result = session_->Preview(Record());
   ShowPass(result.nfo, *nfoPage_);
   ShowPass(result.diz, *dizPage_);
-  ShowPage(kNfoPreview);
+  ShowPage(Page::NfoPreview);
 }
 
 void TfmMain::btSaveClick() { session_->Save(Record().cbSuffix, nfoPage_->Bytes(), dizPage_->Bytes()); }
@@ -518,19 +529,20 @@ HWND TfmMain::Control(std::string_view name) const { return controls_.Named(name
 
 TfmMain::Page TfmMain::ActivePage() const {
   const auto index = static_cast<int>(SendMessageW(pageControl_, TCM_GETCURSEL, 0, 0));
-  return index >= 0 && index < kPageCount ? static_cast<Page>(index) : kReleaseInfo;
+  return index >= 0 && index < kPageCount ? static_cast<Page>(index) : Page::ReleaseInfo;
 }
 
 void TfmMain::ShowPage(Page page) {
-  if (page == kAbout) aboutPage_->Fill();
-  SendMessageW(pageControl_, TCM_SETCURSEL, static_cast<WPARAM>(page), 0);
-  for (int i = 0; i < kPageCount; ++i) ShowWindow(pages_[i], i == page ? SW_SHOW : SW_HIDE);
+  if (page == Page::About) aboutPage_->Fill();
+  const int shown = static_cast<int>(page);
+  SendMessageW(pageControl_, TCM_SETCURSEL, static_cast<WPARAM>(shown), 0);
+  for (int i = 0; i < kPageCount; ++i) ShowWindow(pages_[i], i == shown ? SW_SHOW : SW_HIDE);
   // The focus does not stay in a box that is no longer shown: it goes to
   // the first box of the page, or to the window, which hands the preview
   // keys on.
   HWND focus = GetFocus();
   if (focus != nullptr && IsChild(window_, focus) && !IsWindowVisible(focus)) {
-    HWND first = GetNextDlgTabItem(pages_[page], nullptr, FALSE);
+    HWND first = GetNextDlgTabItem(PageWindow(page), nullptr, FALSE);
     SetFocus(first != nullptr && IsWindowVisible(first) ? first : window_);
   }
 }
@@ -538,11 +550,13 @@ void TfmMain::ShowPage(Page page) {
 HWND TfmMain::ScrollTarget() const {
   if (showingFileView_) return fileView_;
   switch (ActivePage()) {
-    case kNfoPreview: return nfoPage_->ShowingPicture() ? nfoPage_->PictureWindow() : nfoPage_->Memo();
-    case kDizPreview: return dizPage_->ShowingPicture() ? dizPage_->PictureWindow() : dizPage_->Memo();
-    case kAbout: return aboutPage_->Memo();
-    default: return nullptr;
+    case Page::NfoPreview: return nfoPage_->ShowingPicture() ? nfoPage_->PictureWindow() : nfoPage_->Memo();
+    case Page::DizPreview: return dizPage_->ShowingPicture() ? dizPage_->PictureWindow() : dizPage_->Memo();
+    case Page::About: return aboutPage_->Memo();
+    case Page::ReleaseInfo:
+    case Page::TeamInfo: break;
   }
+  return nullptr;
 }
 
 const PictureFont& TfmMain::CurrentPictureFont() {
@@ -821,9 +835,27 @@ void TfmMain::Tick() {
   SendMessageW(statusBar_, SB_SETTEXTW, 2, reinterpret_cast<LPARAM>(panel.c_str()));
 }
 
-void TfmMain::Command(int id, int code, HWND control) {
+void TfmMain::ToolClick(ToolCommand command) {
   // A command of the tool bar works on the pages: they come back first.
-  if (id >= kOpenProject && id <= kAbout) CloseFileView();
+  CloseFileView();
+  switch (command) {
+    case ToolCommand::OpenProject: Guard([this] { btOpenProjectClick(); }); return;
+    case ToolCommand::SaveProject: Guard([this] { btSaveProjectClick(); }); return;
+    case ToolCommand::LoadNfo: Guard([this] { btLoadNFOClick(); }); return;
+    case ToolCommand::LoadDiz: Guard([this] { btLoadDIZClick(); }); return;
+    case ToolCommand::PreviewNfo: Guard([this] { btPreviewNFOClick(); }); return;
+    case ToolCommand::Save: Guard([this] { btSaveClick(); }); return;
+    case ToolCommand::Pack: Guard([this] { btPackClick(); }); return;
+    case ToolCommand::Exit: Guard([this] { btExitClick(); }); return;
+    case ToolCommand::About: Guard([this] { btAboutClick(); }); return;
+  }
+}
+
+void TfmMain::Command(int id, int code, HWND control) {
+  if (const std::optional<ToolCommand> command = ToolCommandOf(id)) {
+    ToolClick(*command);
+    return;
+  }
   // A combo box left shows its text from the start, unselected, as a box
   // filled in does (the system leaves it selected and scrolled to its end).
   // So does a one-line box.
@@ -837,18 +869,10 @@ void TfmMain::Command(int id, int code, HWND control) {
       SendMessageW(control, EM_SETSEL, 0, 0);
   }
   switch (id) {
-    case kOpenProject: Guard([this] { btOpenProjectClick(); }); return;
-    case kSaveProject: Guard([this] { btSaveProjectClick(); }); return;
-    case kLoadNfo: Guard([this] { btLoadNFOClick(); }); return;
-    case kLoadDiz: Guard([this] { btLoadDIZClick(); }); return;
-    case kPreviewNfo: Guard([this] { btPreviewNFOClick(); }); return;
-    case kSave: Guard([this] { btSaveClick(); }); return;
-    case kPack: Guard([this] { btPackClick(); }); return;
-    case kExit: Guard([this] { btExitClick(); }); return;
-    case kAbout: Guard([this] { btAboutClick(); }); return;
-    default: break;
-  }
-  switch (id) {
+    // The loop's dialog keys: Enter in a box sends IDOK, Esc IDCANCEL. The
+    // window is no dialog; neither closes or changes anything.
+    case IDOK:
+    case IDCANCEL: return;
     case kReleaseType:
       if (code == CBN_SELCHANGE) {
         // The box shows the picked entry only after this; the record reads it now.

@@ -20,6 +20,7 @@
 #include "release/ReleaseInfo.h"
 #include "session/PictureCommands.h"
 #include "session/ReleaseSession.h"
+#include "win32app/ControlIds.h"
 #include "win32app/Ui.h"
 
 namespace varnock::win32 {
@@ -38,7 +39,10 @@ class TfmMain {
   static constexpr int kOuterWidth = 584;
   static constexpr int kOuterHeight = 555;
 
-  enum Page { kReleaseInfo, kTeamInfo, kNfoPreview, kDizPreview, kAbout, kPageCount };
+  // The pages in the order of their tabs. Scoped, so that a page can never
+  // stand for a command or a control.
+  enum class Page { ReleaseInfo, TeamInfo, NfoPreview, DizPreview, About };
+  static constexpr int kPageCount = 5;
 
   // The classes of the window; once per process, before the first window.
   static void RegisterClasses();
@@ -91,7 +95,7 @@ class TfmMain {
   ReleaseSession& Session() const { return *session_; }
   // A control by the name the record and the pages give it.
   HWND Control(std::string_view name) const;
-  HWND PageWindow(Page page) const { return pages_[page]; }
+  HWND PageWindow(Page page) const { return pages_[static_cast<int>(page)]; }
   HWND ToolBar() const { return toolBar_; }
   HWND PageControl() const { return pageControl_; }
   HWND StatusBar() const { return statusBar_; }
@@ -147,6 +151,7 @@ class TfmMain {
   void Layout();
   void ApplyScale(int dpi);
   void Command(int id, int code, HWND control);
+  void ToolClick(ToolCommand command);
   void Tick();
   void SetStatusParts();
   // Today as the date panel shows it.

@@ -9,9 +9,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "release/ReleaseFields.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "win32app/ControlIds.h"
@@ -24,6 +26,7 @@ namespace {
 
 using test::TempDir;
 using test::Utf8Path;
+using Page = TfmMain::Page;
 
 class Win32Window : public ::testing::Test {
  protected:
@@ -57,7 +60,9 @@ class Win32Window : public ::testing::Test {
   }
   std::string Text(const char* name) const { return ControlText(Box(name)); }
   void Type(const char* name, const std::string& text) const { SetControlText(Box(name), text); }
-  void Click(int command) const { SendMessageW(window_->Handle(), WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0); }
+  void Click(ToolCommand command) const {
+    SendMessageW(window_->Handle(), WM_COMMAND, MAKEWPARAM(CommandId(command), BN_CLICKED), 0);
+  }
 
   // A message as the loop takes it from the queue: the window's look at it
   // first, then the box it is for.
@@ -67,6 +72,50 @@ class Win32Window : public ::testing::Test {
   }
 
   static int TopLine(HWND memo) { return static_cast<int>(SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0)); }
+
+  // What the program's own loop does with the queue: the window's look
+  // first (the dialog keys), then the key's character, then the box.
+  void PumpAsTheLoop() const {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (window_->PreTranslate(message)) continue;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+
+  // A key pressed and released in a box as the keyboard queues it; the loop
+  // makes its character, so the box runs its own dialog-mode handling.
+  void PressKey(HWND box, UINT key) const {
+    SetFocus(box);
+    const auto scan = static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
+    PostMessageW(box, WM_KEYDOWN, key, scan | 1);
+    PostMessageW(box, WM_KEYUP, key, scan | 1 | (LPARAM{3} << 30));
+    PumpAsTheLoop();
+  }
+
+  // The tool bar's button with this caption, clicked with the mouse.
+  bool ClickTool(const std::wstring& caption) const {
+    HWND bar = window_->ToolBar();
+    const auto count = static_cast<int>(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      TBBUTTON button{};
+      SendMessageW(bar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button));
+      if ((button.fsStyle & BTNS_SEP) != 0) continue;
+      wchar_t text[64] = {};
+      SendMessageW(bar, TB_GETBUTTONTEXTW, static_cast<WPARAM>(button.idCommand), reinterpret_cast<LPARAM>(text));
+      if (caption != text) continue;
+      RECT place{};
+      SendMessageW(bar, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&place));
+      const LPARAM at = MAKELPARAM((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+      SendMessageW(bar, WM_MOUSEMOVE, 0, at);
+      SendMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
+      SendMessageW(bar, WM_LBUTTONUP, 0, at);
+      PumpAsTheLoop();
+      return true;
+    }
+    return false;
+  }
 
   TempDir folder_;
   ScriptedDialogs dialogs_;
@@ -86,7 +135,7 @@ TEST_F(Win32Window, OpensWithItsTitleFixedSizeAndFivePages) {
   // Taller only by what the captions under the tool images take.
   EXPECT_GE(outer.bottom - outer.top, scale.Px(TfmMain::kOuterHeight));
   RECT page;
-  GetClientRect(window.PageWindow(TfmMain::kReleaseInfo), &page);
+  GetClientRect(window.PageWindow(Page::ReleaseInfo), &page);
   EXPECT_GE(page.bottom, scale.Px(440));
   // Minimised, never maximised or resized.
   const auto style = static_cast<DWORD>(GetWindowLongPtrW(window.Handle(), GWL_STYLE));
@@ -105,9 +154,9 @@ TEST_F(Win32Window, OpensWithItsTitleFixedSizeAndFivePages) {
     SendMessageW(window.PageControl(), TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
     EXPECT_EQ(std::wstring(caption), captions[i]);
   }
-  EXPECT_EQ(window.ActivePage(), TfmMain::kReleaseInfo);
-  EXPECT_TRUE(IsWindowVisible(window.PageWindow(TfmMain::kReleaseInfo)));
-  EXPECT_FALSE(IsWindowVisible(window.PageWindow(TfmMain::kTeamInfo)));
+  EXPECT_EQ(window.ActivePage(), Page::ReleaseInfo);
+  EXPECT_TRUE(IsWindowVisible(window.PageWindow(Page::ReleaseInfo)));
+  EXPECT_FALSE(IsWindowVisible(window.PageWindow(Page::TeamInfo)));
   // Start-up filled the pick lists and the previews from the shipped files.
   EXPECT_GT(SendMessageW(Box("cbReleaseType"), CB_GETCOUNT, 0, 0), 0);
   EXPECT_NE(window.NfoPage().Bytes(), "");
@@ -123,14 +172,13 @@ TEST_F(Win32Window, TabVisitsTheBoxesOfEachPageInTheirOrder) {
       {"memTeamInfo", "memGreets", "rgrCharsetItem1", "cbDosPage", "edInsteadSpace", "chkLowerCase", "chkWriteSfv",
        "rgrArchiveNamesItem0"}};
   for (size_t page = 0; page < pages.size(); ++page) {
-    window.ShowPage(page == 0 ? TfmMain::kReleaseInfo : TfmMain::kTeamInfo);
+    window.ShowPage(page == 0 ? Page::ReleaseInfo : Page::TeamInfo);
     const std::vector<const char*>& order = pages[page];
     HWND at = Box(order.front());
     for (size_t i = 1; i <= order.size(); ++i) {
       HWND next = GetNextDlgTabItem(window.Handle(), at, FALSE);
       // An editable combo box's field is the stop; the box is its parent.
-      if (GetParent(next) != window.PageWindow(page == 0 ? TfmMain::kReleaseInfo : TfmMain::kTeamInfo))
-        next = GetParent(next);
+      if (GetParent(next) != window.PageWindow(page == 0 ? Page::ReleaseInfo : Page::TeamInfo)) next = GetParent(next);
       const char* expected = order[i % order.size()];
       EXPECT_EQ(next, Box(expected)) << "after " << order[i - 1] << " expected " << expected;
       at = next;
@@ -166,8 +214,8 @@ TEST_F(Win32Window, PreviewFillsBothPagesWithTheRenderedBytes) {
   TfmMain& window = Open();
   Type("edAppName", "Sample Editor 2.5");
   Type("memDesc", "First line\r\nВторая строка");
-  Click(kPreviewNfo);
-  EXPECT_EQ(window.ActivePage(), TfmMain::kNfoPreview);
+  Click(ToolCommand::PreviewNfo);
+  EXPECT_EQ(window.ActivePage(), Page::NfoPreview);
   EXPECT_TRUE(dialogs_.Boxes().empty()) << dialogs_.Boxes().front();
   const PreviewResult expected = window.Session().RenderPreview(window.Record());
   ASSERT_TRUE(expected.nfo.rendered);
@@ -195,13 +243,13 @@ TEST_F(Win32Window, SaveProjectThenOpenProjectGivesTheRecordBack) {
   const TReleaseInfo saved = window.Record();
   const std::string project = folder_.File("Projects/round.vkp");
   dialogs_.SetNextFileName(project);
-  Click(kSaveProject);
+  Click(ToolCommand::SaveProject);
   ASSERT_TRUE(std::filesystem::exists(Utf8Path(project)));
 
   Type("edAppName", "Something else");
   Type("memTeamInfo", "");
   dialogs_.SetNextFileName(project);
-  Click(kOpenProject);
+  Click(ToolCommand::OpenProject);
   const TReleaseInfo opened = window.Record();
   EXPECT_EQ(opened.edAppName, "Café Редактор");
   EXPECT_EQ(opened.cbTeamName, "Team Ω");
@@ -240,7 +288,7 @@ TEST_F(Win32Window, ClosingWritesTheSettingsFileWithTheOptions) {
 TEST_F(Win32Window, PreviewKeysAndWheelScrollThePageShownWhereverTheFocusIs) {
   TfmMain& window = Open();
   Type("memDesc", std::string(200, 'x'));
-  Click(kPreviewNfo);
+  Click(ToolCommand::PreviewNfo);
   HWND memo = window.NfoPage().Memo();
   HWND focus = Box("edAppName");
   ASSERT_EQ(TopLine(memo), 0);
@@ -255,12 +303,12 @@ TEST_F(Win32Window, PreviewKeysAndWheelScrollThePageShownWhereverTheFocusIs) {
   EXPECT_EQ(TopLine(memo), 1);
 
   // On the record's pages the keys are the boxes' own.
-  window.ShowPage(TfmMain::kReleaseInfo);
+  window.ShowPage(Page::ReleaseInfo);
   Deliver(focus, WM_KEYDOWN, VK_DOWN);
   EXPECT_EQ(TopLine(memo), 1);
 
   // The About page shows its art, and scrolls the same way.
-  window.ShowPage(TfmMain::kAbout);
+  window.ShowPage(Page::About);
   HWND about = window.ScrollTarget();
   ASSERT_NE(about, nullptr);
   EXPECT_NE(ControlText(about).find("\xE2\x95\x94"), std::string::npos);  // a CP866 corner, drawn
@@ -288,7 +336,7 @@ TEST_F(Win32Window, AComboTakesTheWheelOnlyWithTheFocus) {
 
 TEST_F(Win32Window, TheBoxMenusSaveAPictureAndShowAnyFileInPlaceOfThePages) {
   TfmMain& window = Open();
-  Click(kPreviewNfo);
+  Click(ToolCommand::PreviewNfo);
   const auto pick = [](int entry) { return [entry](HMENU) { return entry; }; };
 
   // Save as PNG... writes the page's picture.
@@ -313,7 +361,7 @@ TEST_F(Win32Window, TheBoxMenusSaveAPictureAndShowAnyFileInPlaceOfThePages) {
   SendMessageW(window.FileView(), WM_KEYDOWN, 'A', 0);
   EXPECT_FALSE(window.ShowingFileView());
   EXPECT_TRUE(IsWindowVisible(window.PageControl()));
-  EXPECT_EQ(window.ActivePage(), TfmMain::kNfoPreview);
+  EXPECT_EQ(window.ActivePage(), Page::NfoPreview);
   EXPECT_TRUE(dialogs_.Boxes().empty()) << dialogs_.Boxes().front();
 
   // A file that cannot be read is said, and the pages stay.
@@ -322,6 +370,118 @@ TEST_F(Win32Window, TheBoxMenusSaveAPictureAndShowAnyFileInPlaceOfThePages) {
   EXPECT_FALSE(window.ShowingFileView());
   ASSERT_EQ(dialogs_.Messages().size(), 1u);
   EXPECT_EQ(dialogs_.Messages()[0].caption, "Varnock");
+}
+
+TEST_F(Win32Window, EscInAnyMultiLineBoxLosesNothing) {
+  TfmMain& window = Open();
+  Type("edAppName", "Sample Editor 2.5");
+  Type("cbTeamName", "Team Ω");
+  Type("memDesc", "First line\r\nВторая строка\r\n");
+  Type("memInstall", "Unpack and run\r\n");
+  Type("memTeamInfo", "nyx - code\r\n");
+  Type("memGreets", "all friends\r\n");
+  Click(ToolCommand::PreviewNfo);
+  ASSERT_TRUE(dialogs_.Boxes().empty()) << dialogs_.Boxes().front();
+  const TReleaseInfo record = window.Record();
+  const std::string nfo = window.NfoPage().Bytes();
+  const std::string diz = window.DizPage().Bytes();
+  ASSERT_NE(nfo.find("Sample Editor 2.5"), std::string::npos);
+
+  window.ShowPage(Page::About);
+  HWND about = window.ScrollTarget();
+  const struct {
+    Page page;
+    HWND box;
+  } boxes[] = {{Page::ReleaseInfo, Box("memDesc")},
+               {Page::ReleaseInfo, Box("memInstall")},
+               {Page::TeamInfo, Box("memTeamInfo")},
+               {Page::TeamInfo, Box("memGreets")},
+               {Page::NfoPreview, window.NfoPage().Memo()},
+               {Page::DizPreview, window.DizPage().Memo()},
+               {Page::About, about}};
+  for (const auto& [page, box] : boxes) {
+    window.ShowPage(page);
+    PressKey(box, VK_ESCAPE);
+    EXPECT_TRUE(IsWindow(box)) << "box on page " << static_cast<int>(page);
+  }
+  // Every page and every box is still there, holding what it held.
+  ASSERT_TRUE(IsWindow(window.Handle()));
+  for (int page = 0; page < TfmMain::kPageCount; ++page)
+    EXPECT_TRUE(IsWindow(window.PageWindow(static_cast<Page>(page)))) << "page " << page;
+  for (const ReleaseField& field : kReleaseFields) EXPECT_TRUE(IsWindow(Box(field.name))) << field.name;
+  EXPECT_EQ(window.Record(), record);
+  EXPECT_EQ(window.NfoPage().Bytes(), nfo);
+  EXPECT_EQ(window.DizPage().Bytes(), diz);
+
+  // Save writes the notes the previews hold, Save Project the record.
+  const std::string out = folder_.File("out");
+  std::filesystem::create_directory(Utf8Path(out));
+  dialogs_.SetNextFolder(out);
+  Click(ToolCommand::Save);
+  EXPECT_EQ(folder_.Read("out/" + record.cbSuffix + ".nfo"), nfo);
+  EXPECT_EQ(folder_.Read("out/file_id.diz"), diz);
+  const std::string project = folder_.File("Projects/esc.vkp");
+  dialogs_.SetNextFileName(project);
+  Click(ToolCommand::SaveProject);
+  const std::string saved = folder_.Read("Projects/esc.vkp");
+  for (const char* value : {"Sample Editor 2.5", "First line", "Unpack and run", "nyx - code", "all friends"})
+    EXPECT_NE(saved.find(value), std::string::npos) << value << " in\n" << saved;
+  EXPECT_TRUE(dialogs_.Boxes().empty()) << dialogs_.Boxes().front();
+}
+
+TEST_F(Win32Window, EnterInAPreviewStartsANewLineWhereTheUserTypes) {
+  TfmMain& window = Open();
+  Click(ToolCommand::PreviewNfo);
+  for (PreviewPage* page : {&window.NfoPage(), &window.DizPage()}) {
+    window.ShowPage(page == &window.NfoPage() ? Page::NfoPreview : Page::DizPreview);
+    const std::string before = page->Bytes();
+    SendMessageW(page->Memo(), EM_SETSEL, 0, 0);
+    PressKey(page->Memo(), VK_RETURN);
+    EXPECT_EQ(page->Bytes(), "\r\n" + before) << page->Memo();
+  }
+}
+
+TEST_F(Win32Window, EachToolButtonGoesWhereItsCaptionSaysWithTheFileViewOpenOrNot) {
+  // What a click on each button shows: the page it brings, or the chooser
+  // it opens (cancelled here), or the folder chooser of Save.
+  const struct {
+    const wchar_t* caption;
+    std::optional<Page> page;
+    const char* dialog;
+  } tools[] = {
+      {L"Open Project", std::nullopt, "OpenDlg"},   {L"Save Project", std::nullopt, "SaveDlg"},
+      {L"1. Load NFO", std::nullopt, "OpenNFO"},    {L"2. Load DIZ", std::nullopt, "OpenDIZ"},
+      {L"3. Preview", Page::NfoPreview, ""},        {L"4. Save", std::nullopt, "folder"},
+      {L"5. Pack it!", std::nullopt, "OpenForZIP"}, {L"About", Page::About, ""},
+  };
+  const std::string viewed = folder_.File("Templates/NFO/cp437.asc");
+  for (const bool viewing : {false, true}) {
+    TfmMain& window = Open();
+    for (const auto& tool : tools) {
+      const std::string what = Narrow(tool.caption) + (viewing ? " over the file view" : "");
+      window.ShowPage(Page::TeamInfo);
+      if (viewing) {
+        window.ViewFile(viewed);
+        ASSERT_TRUE(window.ShowingFileView());
+      }
+      dialogs_.ClearRecords();
+      ASSERT_TRUE(ClickTool(tool.caption)) << what;
+      EXPECT_FALSE(window.ShowingFileView()) << what;
+      EXPECT_TRUE(IsWindowVisible(window.PageControl())) << what;
+      if (tool.page) {
+        EXPECT_EQ(window.ActivePage(), *tool.page) << what;
+        EXPECT_TRUE(IsWindowVisible(window.PageWindow(*tool.page))) << what;
+      }
+      const std::string asked = !dialogs_.FileRequests().empty()     ? dialogs_.FileRequests().back().name
+                                : !dialogs_.FolderRequests().empty() ? std::string("folder")
+                                                                     : std::string();
+      EXPECT_EQ(asked, tool.dialog) << what;
+    }
+    // Exit closes the window, over the file view too.
+    if (viewing) window.ViewFile(viewed);
+    ASSERT_TRUE(ClickTool(L"Exit"));
+    EXPECT_FALSE(IsWindow(window.Handle())) << (viewing ? "over the file view" : "");
+  }
 }
 
 }  // namespace
