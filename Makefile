@@ -68,7 +68,6 @@ test-windows: windows
 package-windows: windows build
 	@scripts/package-windows.sh $(WIN_BUILD) $(BUILD)
 
-# The portable folder as varnock-<version>-linux-<arch>.tar.gz in $(BUILD).
 # The Win32 sources of the platform library built with MinGW-w64 and their
 # probe run under Wine; not part of `make test`.
 WINDOWS_BUILD ?= build-windows-check
@@ -77,6 +76,7 @@ windows-check:
 	@scripts/install-deps.sh windows
 	@scripts/windows-check.sh $(WINDOWS_BUILD)
 
+# The portable folder as varnock-<version>-linux-<arch>.tar.gz in $(BUILD).
 .PHONY: package
 package: build
 	@scripts/package.sh $(BUILD)

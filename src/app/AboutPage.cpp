@@ -1,7 +1,6 @@
 // The About page.
 #include "app/AboutPage.h"
 
-#include <QFile>
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <QTextBlockFormat>
@@ -11,17 +10,11 @@
 
 #include "app/Looks.h"
 #include "app/QtText.h"
+#include "session/AboutArt.h"
 
 namespace varnock {
 
-std::string AboutPage::AboutBytes() {
-  QFile file(QStringLiteral(":/about.asc"));
-  if (!file.open(QIODevice::ReadOnly)) {
-    return {};
-  }
-  const QByteArray bytes = file.readAll();
-  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
+std::string AboutPage::AboutBytes() { return std::string(AboutArt()); }
 
 AboutPage::AboutPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("pageAbout"));

@@ -31,34 +31,26 @@ MainToolBar::MainToolBar(QWidget* parent) : QWidget(parent) {
   layout->setContentsMargins(2, 2, 2, 2);
   layout->addWidget(toolBar_);
 
-  btOpenProject_ =
-      AddButton(QStringLiteral("btOpenProject"), QStringLiteral("Open Project"), QStringLiteral("Open project"), 0);
-  btSaveProject_ =
-      AddButton(QStringLiteral("btSaveProject"), QStringLiteral("Save Project"), QStringLiteral("Save project"), 5);
-  AddSeparator(QStringLiteral("btSeparator1"));
-  btLoadNFO_ =
-      AddButton(QStringLiteral("btLoadNFO"), QStringLiteral("1. Load NFO"), QStringLiteral("Load NFO template"), 2);
-  btLoadDIZ_ =
-      AddButton(QStringLiteral("btLoadDIZ"), QStringLiteral("2. Load DIZ"), QStringLiteral("Load DIZ template"), 3);
-  btPreviewNFO_ = AddButton(QStringLiteral("btPreviewNFO"), QStringLiteral("3. Preview"),
-                            QStringLiteral("Make NFO & DIZ preview"), 4);
-  btSave_ = AddButton(QStringLiteral("btSave"), QStringLiteral("4. Save"), QStringLiteral("Save NFO & DIZ"), 1);
-  btPack_ = AddButton(QStringLiteral("btPack"), QStringLiteral("5. Pack it!"), QStringLiteral("Create ZIP archive"), 6);
-  AddSeparator(QStringLiteral("btSeparator2"));
-  btExit_ = AddButton(QStringLiteral("btExit"), QStringLiteral("Exit"), QStringLiteral("Exit"), 7);
-  AddSeparator(QStringLiteral("btSeparator3"));
-  btAbout_ = AddButton(QStringLiteral("btAbout"), QStringLiteral("About"), QStringLiteral("About"), 8);
+  int separators = 0;
+  for (const ToolBarEntry& entry : kToolBarEntries) {
+    if (entry.separator)
+      AddSeparator(QStringLiteral("btSeparator") + QString::number(++separators));
+    else
+      buttons_[static_cast<size_t>(entry.command)] = AddButton(entry);
+  }
   row_->addStretch(1);
 }
 
-QToolButton* MainToolBar::AddButton(const QString& name, const QString& caption, const QString& hint, int image) {
+QToolButton* MainToolBar::AddButton(const ToolBarEntry& entry) {
   auto* button = new QToolButton(toolBar_);
-  button->setObjectName(name);
+  const QString caption = QString::fromLatin1(entry.caption);
+  const QString hint = QString::fromLatin1(entry.hint);
+  button->setObjectName(QString::fromLatin1(entry.name));
   button->setText(caption);
   button->setFont(WindowFont());
   button->setToolTip(hint);
   button->setStatusTip(hint);
-  button->setIcon(ImageList::ButtonIcon(*normal_, *hot_, image));
+  button->setIcon(ImageList::ButtonIcon(*normal_, *hot_, entry.image));
   button->setIconSize(QSize(ImageList::kSize, ImageList::kSize));
   button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   button->setAutoRaise(true);

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
+
+#include "session/WindowTexts.h"
 
 class QHBoxLayout;
 class QToolButton;
@@ -17,33 +20,27 @@ class MainToolBar : public QWidget {
  public:
   explicit MainToolBar(QWidget* parent);
 
-  QToolButton* btOpenProject() const { return btOpenProject_; }
-  QToolButton* btSaveProject() const { return btSaveProject_; }
-  QToolButton* btLoadNFO() const { return btLoadNFO_; }
-  QToolButton* btLoadDIZ() const { return btLoadDIZ_; }
-  QToolButton* btPreviewNFO() const { return btPreviewNFO_; }
-  QToolButton* btSave() const { return btSave_; }
-  QToolButton* btPack() const { return btPack_; }
-  QToolButton* btExit() const { return btExit_; }
-  QToolButton* btAbout() const { return btAbout_; }
+  // The button of a command.
+  QToolButton* Button(ToolCommand command) const { return buttons_[static_cast<size_t>(command)]; }
+  QToolButton* btOpenProject() const { return Button(ToolCommand::OpenProject); }
+  QToolButton* btSaveProject() const { return Button(ToolCommand::SaveProject); }
+  QToolButton* btLoadNFO() const { return Button(ToolCommand::LoadNfo); }
+  QToolButton* btLoadDIZ() const { return Button(ToolCommand::LoadDiz); }
+  QToolButton* btPreviewNFO() const { return Button(ToolCommand::PreviewNfo); }
+  QToolButton* btSave() const { return Button(ToolCommand::Save); }
+  QToolButton* btPack() const { return Button(ToolCommand::Pack); }
+  QToolButton* btExit() const { return Button(ToolCommand::Exit); }
+  QToolButton* btAbout() const { return Button(ToolCommand::About); }
 
  private:
-  QToolButton* AddButton(const QString& name, const QString& caption, const QString& hint, int image);
+  QToolButton* AddButton(const ToolBarEntry& entry);
   void AddSeparator(const QString& name);
 
   QWidget* toolBar_;
   QHBoxLayout* row_;
   ImageList* normal_;
   ImageList* hot_;
-  QToolButton* btOpenProject_;
-  QToolButton* btSaveProject_;
-  QToolButton* btLoadNFO_;
-  QToolButton* btLoadDIZ_;
-  QToolButton* btPreviewNFO_;
-  QToolButton* btSave_;
-  QToolButton* btPack_;
-  QToolButton* btExit_;
-  QToolButton* btAbout_;
+  std::array<QToolButton*, 9> buttons_{};
 };
 
 }  // namespace varnock

@@ -10,6 +10,7 @@
 #include "app/Looks.h"
 #include "app/QtText.h"
 #include "app/ViewMenus.h"
+#include "session/WindowTexts.h"
 
 namespace varnock {
 
@@ -35,7 +36,7 @@ PreviewMemo::PreviewMemo(const QString& name, QWidget* parent) : QPlainTextEdit(
   // Reachable by the mouse but skipped by Tab; the hint goes to the status
   // bar only.
   setFocusPolicy(Qt::ClickFocus);
-  setStatusTip(QStringLiteral("You may edit it manually"));
+  setStatusTip(QString::fromLatin1(kPreviewHint));
   setUndoRedoEnabled(true);
 }
 
@@ -55,10 +56,10 @@ std::string PreviewMemo::Bytes() const { return ScreenBytes(*document(), page_);
 std::unique_ptr<QMenu> PreviewMemo::MakeContextMenu(const QPoint& position) {
   std::unique_ptr<QMenu> menu(createStandardContextMenu(position));
   menu->addSeparator();
-  QAction* savePicture = menu->addAction(QStringLiteral("Save as PNG..."));
+  QAction* savePicture = menu->addAction(QString::fromLatin1(kSavePngLabel));
   savePicture->setObjectName(QStringLiteral("actSaveAsPng"));
   connect(savePicture, &QAction::triggered, this, &PreviewMemo::savePictureRequested);
-  QAction* showPicture = menu->addAction(QStringLiteral("Show as picture"));
+  QAction* showPicture = menu->addAction(QString::fromLatin1(kShowPictureLabel));
   showPicture->setObjectName(QStringLiteral("actShowAsPicture"));
   // Checkable to say it is a toggle; the picture, once shown, takes the
   // box's place, and any key or click returns.

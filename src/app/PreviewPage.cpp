@@ -10,6 +10,7 @@
 
 #include "app/PictureView.h"
 #include "app/PreviewMemo.h"
+#include "session/WindowTexts.h"
 
 namespace varnock {
 
@@ -35,12 +36,12 @@ PreviewPage::PreviewPage(const QString& pageName, const QString& memoName, QWidg
   note_->hide();
   toggle_ = new QToolButton(this);
   toggle_->setObjectName(QStringLiteral("tb") + stem + QStringLiteral("Picture"));
-  toggle_->setText(QStringLiteral("Picture"));
+  toggle_->setText(QString::fromLatin1(kPictureToggleCaption));
   toggle_->setCheckable(true);
   toggle_->setAutoRaise(true);
   toggle_->setFocusPolicy(Qt::NoFocus);
-  toggle_->setToolTip(QStringLiteral("Show as picture"));
-  toggle_->setStatusTip(QStringLiteral("Shows the text as its picture; any key or a click returns to the text"));
+  toggle_->setToolTip(QString::fromLatin1(kPictureToggleTip));
+  toggle_->setStatusTip(QString::fromLatin1(kPictureToggleHint));
 
   auto* bottom = new QHBoxLayout;
   bottom->setContentsMargins(0, 0, 0, 0);

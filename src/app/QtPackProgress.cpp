@@ -18,22 +18,19 @@ constexpr int kLabelMargins = 40;
 }  // namespace
 
 QtPackProgress::QtPackProgress(QWidget* owner, int showAfterMilliseconds)
-    : owner_(owner), showAfterMilliseconds_(showAfterMilliseconds) {}
+    : owner_(owner), clock_(showAfterMilliseconds) {}
 
 QtPackProgress::~QtPackProgress() { End(); }
 
-void QtPackProgress::Begin() {
-  cancelled_ = false;
-  clock_.start();
-}
+void QtPackProgress::Begin() { clock_.Start(); }
 
 QString QtPackProgress::LabelText(Step step, const std::string& fileName, int filePercent) const {
-  const QString what = step == Step::Adding ? QStringLiteral("Packing") : QStringLiteral("Testing");
+  const QString what = QString::fromLatin1(PackStepWord(step));
   if (fileName.empty()) return what + QStringLiteral("...");
   const QFontMetrics metrics(dialog_->font());
   const QString name = metrics.elidedText(FromUtf8(fileName), Qt::ElideMiddle,
                                           kDialogWidth - kLabelMargins - metrics.horizontalAdvance(what + u' '));
-  return what + u' ' + name + QStringLiteral("\n%1% of this file").arg(filePercent);
+  return what + u' ' + name + u'\n' + QString::fromStdString(FilePercentText(filePercent));
 }
 
 void QtPackProgress::Show() {
@@ -52,7 +49,7 @@ void QtPackProgress::Show() {
   dialog_->setAutoClose(false);
   // Cancel, the close button and Escape all signal here; the answer stays,
   // whatever the dialog does with its own flag afterwards.
-  QObject::connect(dialog_.get(), &QProgressDialog::canceled, dialog_.get(), [this] { cancelled_ = true; });
+  QObject::connect(dialog_.get(), &QProgressDialog::canceled, dialog_.get(), [this] { clock_.Cancel(); });
   // Sized once, for a label of two lines, so that no label moves it.
   dialog_->setLabelText(LabelText(Step::Adding, "x", 100));
   dialog_->setFixedSize(kDialogWidth, dialog_->sizeHint().height());
@@ -78,25 +75,25 @@ void QtPackProgress::Show() {
 }
 
 bool QtPackProgress::Report(Step step, const std::string& fileName, int filePercent, int overallPercent) {
-  if (!dialog_ && clock_.isValid() && clock_.elapsed() >= showAfterMilliseconds_) Show();
+  if (!dialog_ && clock_.DueToShow()) Show();
   if (!dialog_) {
     // Keeps the window painted; clicks and keys wait until Pack is over.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    return cancelled_;
+    return clock_.Cancelled();
   }
-  if (!cancelled_) {
+  if (!clock_.Cancelled()) {
     const QString text = LabelText(step, fileName, filePercent);
     if (dialog_->labelText() != text) dialog_->setLabelText(text);
     dialog_->setValue(overallPercent);
   }
   // The modal dialog blocks input to the window; only it is served here.
   QCoreApplication::processEvents();
-  if (dialog_->wasCanceled()) cancelled_ = true;
-  return cancelled_;
+  if (dialog_->wasCanceled()) clock_.Cancel();
+  return clock_.Cancelled();
 }
 
 void QtPackProgress::End() noexcept {
-  clock_.invalidate();
+  clock_.Stop();
   dialog_.reset();
 }
 

@@ -2,11 +2,11 @@
 // window, shown once a Pack has run for half a second, with a Cancel button.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QString>
 #include <memory>
 
 #include "output/PackProgress.h"
+#include "output/PackProgressClock.h"
 
 class QProgressDialog;
 class QWidget;
@@ -15,7 +15,7 @@ namespace varnock {
 
 class QtPackProgress : public PackProgress {
  public:
-  static constexpr int kShowAfterMilliseconds = 500;
+  static constexpr int kShowAfterMilliseconds = PackProgressClock::kShowAfterMilliseconds;
   // The dialog's width; a long file name is shortened in the middle to fit,
   // so the dialog keeps its size and its place while a Pack runs.
   static constexpr int kDialogWidth = 420;
@@ -44,10 +44,8 @@ class QtPackProgress : public PackProgress {
   QString LabelText(Step step, const std::string& fileName, int filePercent) const;
 
   QWidget* owner_;
-  int showAfterMilliseconds_;
-  QElapsedTimer clock_;
+  PackProgressClock clock_;
   std::unique_ptr<QProgressDialog> dialog_;
-  bool cancelled_ = false;
 };
 
 }  // namespace varnock

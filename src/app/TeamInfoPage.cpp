@@ -15,6 +15,7 @@
 #include "app/Looks.h"
 #include "app/QtText.h"
 #include "app/RecordWidgets.h"
+#include "session/WindowTexts.h"
 
 namespace varnock {
 
@@ -46,7 +47,7 @@ TeamInfoPage::TeamInfoPage(QWidget* parent) : QWidget(parent) {
   chkWriteSfv_ = new QCheckBox(QStringLiteral("Write SFV file"), options);
   chkWriteSfv_->setObjectName(QStringLiteral("chkWriteSfv"));
   chkWriteSfv_->setGeometry(456, 23, 106, 17);
-  chkWriteSfv_->setStatusTip(QStringLiteral("Pack it! also writes the archive's SFV checksum file beside it"));
+  chkWriteSfv_->setStatusTip(QString::fromLatin1(kWriteSfvHint));
 
   rgrCharset_ = new CharsetGroup(this);
   rgrCharset_->setGeometry(kPageInset, 396, 248, 44);
@@ -109,6 +110,18 @@ varnock::DosPage TeamInfoPage::DosPage() const {
 
 void TeamInfoPage::SetDosPage(varnock::DosPage page) {
   cbDosPage_->setCurrentIndex(page == varnock::DosPage::Cp437 ? 1 : 0);
+}
+
+ReleaseOptions TeamInfoPage::Options() const {
+  return {rgrCharset_->SelectedItem(), DosPage(), LowerCaseTicked(), rgrArchiveNames_->Utf8Chosen(), WriteSfvTicked()};
+}
+
+void TeamInfoPage::ShowOptions(const ReleaseOptions& options) {
+  rgrCharset_->SelectItem(options.charsetItem);
+  SetDosPage(options.dosPage);
+  rgrArchiveNames_->ChooseUtf8(options.utf8ArchiveNames);
+  SetLowerCaseTicked(options.lowerCase);
+  SetWriteSfvTicked(options.writeSfv);
 }
 
 }  // namespace varnock

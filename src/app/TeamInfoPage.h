@@ -7,6 +7,7 @@
 #include <string>
 
 #include "release/ReleaseInfo.h"
+#include "session/ReleaseOptions.h"
 
 class QCheckBox;
 class QComboBox;
@@ -37,6 +38,9 @@ class TeamInfoPage : public QWidget {
   // "Write SFV file": Pack it! writes the archive's SFV beside it.
   bool WriteSfvTicked() const;
   void SetWriteSfvTicked(bool ticked);
+  // Every option the page shows, read and shown at once.
+  ReleaseOptions Options() const;
+  void ShowOptions(const ReleaseOptions& options);
 
  signals:
   // The space-replacement box lost the input focus inside the window.

@@ -26,7 +26,6 @@
 #include "app/PictureView.h"
 #include "app/PreviewMemo.h"
 #include "app/PreviewPage.h"
-#include "app/PreviewPicture.h"
 #include "app/QtDialogs.h"
 #include "app/QtPackProgress.h"
 #include "app/QtText.h"
@@ -36,9 +35,8 @@
 #include "app/TeamInfoPage.h"
 #include "app/ViewMenus.h"
 #include "output/ErrorReport.h"
-#include "png/TextPicture.h"
-#include "session/OsVersion.h"
 #include "session/PictureCommands.h"
+#include "session/WindowTexts.h"
 
 // Resources live in the static library; this pulls them into every program
 // that makes a window.
@@ -50,8 +48,8 @@ TfmMain::TfmMain(std::string exeFolder, std::string settingsPath, Dialogs* dialo
     : QMainWindow(parent),
       ownDialogs_(dialogs == nullptr ? std::make_unique<QtDialogs>(this) : nullptr),
       dialogs_(dialogs == nullptr ? *ownDialogs_ : *dialogs),
-      session_(
-          std::make_unique<ReleaseSession>(SessionPlace{std::move(exeFolder), std::move(settingsPath)}, dialogs_)) {
+      session_(std::make_unique<ReleaseSession>(SessionPlace{std::move(exeFolder), std::move(settingsPath)}, dialogs_)),
+      pictures_(dialogs_, DefaultScreenFontPath()) {
   InitVarnockResources();
   BuildWindow();
   FormCreate();
@@ -61,7 +59,7 @@ TfmMain::~TfmMain() = default;
 
 void TfmMain::BuildWindow() {
   setObjectName(QStringLiteral("TfmMain"));
-  setWindowTitle(QStringLiteral("Varnock v1.23"));
+  setWindowTitle(QString::fromLatin1(kProgramTitle));
   setWindowIcon(ImageList::ApplicationIcon());
   setFont(WindowFont());
   setAttribute(Qt::WA_AlwaysShowToolTips);
@@ -84,11 +82,9 @@ void TfmMain::BuildWindow() {
   nfoPage_ = new PreviewPage(QStringLiteral("pageNFOPreview"), QStringLiteral("memNFOPreview"), pageControl_);
   dizPage_ = new PreviewPage(QStringLiteral("pageDIZPreview"), QStringLiteral("memDIZPreview"), pageControl_);
   aboutPage_ = new AboutPage(pageControl_);
-  pageControl_->addTab(releasePage_, QStringLiteral("Release Information"));
-  pageControl_->addTab(teamPage_, QStringLiteral("Team Info && Options"));
-  pageControl_->addTab(nfoPage_, QStringLiteral("NFO Preview"));
-  pageControl_->addTab(dizPage_, QStringLiteral("DIZ Preview"));
-  pageControl_->addTab(aboutPage_, QStringLiteral("About"));
+  QWidget* const pages[kPageCount] = {releasePage_, teamPage_, nfoPage_, dizPage_, aboutPage_};
+  for (size_t i = 0; i < kPageCaptions.size(); ++i)
+    pageControl_->addTab(pages[i], QString::fromLatin1(kPageCaptions[i]));
   pageControl_->setFocusPolicy(Qt::NoFocus);
   fileView_ = new FileView(viewStack_);
   viewStack_->addWidget(pageControl_);
@@ -108,16 +104,14 @@ void TfmMain::BuildWindow() {
   ApplyRecord(session_->StartRecord());
   FitOuterSize();
 
-  MainToolBar& tools = *toolBar_;
-  connect(tools.btLoadNFO(), &QToolButton::clicked, this, [this] { Guard([this] { btLoadNFOClick(); }); });
-  connect(tools.btLoadDIZ(), &QToolButton::clicked, this, [this] { Guard([this] { btLoadDIZClick(); }); });
-  connect(tools.btPreviewNFO(), &QToolButton::clicked, this, [this] { Guard([this] { btPreviewNFOClick(); }); });
-  connect(tools.btSave(), &QToolButton::clicked, this, [this] { Guard([this] { btSaveClick(); }); });
-  connect(tools.btPack(), &QToolButton::clicked, this, [this] { Guard([this] { btPackClick(); }); });
-  connect(tools.btSaveProject(), &QToolButton::clicked, this, [this] { Guard([this] { btSaveProjectClick(); }); });
-  connect(tools.btOpenProject(), &QToolButton::clicked, this, [this] { Guard([this] { btOpenProjectClick(); }); });
-  connect(tools.btExit(), &QToolButton::clicked, this, [this] { Guard([this] { btExitClick(); }); });
-  connect(tools.btAbout(), &QToolButton::clicked, this, [this] { Guard([this] { btAboutClick(); }); });
+  for (const ToolBarEntry& entry : kToolBarEntries) {
+    if (entry.separator) continue;
+    QToolButton* button = toolBar_->Button(entry.command);
+    // A command of the tool bar works on the pages: they come back first.
+    connect(button, &QToolButton::pressed, this, [this] { CloseFileView(); });
+    connect(button, &QToolButton::clicked, this,
+            [this, command = entry.command] { Guard([this, command] { ToolClick(command); }); });
+  }
   connect(releasePage_, &ReleaseInfoPage::appNameKeyReleased, this, [this] { Guard([this] { edAppNameKeyUp(); }); });
   connect(releasePage_, &ReleaseInfoPage::releaseTypePicked, this,
           [this] { Guard([this] { cbReleaseTypeSelect(); }); });
@@ -126,7 +120,7 @@ void TfmMain::BuildWindow() {
   for (PreviewPage* page : {nfoPage_, dizPage_}) {
     PreviewMemo* memo = page->Memo();
     connect(memo, &PreviewMemo::savePictureRequested, this, [this, memo] {
-      Guard([this, memo] { SavePreviewPicture(dialogs_, *memo, session_->OutputFolder(), CurrentPictureFont()); });
+      Guard([this, memo] { pictures_.SavePicture(memo->Bytes(), memo->DisplayCodePage(), session_->OutputFolder()); });
     });
     connect(page, &PreviewPage::pictureRequested, this,
             [this, page] { Guard([this, page] { ShowPagePicture(*page); }); });
@@ -140,18 +134,30 @@ void TfmMain::BuildWindow() {
           [this, about](const QPoint& at) { AboutContextMenu(at)->exec(about->viewport()->mapToGlobal(at)); });
   connect(fileView_, &FileView::dismissed, this, [this] { CloseFileView(); });
   connect(fileView_, &FileView::menuRequested, this, [this](const QPoint& at) { FileViewMenu()->exec(at); });
-  // A command of the tool bar works on the pages: they come back first.
-  for (QToolButton* button : toolBar_->findChildren<QToolButton*>())
-    connect(button, &QToolButton::pressed, this, [this] { CloseFileView(); });
+}
+
+void TfmMain::ToolClick(ToolCommand command) {
+  switch (command) {
+    case ToolCommand::OpenProject: btOpenProjectClick(); return;
+    case ToolCommand::SaveProject: btSaveProjectClick(); return;
+    case ToolCommand::LoadNfo: btLoadNFOClick(); return;
+    case ToolCommand::LoadDiz: btLoadDIZClick(); return;
+    case ToolCommand::PreviewNfo: btPreviewNFOClick(); return;
+    case ToolCommand::Save: btSaveClick(); return;
+    case ToolCommand::Pack: btPackClick(); return;
+    case ToolCommand::Exit: btExitClick(); return;
+    case ToolCommand::About: btAboutClick(); return;
+  }
 }
 
 void TfmMain::AddViewEntries(QMenu& menu, bool pictureFont) {
   menu.addSeparator();
-  QAction* open = menu.addAction(QStringLiteral("Open NFO to view..."));
+  QAction* open = menu.addAction(QString::fromLatin1(kOpenViewLabel));
   open->setObjectName(QStringLiteral("actOpenViewNFO"));
   connect(open, &QAction::triggered, this, [this] { Guard([this] { OpenNfoToView(); }); });
   if (pictureFont)
-    AddPictureFontMenu(menu, pictureLook_, [this](PictureLook look) { Guard([this, look] { SetPictureLook(look); }); });
+    AddPictureFontMenu(menu, pictures_.Look(),
+                       [this](PictureLook look) { Guard([this, look] { SetPictureLook(look); }); });
   AddCodePageMenu(menu, ViewCodePage(), [this](CodePage page) { Guard([this, page] { SetViewCodePage(page); }); });
 }
 
@@ -184,11 +190,8 @@ void TfmMain::ViewFile(const std::string& path) {
 }
 
 void TfmMain::DrawFileView(int topRow) {
-  const PictureFont& font = CurrentPictureFont();
-  const CodePage page = ViewCodePage();
-  const GreyPicture picture = viewed_.Picture(page, font);
-  viewCellHeight_ = PictureCell(font).height;
-  fileView_->Show(picture, topRow * viewCellHeight_, QString::fromStdString(viewed_.Line(page)));
+  const GreyPicture picture = pictures_.ViewPicture(viewed_, teamPage_->DosPage());
+  fileView_->Show(picture, pictures_.ViewPixelTop(topRow), QString::fromStdString(viewed_.Line(ViewCodePage())));
 }
 
 bool TfmMain::ShowingFileView() const { return viewStack_->currentWidget() == fileView_; }
@@ -199,47 +202,29 @@ void TfmMain::CloseFileView() {
   if (focusBeforeView_) focusBeforeView_->setFocus(Qt::OtherFocusReason);
 }
 
-CodePage TfmMain::ViewCodePage() const {
-  if (viewCodePage_) return *viewCodePage_;
-  return teamPage_->DosPage() == DosPage::Cp437 ? CodePage::Cp437 : CodePage::Cp866;
-}
+CodePage TfmMain::ViewCodePage() const { return pictures_.ViewCodePage(teamPage_->DosPage()); }
 
 void TfmMain::SetViewCodePage(CodePage page) {
-  viewCodePage_ = page;
-  if (ShowingFileView()) DrawFileView(fileView_->Top() / viewCellHeight_);
+  pictures_.SetViewCodePage(page);
+  if (ShowingFileView()) DrawFileView(pictures_.ViewRowAt(fileView_->Top()));
 }
 
 void TfmMain::SetPictureLook(PictureLook look) {
-  pictureLook_ = look;
-  pictureFont_.reset();
+  const int topRow = pictures_.ViewRowAt(fileView_->Top());
+  pictures_.SetLook(look);
   for (PreviewPage* page : {nfoPage_, dizPage_}) {
     page->Memo()->SetPictureLook(look);
     if (page->ShowingPicture()) ShowPagePicture(*page);
   }
-  if (ShowingFileView()) DrawFileView(fileView_->Top() / viewCellHeight_);
+  if (ShowingFileView()) DrawFileView(topRow);
 }
 
-void TfmMain::SetScreenFontPath(std::string path) {
-  screenFontPath_ = std::move(path);
-  pictureFont_.reset();
-}
-
-const PictureFont& TfmMain::CurrentPictureFont() {
-  if (!pictureFont_) {
-    std::string note;
-    pictureFont_ = ChoosePictureFont(pictureLook_, screenFontPath_, note);
-    if (!note.empty() && !fontNoteShown_) {
-      fontNoteShown_ = true;
-      dialogs_.ShowMessage(note + ".", "Information", MessageButtons::Ok, MessageIcon::Information);
-    }
-  }
-  return *pictureFont_;
-}
+void TfmMain::SetScreenFontPath(std::string path) { pictures_.SetScreenFontPath(std::move(path)); }
 
 void TfmMain::ShowPagePicture(PreviewPage& page) {
-  const PictureFont& font = CurrentPictureFont();
   const PreviewMemo& memo = *page.Memo();
-  page.ShowPicture(TextPictureImage(SplitLines(memo.Bytes()), memo.DisplayCodePage(), font), PictureCell(font).height);
+  const PagePicture shown = pictures_.PagePictureOf(memo.Bytes(), memo.DisplayCodePage());
+  page.ShowPicture(shown.picture, shown.rowHeight);
 }
 
 bool TfmMain::Guard(const std::function<void()>& handler) { return RunHandler(dialogs_, handler); }
@@ -249,24 +234,13 @@ void TfmMain::FormCreate() {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   pageControl_->setCurrentWidget(releasePage_);
-  // A step of start-up that fails is reported and skips the steps after
-  // it; what the steps before it made is shown all the same.
-  Guard([this] {
-    try {
-      session_->Start(OsVersionClassFor(QueryOsVersion()));
-    } catch (...) {
-      ShowStart();
-      throw;
-    }
-    ShowStart();
-  });
+  // A step of start-up that fails is reported and skips the steps after it.
+  Guard([this] { session_->StartAndShow([this] { ShowStart(); }); });
 }
 
 void TfmMain::ShowStart() {
   const ReleaseSession& session = *session_;
-  teamPage_->Charset()->SelectItem(session.CharsetItem());
-  teamPage_->SetDosPage(session.DosPage());
-  teamPage_->ArchiveNames()->ChooseUtf8(session.Utf8ArchiveNames());
+  teamPage_->ShowOptions(session.Options());
   NfoPreview()->SetCodePage(PreviewCodePage());
   DizPreview()->SetCodePage(PreviewCodePage());
   // The top, then the left, each a move of its own, in the order the
@@ -274,8 +248,6 @@ void TfmMain::ShowStart() {
   move(pos().x(), session.Settings().top);
   move(session.Settings().left, session.Settings().top);
   teamPage_->SetInsteadSpaceText(session.InsteadSpace());
-  teamPage_->SetLowerCaseTicked(session.LowerCase());
-  teamPage_->SetWriteSfvTicked(session.WriteSfv());
   navigator_->Enable();
   releasePage_->SetLists(session.Lists());
   ApplyRecord(session.StartRecord());
@@ -283,13 +255,10 @@ void TfmMain::ShowStart() {
   DizPreview()->SetLines(session.DizTemplate());
 }
 
+void TfmMain::HandOverOptions() { session_->SetOptions(teamPage_->Options()); }
+
 void TfmMain::FormClose() {
-  // The options as the boxes hold them now.
-  session_->SetLowerCase(teamPage_->LowerCaseTicked());
-  session_->SetCharsetItem(teamPage_->Charset()->SelectedItem());
-  session_->SetDosPage(teamPage_->DosPage());
-  session_->SetUtf8ArchiveNames(teamPage_->ArchiveNames()->Utf8Chosen());
-  session_->SetWriteSfv(teamPage_->WriteSfvTicked());
+  HandOverOptions();
   session_->Close(pos().y(), pos().x());
 }
 
@@ -330,8 +299,7 @@ void TfmMain::ShowPass(const PreviewPass& pass, PreviewPage& page) {
 }
 
 void TfmMain::btPreviewNFOClick() {
-  session_->SetCharsetItem(teamPage_->Charset()->SelectedItem());
-  session_->SetDosPage(teamPage_->DosPage());
+  HandOverOptions();
   const CodePage page = PreviewCodePage();
   NfoPreview()->SetCodePage(page);
   DizPreview()->SetCodePage(page);
@@ -345,8 +313,7 @@ void TfmMain::btSaveClick() { session_->Save(Record().cbSuffix, NfoPreview()->By
 
 void TfmMain::btPackClick() {
   QtPackProgress progress(this, packProgressDelay_);
-  session_->SetUtf8ArchiveNames(teamPage_->ArchiveNames()->Utf8Chosen());
-  session_->SetWriteSfv(teamPage_->WriteSfvTicked());
+  HandOverOptions();
   session_->Pack(Record(), &progress);
 }
 
@@ -386,7 +353,8 @@ TReleaseInfo TfmMain::Record() const { return ReadRecord(*pageControl_); }
 void TfmMain::ApplyRecord(const TReleaseInfo& record) { varnock::ApplyRecord(*pageControl_, record); }
 
 Charset TfmMain::CurrentCharset() const {
-  return CharsetFromItem(teamPage_->Charset()->SelectedItem(), teamPage_->DosPage());
+  const ReleaseOptions options = teamPage_->Options();
+  return CharsetFromItem(options.charsetItem, options.dosPage);
 }
 
 CodePage TfmMain::PreviewCodePage() const { return NotesCodePage(CurrentCharset()); }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "output/Dialogs.h"
+#include "output/PackProgressClock.h"
 #include "platform/CodePage.h"
 #include "platform/Text.h"
 #include "png/FontFiles.h"
@@ -18,6 +19,7 @@
 #include "release/ReleaseInfo.h"
 #include "session/PictureCommands.h"
 #include "session/ReleaseSession.h"
+#include "session/WindowTexts.h"
 
 class QMenu;
 class QStackedWidget;
@@ -100,7 +102,7 @@ class TfmMain : public QMainWindow {
 
   // The look of the pictures shown and saved, kept for this session; a
   // picture shown now is drawn again in the new look.
-  PictureLook CurrentPictureLook() const { return pictureLook_; }
+  PictureLook CurrentPictureLook() const { return pictures_.Look(); }
   void SetPictureLook(PictureLook look);
   // Where the VGA looks read their font.
   void SetScreenFontPath(std::string path);
@@ -138,6 +140,11 @@ class TfmMain : public QMainWindow {
  private:
   void FormCreate();
   void BuildWindow();
+  // The options Team Info & Options shows, handed to the session before a
+  // command that reads them.
+  void HandOverOptions();
+  // The handler of a tool button.
+  void ToolClick(ToolCommand command);
   // What start-up made, shown: options, lists, record, templates.
   void ShowStart();
   // A template just loaded, shown on its page.
@@ -147,9 +154,6 @@ class TfmMain : public QMainWindow {
   void ShowPass(const PreviewPass& pass, PreviewPage& page);
   void FitOuterSize();
   void ApplyOpenedProject(const std::optional<TReleaseInfo>& record);
-  // The font of the current look, read once; a font that cannot be read is
-  // said once a session, and the pictures are drawn modern.
-  const PictureFont& CurrentPictureFont();
   // Draws the page's text, edits included, and shows it in place of the text.
   void ShowPagePicture(PreviewPage& page);
   // "Open NFO to view..." and "Code page", and with `pictureFont` the
@@ -161,7 +165,7 @@ class TfmMain : public QMainWindow {
   std::unique_ptr<QtDialogs> ownDialogs_;
   Dialogs& dialogs_;
   std::unique_ptr<ReleaseSession> session_;
-  int packProgressDelay_ = 500;  // QtPackProgress::kShowAfterMilliseconds
+  int packProgressDelay_ = PackProgressClock::kShowAfterMilliseconds;
 
   MainToolBar* toolBar_ = nullptr;
   QStackedWidget* viewStack_ = nullptr;
@@ -176,15 +180,10 @@ class TfmMain : public QMainWindow {
   ScrollNavigator* navigator_ = nullptr;
 
   bool closed_ = false;
-  PictureLook pictureLook_ = PictureLook::Vga;
-  std::string screenFontPath_ = DefaultScreenFontPath();
-  std::optional<PictureFont> pictureFont_;
-  bool fontNoteShown_ = false;
+  PictureState pictures_;
 
   // The file shown by ViewFile.
   ViewedFile viewed_;
-  std::optional<CodePage> viewCodePage_;
-  int viewCellHeight_ = 16;
   QPointer<QWidget> focusBeforeView_;
 };
 

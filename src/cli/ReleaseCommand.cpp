@@ -7,7 +7,7 @@
 #include "cli/PackRun.h"
 #include "cli/RenderNotes.h"
 #include "cli/TerminalDialogs.h"
-#include "output/NameCheck.h"
+#include "output/ReleaseChecks.h"
 #include "output/SfvFile.h"
 #include "platform/ExeFolder.h"
 #include "platform/File.h"
@@ -72,18 +72,13 @@ int RunReleaseCommand(const std::vector<std::string>& args, const CliContext& co
     return 2;
   }
 
-  const std::string archiveName = session.ArchiveNameFor(notes.record);
   // The names as the window's Pack it! would store them, unless told.
   if (!options.answers.names) options.answers.names = session.Utf8ArchiveNames() ? neUtf8 : neCp866;
-  if (const std::string refusal = FileNameRefusal(archiveName); !refusal.empty()) {
-    err << kPrefix << refusal << " Nothing written.\n";
-    return 2;
-  }
   const std::string& outFolder = options.notes.outFolder;
-  const std::string archive = JoinPath(outFolder, archiveName);
-
-  PackJob job;
-  job.archive = archive;
+  ReleasePlan plan = MakeReleasePlan(session.ArchiveNameFor(notes.record), outFolder, options.sfv);
+  const std::string archive = plan.ArchivePath();
+  const std::string sfv = plan.SfvPath();
+  PackJob& job = plan.job;
   job.baseFolder = outFolder.empty() ? "." : outFolder;
   std::vector<std::string> outputs;
   for (const NoteFile& file : notes.files) {
@@ -91,24 +86,14 @@ int RunReleaseCommand(const std::vector<std::string>& args, const CliContext& co
     job.files.push_back(FullPathOf(file.path));
   }
   for (std::string& file : FullPathsOf(options.files)) job.files.push_back(std::move(file));
-  outputs.push_back(archive);
   // The SFV goes with the archive it describes: --force replaces both, and
   // without it an SFV that is there refuses the release as an archive does.
-  const std::string sfv = options.sfv ? SfvPathFor(archive) : std::string();
-  if (options.sfv) {
-    for (size_t i = notes.files.size(); i < job.files.size(); ++i) {
-      if (SameFile(job.files[i], FullPathOf(sfv))) {
-        err << kPrefix << "The SFV file \"" << EscapeControlCharacters(sfv)
-            << "\" is also one of the files to pack. Nothing written.\n";
-        return 2;
-      }
-    }
-    outputs.push_back(sfv);
-  }
+  outputs.push_back(archive);
+  if (options.sfv) outputs.push_back(sfv);
   // Checked before the notes are written, so that a refused release leaves
   // no half of itself behind; --force replaces outputs, never an input.
-  if (const std::string refusal = ArchiveAmongFiles(job); !refusal.empty()) {
-    err << kPrefix << refusal << ". Nothing written.\n";
+  if (const std::string refusal = ReleaseRefusal(plan); !refusal.empty()) {
+    err << kPrefix << refusal << (refusal.back() == '.' ? " " : ". ") << "Nothing written.\n";
     return 2;
   }
   if (!options.notes.force && !RefuseExisting(outputs, kCommand, err)) return 2;

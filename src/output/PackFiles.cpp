@@ -35,25 +35,34 @@ std::string BaseFolderOf(const PackJob& job) {
 
 // ArchiveAmongFiles with each file's identity asked of `identityOf` (its
 // index in the job and its full path).
-std::string ArchiveAmongFiles(
-    const PackJob& job, const std::string& base,
-    const std::function<std::optional<FileIdentity>(size_t, const std::string&)>& identityOf) {
-  const std::string self = FullPathOf(job.archive);
-  // Looked at once: with no archive there, only its own name can be it, and
+bool AmongFiles(const PackJob& job, const std::string& target, const std::string& base,
+                const std::function<std::optional<FileIdentity>(size_t, const std::string&)>& identityOf) {
+  const std::string self = FullPathOf(target);
+  // Looked at once: with no file there, only its own name can be it, and
   // the files need no look of their own.
   const std::optional<FileIdentity> selfIdentity = IdentityOf(self);
   for (size_t i = 0; i < job.files.size(); ++i) {
     const std::string path = FullPathOf(PathFrom(base, job.files[i]));
-    if (path == self || (selfIdentity && identityOf(i, path) == selfIdentity))
-      return "The archive \"" + EscapeControlCharacters(job.archive) + "\" is also one of the files to pack";
+    if (path == self || (selfIdentity && identityOf(i, path) == selfIdentity)) return true;
   }
-  return {};
+  return false;
+}
+
+std::string ArchiveAmongFiles(
+    const PackJob& job, const std::string& base,
+    const std::function<std::optional<FileIdentity>(size_t, const std::string&)>& identityOf) {
+  if (!AmongFiles(job, job.archive, base, identityOf)) return {};
+  return "The archive \"" + EscapeControlCharacters(job.archive) + "\" is also one of the files to pack";
 }
 
 }  // namespace
 
 std::string ArchiveAmongFiles(const PackJob& job) {
   return ArchiveAmongFiles(job, BaseFolderOf(job), [](size_t, const std::string& path) { return IdentityOf(path); });
+}
+
+bool IsAmongFiles(const PackJob& job, const std::string& path) {
+  return AmongFiles(job, path, BaseFolderOf(job), [](size_t, const std::string& file) { return IdentityOf(file); });
 }
 
 PackOutcome PackFiles(TZipArchiver& archiver, const PackJob& job, PackProgress* progress) {

@@ -56,6 +56,9 @@ struct PackOutcome {
 // the base folder, as the component takes it, and the archive against the
 // current folder. Empty when no file is the archive.
 std::string ArchiveAmongFiles(const PackJob& job);
+// Whether `path` (another output that goes with the archive) is one of the
+// job's files, by the same rule.
+bool IsAmongFiles(const PackJob& job, const std::string& path);
 
 // Never throws for what packing meets: the outcome says it. An archive that
 // is one of its own files (ArchiveAmongFiles) is refused before anything is

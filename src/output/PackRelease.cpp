@@ -7,6 +7,7 @@
 
 #include "output/NameCheck.h"
 #include "output/PackFiles.h"
+#include "output/ReleaseChecks.h"
 #include "output/SfvFile.h"
 #include "platform/File.h"
 #include "platform/Path.h"
@@ -20,6 +21,14 @@ namespace varnock {
 namespace {
 
 constexpr const char* kConfirmCaption = "Confirm";
+
+// The plan's refusal, said in an "Error" box; true when there is one.
+bool Refused(Dialogs& dialogs, const ReleasePlan& plan) {
+  const std::string refusal = ReleaseRefusal(plan);
+  if (refusal.empty()) return false;
+  dialogs.ShowMessage(refusal, "Error", MessageButtons::Ok, MessageIcon::Error);
+  return true;
+}
 
 // A file chooser may leave the current folder alone; the archive's relative name
 // must still land beside the chosen files, so their folder is made current.
@@ -93,8 +102,10 @@ void PackRelease(Dialogs& dialogs, TZipArchiver& archiver, const TReleaseInfo& r
   openForZip.filter = kReleaseFilesFilter;
   openForZip.folder = outputFolder;
 
-  const std::string archiveName = ArchiveName(record, insteadSpace);
-  if (!AcceptFileName(dialogs, archiveName)) return;
+  ReleasePlan plan = MakeReleasePlan(ArchiveName(record, insteadSpace), std::string(), writeSfv);
+  // The name is checked before anything is asked, the files once chosen.
+  if (Refused(dialogs, plan)) return;
+  const std::string& archiveName = plan.archiveName;
   const std::string shortName = ShortName(archiveName);
   // The NFO of an empty suffix is the hidden ".nfo", and the archive name
   // ends in "-.zip": rarely what a release wants.
@@ -106,25 +117,19 @@ void PackRelease(Dialogs& dialogs, TZipArchiver& archiver, const TReleaseInfo& r
   if (files.empty()) return;
   EnterFolderOf(files.front());
 
-  PackJob job;
-  job.archive = archiveName;
+  PackJob& job = plan.job;
   job.baseFolder = outputFolder;
   job.files = files;
   // Said before the question about replacing it: no answer could make
   // packing an archive into itself keep that file.
-  if (const std::string refusal = ArchiveAmongFiles(job); !refusal.empty()) {
-    dialogs.ShowMessage(refusal, "Error", MessageButtons::Ok, MessageIcon::Error);
-    return;
-  }
-  const std::string sfvName = writeSfv ? SfvPathFor(archiveName) : std::string();
+  if (Refused(dialogs, plan)) return;
+  const std::string sfvName = plan.SfvPath();
   // An SFV describes the archive beside it: replacing the archive replaces
   // it too, and one that is there alone is asked about as the archive is.
-  const std::string asked = FileExists(archiveName)           ? shortName
-                            : writeSfv && FileExists(sfvName) ? ShortName(sfvName)
-                                                              : std::string();
-  if (!asked.empty()) {
-    const MessageAnswer answer = dialogs.ShowMessage("File " + asked + " already exist. Overwrite?", "Warning",
-                                                     MessageButtons::YesNo, MessageIcon::Warning);
+  if (const std::vector<std::string> existing = ExistingOutputs(plan); !existing.empty()) {
+    const MessageAnswer answer =
+        dialogs.ShowMessage("File " + ShortName(existing.front()) + " already exist. Overwrite?", "Warning",
+                            MessageButtons::YesNo, MessageIcon::Warning);
     if (answer != MessageAnswer::Yes) return;
   }
   if (writeSfv) {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "VarnockVersion.h"
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "platform/Replacement.h"

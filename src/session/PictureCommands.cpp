@@ -1,6 +1,7 @@
 // Saving a page as a picture, and choosing a file to view.
 #include "session/PictureCommands.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/File.h"
@@ -58,6 +59,48 @@ void ViewedFile::Show(const std::string& path, const std::function<void()>& draw
 
 GreyPicture ViewedFile::Picture(CodePage page, const PictureFont& font) const {
   return TextPictureImage(TextFileLines(bytes_), page, font);
+}
+
+PictureState::PictureState(Dialogs& dialogs, std::string screenFontPath)
+    : dialogs_(dialogs), screenFontPath_(std::move(screenFontPath)) {}
+
+void PictureState::SetLook(PictureLook look) {
+  look_ = look;
+  font_.reset();
+}
+
+void PictureState::SetScreenFontPath(std::string path) {
+  screenFontPath_ = std::move(path);
+  font_.reset();
+}
+
+const PictureFont& PictureState::Font() {
+  if (!font_) {
+    std::string note;
+    font_ = ChoosePictureFont(look_, screenFontPath_, note);
+    if (!note.empty() && !noteShown_) {
+      noteShown_ = true;
+      dialogs_.ShowMessage(note + ".", "Information", MessageButtons::Ok, MessageIcon::Information);
+    }
+  }
+  return *font_;
+}
+
+void PictureState::SavePicture(const std::string& bytes, CodePage page, const std::string& startFolder) {
+  SaveTextPicture(dialogs_, bytes, page, startFolder, Font());
+}
+
+PagePicture PictureState::PagePictureOf(const std::string& bytes, CodePage page) {
+  const PictureFont& font = Font();
+  return {TextPictureImage(SplitLines(bytes), page, font), std::max(1, PictureCell(font).height)};
+}
+
+GreyPicture PictureState::ViewPicture(const ViewedFile& file, DosPage dosPage) {
+  const PictureFont& font = Font();
+  GreyPicture picture = file.Picture(ViewCodePage(dosPage), font);
+  // Rows are never empty: a row height of 0 would leave no row to keep.
+  viewRowHeight_ = std::max(1, PictureCell(font).height);
+  return picture;
 }
 
 std::string ViewedFile::Line(CodePage page) const {

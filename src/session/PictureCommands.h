@@ -1,5 +1,6 @@
 // The picture commands both windows offer: "Save as PNG..." of a preview
-// page and the chooser of "Open NFO to view...".
+// page, the chooser of "Open NFO to view...", and the state behind them: the
+// look of the pictures, its font, and the page a viewed file is read in.
 #pragma once
 
 #include <functional>
@@ -10,6 +11,7 @@
 #include "platform/CodePage.h"
 #include "png/GreyPicture.h"
 #include "png/PictureFont.h"
+#include "release/ReleaseInfo.h"
 
 namespace varnock {
 
@@ -43,6 +45,56 @@ class ViewedFile {
   std::string path_;
   std::string bytes_;
   std::string folder_;
+};
+
+// A preview page's text as its picture, and the height of one of its rows.
+struct PagePicture {
+  GreyPicture picture;
+  int rowHeight;
+};
+
+// How one window draws pictures, kept for its session: the look the user
+// chose, its font (chosen when first needed; why a font is missing is said
+// once), and the "Code page" a viewed file is shown in.
+class PictureState {
+ public:
+  explicit PictureState(Dialogs& dialogs, std::string screenFontPath);
+
+  PictureLook Look() const { return look_; }
+  // The font is chosen again when next needed; a window draws the pictures
+  // it shows again.
+  void SetLook(PictureLook look);
+  void SetScreenFontPath(std::string path);
+  // The font of the look. Where its file is missing, a built-in one, and the
+  // reason said in an "Information" box the first time.
+  const PictureFont& Font();
+
+  // The "Code page" choice, and until one is made the DOS page of the
+  // options.
+  CodePage ViewCodePage(DosPage dosPage) const { return viewCodePage_.value_or(DosCodePage(dosPage)); }
+  void SetViewCodePage(CodePage page) { viewCodePage_ = page; }
+
+  // "Save as PNG..." of a page's bytes, shown in `page`.
+  void SavePicture(const std::string& bytes, CodePage page, const std::string& startFolder);
+  // A page's bytes as the picture the page shows.
+  PagePicture PagePictureOf(const std::string& bytes, CodePage page);
+  // The viewed file in the current look and view page. Its row height is
+  // kept, so that a view drawn again in another look keeps its top row.
+  GreyPicture ViewPicture(const ViewedFile& file, DosPage dosPage);
+  // The row of the picture last drawn at a pixel, and back.
+  int ViewRowAt(int pixelTop) const { return pixelTop / viewRowHeight_; }
+  int ViewPixelTop(int row) const { return row * viewRowHeight_; }
+
+ private:
+  static CodePage DosCodePage(DosPage page) { return page == DosPage::Cp437 ? CodePage::Cp437 : CodePage::Cp866; }
+
+  Dialogs& dialogs_;
+  std::string screenFontPath_;
+  PictureLook look_ = PictureLook::Vga;
+  std::optional<PictureFont> font_;
+  bool noteShown_ = false;
+  std::optional<CodePage> viewCodePage_;
+  int viewRowHeight_ = 16;
 };
 
 }  // namespace varnock

@@ -11,6 +11,7 @@
 #include "release/ReleaseFileName.h"
 #include "render/LayoutCheck.h"
 #include "render/LostCharacters.h"
+#include "session/OsVersion.h"
 #include "zip/ZipArchiver.h"
 
 namespace varnock {
@@ -222,5 +223,28 @@ std::string ReleaseSession::ArchiveNameFor(const TReleaseInfo& record) const {
 }
 
 void ReleaseSession::SetInsteadSpace(const std::string& text) { insteadSpace_ = FirstUtf8Character(text); }
+
+ReleaseOptions ReleaseSession::Options() const {
+  return {charsetItem_, dosPage_, lowerCase_, utf8ArchiveNames_, writeSfv_};
+}
+
+void ReleaseSession::SetOptions(const ReleaseOptions& options) {
+  SetCharsetItem(options.charsetItem);
+  dosPage_ = options.dosPage;
+  lowerCase_ = options.lowerCase;
+  utf8ArchiveNames_ = options.utf8ArchiveNames;
+  writeSfv_ = options.writeSfv;
+}
+
+void ReleaseSession::StartAndShow(const std::function<void()>& show) {
+  // What the steps before a failed one made is shown all the same.
+  try {
+    Start(OsVersionClassFor(QueryOsVersion()));
+  } catch (...) {
+    show();
+    throw;
+  }
+  show();
+}
 
 }  // namespace varnock

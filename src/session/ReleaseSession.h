@@ -18,6 +18,7 @@
 #include "release/Settings.h"
 #include "release/StartRecord.h"
 #include "render/Render.h"
+#include "session/ReleaseOptions.h"
 
 namespace varnock {
 
@@ -66,6 +67,10 @@ class ReleaseSession {
   // that reads a file, and skips the steps after it; what the steps before
   // filled stays, for the front end to show.
   void Start(int osVersionClass);
+  // Start-up as a window runs it, for the system it runs on: Start, then
+  // `show` puts what it made into the window, also after a failed step;
+  // that step's error is thrown once `show` has run.
+  void StartAndShow(const std::function<void()>& show);
   // Close: the templates go, and the settings are written with the
   // window's place. Throws FileError "Unable to write to <path>".
   void Close(int top, int left);
@@ -119,7 +124,9 @@ class ReleaseSession {
   const LineList& NfoTemplate() const { return nfoTemplate_; }
   const LineList& DizTemplate() const { return dizTemplate_; }
 
-  // The options, as the user sets them.
+  // The options, as the user sets them: all at once, or one by one.
+  ReleaseOptions Options() const;
+  void SetOptions(const ReleaseOptions& options);
   Charset CurrentCharset() const { return CharsetFromItem(charsetItem_, dosPage_); }
   int CharsetItem() const { return charsetItem_; }
   void SetCharsetItem(int item) { charsetItem_ = ClampCharsetItem(item); }

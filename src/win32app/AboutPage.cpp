@@ -4,10 +4,10 @@
 #include <commctrl.h>
 
 #include "platform/CodePage.h"
+#include "session/AboutArt.h"
 #include "win32app/Behaviours.h"
 #include "win32app/ControlIds.h"
 #include "win32app/PreviewText.h"
-#include "win32app/Resources.h"
 
 namespace varnock::win32 {
 namespace {
@@ -32,15 +32,7 @@ void AboutPage::Fill() {
   SetWindowTextW(memo_, text_.c_str());
 }
 
-std::string AboutPage::AboutBytes() {
-  HMODULE module = GetModuleHandleW(nullptr);
-  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(IDR_ABOUT), MAKEINTRESOURCEW(10));  // RT_RCDATA
-  if (found == nullptr) return {};
-  HGLOBAL loaded = LoadResource(module, found);
-  const void* bytes = loaded == nullptr ? nullptr : LockResource(loaded);
-  if (bytes == nullptr) return {};
-  return std::string(static_cast<const char*>(bytes), SizeofResource(module, found));
-}
+std::string AboutPage::AboutBytes() { return std::string(AboutArt()); }
 
 AboutPage::AboutPage(HWND page) : page_(page) {
   memo_ = CreateWindowExW(

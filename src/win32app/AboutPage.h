@@ -15,7 +15,7 @@ class AboutPage {
   void Layout(HFONT fixedFont);
   // Puts the art in the box; the page calls it before it shows.
   void Fill();
-  // The art's bytes, bound into the program.
+  // The art's bytes, with the version in its frame.
   static std::string AboutBytes();
 
  private:

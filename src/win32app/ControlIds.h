@@ -6,28 +6,21 @@
 
 #include <optional>
 
+#include "session/WindowTexts.h"
+
 namespace varnock::win32 {
 
-// The tool bar's commands, left to right. Scoped, so that no other number
-// of the window (a page's, a control's) can stand for one.
-enum class ToolCommand : int {
-  OpenProject = 100,
-  SaveProject,
-  LoadNfo,
-  LoadDiz,
-  PreviewNfo,
-  Save,
-  Pack,
-  Exit,
-  About,
-};
+// The tool bar's commands are numbered from here, in the order of their
+// scoped enumeration, so that no other number of the window (a page's, a
+// control's) can stand for one.
+inline constexpr int kFirstToolCommand = 100;
 
-constexpr int CommandId(ToolCommand command) { return static_cast<int>(command); }
+constexpr int CommandId(ToolCommand command) { return kFirstToolCommand + static_cast<int>(command); }
 
 // The tool command a WM_COMMAND's id names, if any.
 constexpr std::optional<ToolCommand> ToolCommandOf(int id) {
   if (id < CommandId(ToolCommand::OpenProject) || id > CommandId(ToolCommand::About)) return std::nullopt;
-  return static_cast<ToolCommand>(id);
+  return static_cast<ToolCommand>(id - kFirstToolCommand);
 }
 
 enum ControlId : int {
@@ -75,6 +68,7 @@ enum ControlId : int {
   kMenuSavePng,
   kMenuShowPicture,
   kMenuOpenView,
+  // The picture fonts and code pages, in the order of their choice tables.
   kMenuLookVga,
   kMenuLookVga9,
   kMenuLookModern,
@@ -82,6 +76,9 @@ enum ControlId : int {
   kMenuPage866,
   kMenuPage1251,
 };
+
+static_assert(kMenuLookModern - kMenuLookVga + 1 == static_cast<int>(kPictureFontChoices.size()));
+static_assert(kMenuPage1251 - kMenuPage437 + 1 == static_cast<int>(kCodePageChoices.size()));
 
 // The clock's timer.
 inline constexpr unsigned kClockTimer = 1;

@@ -9,5 +9,3 @@
 #define IDB_TOOLS_HOT_36 104
 #define IDB_TOOLS_NORMAL_48 105
 #define IDB_TOOLS_HOT_48 106
-// The About page's art, CP866 bytes.
-#define IDR_ABOUT 201

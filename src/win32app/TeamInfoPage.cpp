@@ -102,4 +102,16 @@ void TeamInfoPage::ChooseUtf8ArchiveNames(bool utf8) {
   Tick(names_[1], utf8);
 }
 
+ReleaseOptions TeamInfoPage::Options() const {
+  return {CharsetItem(), DosPage(), LowerCaseTicked(), Utf8ArchiveNames(), WriteSfvTicked()};
+}
+
+void TeamInfoPage::ShowOptions(const ReleaseOptions& options) {
+  SelectCharsetItem(options.charsetItem);
+  SetDosPage(options.dosPage);
+  ChooseUtf8ArchiveNames(options.utf8ArchiveNames);
+  SetLowerCaseTicked(options.lowerCase);
+  SetWriteSfvTicked(options.writeSfv);
+}
+
 }  // namespace varnock::win32

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "release/ReleaseInfo.h"
+#include "session/ReleaseOptions.h"
 #include "win32app/Ui.h"
 
 namespace varnock::win32 {
@@ -27,6 +28,9 @@ class TeamInfoPage {
   void SetLowerCaseTicked(bool ticked) { Tick(chkLowerCase_, ticked); }
   bool WriteSfvTicked() const { return Ticked(chkWriteSfv_); }
   void SetWriteSfvTicked(bool ticked) { Tick(chkWriteSfv_, ticked); }
+  // Every option the page shows, read and shown at once.
+  ReleaseOptions Options() const;
+  void ShowOptions(const ReleaseOptions& options);
   // The DOS page rests while Windows-1251 is chosen.
   void FollowCharset();
 

@@ -1,13 +1,17 @@
 // The main window on the system's own controls: tool bar, five pages and
 // status bar; start-up, close and the handlers, each a call into the
 // session. The user is asked only through the Dialogs and PackProgress it
-// is given.
+// is given. Its members are spread over TfmMain.cpp (frame, layout,
+// messages, keys), TfmMainCommands.cpp (the handlers), TfmMainRecord.cpp
+// (the record's boxes and the pages) and TfmMainPictures.cpp (pictures,
+// the file view and the boxes' menus).
 #pragma once
 
 #include <windows.h>
 // After windows.h, which it needs.
 #include <commctrl.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,11 +20,15 @@
 
 #include "output/Dialogs.h"
 #include "output/PackProgress.h"
-#include "png/PictureFont.h"
 #include "release/ReleaseInfo.h"
 #include "session/PictureCommands.h"
 #include "session/ReleaseSession.h"
+#include "session/WindowTexts.h"
+#include "win32app/BoxMenus.h"
 #include "win32app/ControlIds.h"
+#include "win32app/FileViewPane.h"
+#include "win32app/MainStatusBar.h"
+#include "win32app/MainToolBar.h"
 #include "win32app/Ui.h"
 
 namespace varnock::win32 {
@@ -38,11 +46,6 @@ class TfmMain {
   // Outer size of the window at 96 dpi, frame included.
   static constexpr int kOuterWidth = 584;
   static constexpr int kOuterHeight = 555;
-
-  // The pages in the order of their tabs. Scoped, so that a page can never
-  // stand for a command or a control.
-  enum class Page { ReleaseInfo, TeamInfo, NfoPreview, DizPreview, About };
-  static constexpr int kPageCount = 5;
 
   // The classes of the window; once per process, before the first window.
   static void RegisterClasses();
@@ -66,6 +69,8 @@ class TfmMain {
   bool PreTranslate(MSG& message);
   // The message loop, to the window's end.
   int Run();
+  // The window procedure's work for the main window.
+  LRESULT WindowMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   // Handlers. Each runs to its end; whatever it throws is shown as the
   // generic error report.
@@ -95,10 +100,10 @@ class TfmMain {
   ReleaseSession& Session() const { return *session_; }
   // A control by the name the record and the pages give it.
   HWND Control(std::string_view name) const;
-  HWND PageWindow(Page page) const { return pages_[static_cast<int>(page)]; }
-  HWND ToolBar() const { return toolBar_; }
+  HWND PageWindow(Page page) const { return pages_[static_cast<size_t>(page)]; }
+  HWND ToolBar() const { return toolBar_->Window(); }
   HWND PageControl() const { return pageControl_; }
-  HWND StatusBar() const { return statusBar_; }
+  HWND StatusBar() const { return statusBar_->Window(); }
   Page ActivePage() const;
   void ShowPage(Page page);
   PreviewPage& NfoPage() const { return *nfoPage_; }
@@ -108,14 +113,14 @@ class TfmMain {
   // on the record's pages.
   HWND ScrollTarget() const;
   // The first status panel's text.
-  std::wstring Hint() const;
+  std::wstring Hint() const { return statusBar_->Hint(); }
 
   // Draws the page's text as its picture and shows it in place of the text.
   void ShowPagePicture(PreviewPage& page);
 
   // The look of the pictures shown and saved, kept for this session; a
   // picture shown now is drawn again in the new look.
-  PictureLook CurrentPictureLook() const { return pictureLook_; }
+  PictureLook CurrentPictureLook() const { return pictures_.Look(); }
   void SetPictureLook(PictureLook look);
   // "Open NFO to view...": a file chooser, then ViewFile; cancelling shows
   // nothing.
@@ -127,10 +132,10 @@ class TfmMain {
   // TextPictureError for a picture past the bounds; the view is then as it
   // was.
   void ViewFile(const std::string& path);
-  bool ShowingFileView() const { return showingFileView_; }
+  bool ShowingFileView() const { return fileView_->Showing(); }
   void CloseFileView();
-  HWND FileView() const { return fileView_; }
-  std::string FileViewLine() const { return ControlText(fileViewLine_); }
+  HWND FileView() const { return fileView_->Picture(); }
+  std::string FileViewLine() const { return fileView_->Line(); }
   // The "Code page" choice, and until one is made the DOS page of Team
   // Info & Options.
   CodePage ViewCodePage() const;
@@ -140,40 +145,46 @@ class TfmMain {
   // been carried out. `choose` stands in for the user in tests.
   int BoxMenu(HWND box, POINT at, const std::function<int(HMENU)>& choose = {});
 
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-
  private:
   void BuildWindow();
-  void MakeToolBar();
-  void MakeImageLists();
+  void MakePages();
   void FormCreate();
   void ShowStart();
+  // The options Team Info & Options shows, handed to the session before a
+  // command that reads them.
+  void HandOverOptions();
   void Layout();
   void ApplyScale(int dpi);
   void Command(int id, int code, HWND control);
   void ToolClick(ToolCommand command);
-  void Tick();
-  void SetStatusParts();
-  // Today as the date panel shows it.
-  static std::wstring TodayText();
-  void SetHint(const std::wstring& hint);
+  // A notification of a box of the record or a preview page.
+  void ControlCommand(int id, int code, HWND control);
+  void PictureToggleClicked(PreviewPage& page);
+  std::optional<LRESULT> Notify(const NMHDR& header, LPARAM lParam);
+  std::optional<LRESULT> BoxColours(HDC dc, HWND box) const;
+  std::optional<LRESULT> Activated(WPARAM wParam);
+  void Closing();
   std::wstring HintAt(HWND window, POINT screenPoint) const;
   void ShowTemplate(const LineList& lines, PreviewPage& page);
   void ShowPass(const PreviewPass& pass, PreviewPage& page);
   void ApplyOpenedProject(const std::optional<TReleaseInfo>& record);
   void LowerFileName(HWND edit);
-  const PictureFont& CurrentPictureFont();
+  void DrawFileView(int topRow);
+  void MenuCommand(HWND box, int id);
+  std::optional<MenuBox> MenuBoxOf(HWND box) const;
+  // The preview page a box or picture is on; null for another.
+  PreviewPage* PageOf(HWND box) const;
 
   Dialogs& dialogs_;
   PackProgressMaker packProgress_;
   std::unique_ptr<ReleaseSession> session_;
+  PictureState pictures_;
   HWND window_ = nullptr;
-  HWND toolBar_ = nullptr;
+  std::unique_ptr<MainToolBar> toolBar_;
   HWND pageControl_ = nullptr;
-  HWND statusBar_ = nullptr;
-  HWND pages_[kPageCount] = {};
-  HIMAGELIST normalImages_ = nullptr;
-  HIMAGELIST hotImages_ = nullptr;
+  std::unique_ptr<MainStatusBar> statusBar_;
+  std::unique_ptr<FileViewPane> fileView_;
+  std::array<HWND, kPageCount> pages_{};
   Scale scale_;
   UiFonts fonts_;
   ControlTable controls_;
@@ -182,29 +193,13 @@ class TfmMain {
   std::unique_ptr<PreviewPage> nfoPage_;
   std::unique_ptr<PreviewPage> dizPage_;
   std::unique_ptr<AboutPage> aboutPage_;
-  std::wstring hint_;
-  std::wstring shownDate_;
   HWND focusBeforeLeaving_ = nullptr;
   int wheelRest_ = 0;
   bool closed_ = false;
   bool quitOnClose_ = false;
   bool fileNameLower_ = false;
   bool lowering_ = false;
-  void DrawFileView(int topRow);
-  void MenuCommand(HWND box, int id);
-  // The preview page a box or picture is on; null for another.
-  PreviewPage* PageOf(HWND box) const;
-
-  HWND fileView_ = nullptr;
-  HWND fileViewLine_ = nullptr;
-  bool showingFileView_ = false;
   ViewedFile viewed_;
-  std::optional<CodePage> viewCodePage_;
-  int viewCellHeight_ = 16;
-  HWND focusBeforeView_ = nullptr;
-  PictureLook pictureLook_ = PictureLook::Vga;
-  std::optional<PictureFont> pictureFont_;
-  bool fontNoteShown_ = false;
 };
 
 }  // namespace varnock::win32

@@ -40,7 +40,7 @@ HWND Control(HWND parent, const wchar_t* controlClass, DWORD style, int id) {
 }
 
 std::wstring NameText(PackProgress::Step step, const std::string& fileName) {
-  const std::wstring what = step == PackProgress::Step::Adding ? L"Packing" : L"Testing";
+  const std::wstring what = Utf16From(PackStepWord(step));
   if (fileName.empty()) return what + L"...";
   return what + L' ' + Utf16From(fileName);
 }
@@ -65,14 +65,11 @@ void ServeMessagesWithoutInput() {
 }  // namespace
 
 Win32PackProgress::Win32PackProgress(HWND owner, int showAfterMilliseconds)
-    : owner_(owner), showAfterMilliseconds_(showAfterMilliseconds) {}
+    : owner_(owner), clock_(showAfterMilliseconds) {}
 
 Win32PackProgress::~Win32PackProgress() { End(); }
 
-void Win32PackProgress::Begin() {
-  cancelled_ = false;
-  started_ = std::chrono::steady_clock::now();
-}
+void Win32PackProgress::Begin() { clock_.Start(); }
 
 LRESULT CALLBACK Win32PackProgress::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
@@ -89,11 +86,11 @@ LRESULT Win32PackProgress::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
       // The Cancel button, Escape and Enter (the button is the default one).
-      if (LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDOK) cancelled_ = true;
+      if (LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDOK) clock_.Cancel();
       return 0;
     case WM_CLOSE:
       // The window stays until Pack has stopped and End takes it away.
-      cancelled_ = true;
+      clock_.Cancel();
       return 0;
     case DM_GETDEFID: return MAKELRESULT(IDCANCEL, DC_HASDEFID);
     case WM_DPICHANGED: {
@@ -159,7 +156,7 @@ void Win32PackProgress::Show() {
                               nullptr, ::GetModuleHandleW(nullptr), this);
   if (window_ == nullptr) {
     // Pack goes on without it, and does not try again on every report.
-    started_.reset();
+    clock_.Stop();
     return;
   }
 
@@ -207,20 +204,17 @@ void Win32PackProgress::SetText(HWND control, std::wstring& shown, const std::ws
 }
 
 bool Win32PackProgress::Report(Step step, const std::string& fileName, int filePercent, int overallPercent) {
-  if (window_ == nullptr && started_ &&
-      std::chrono::steady_clock::now() - *started_ >= std::chrono::milliseconds(showAfterMilliseconds_)) {
-    Show();
-  }
+  if (window_ == nullptr && clock_.DueToShow()) Show();
   if (window_ == nullptr) {
     ServeMessagesWithoutInput();
-    return cancelled_;
+    return clock_.Cancelled();
   }
-  if (!cancelled_) {
+  if (!clock_.Cancelled()) {
     filePercent = std::clamp(filePercent, 0, 100);
     overallPercent = std::clamp(overallPercent, 0, 100);
     SetText(nameLabel_, nameShown_, NameText(step, fileName));
     SetText(filePercentLabel_, filePercentShown_,
-            fileName.empty() ? std::wstring() : std::to_wstring(filePercent) + L"% of this file");
+            fileName.empty() ? std::wstring() : Utf16From(FilePercentText(filePercent)));
     ::SendMessageW(fileBar_, PBM_SETPOS, static_cast<WPARAM>(filePercent), 0);
     ::SendMessageW(overallBar_, PBM_SETPOS, static_cast<WPARAM>(overallPercent), 0);
   }
@@ -236,11 +230,11 @@ bool Win32PackProgress::Report(Step step, const std::string& fileName, int fileP
     ::TranslateMessage(&message);
     ::DispatchMessageW(&message);
   }
-  return cancelled_;
+  return clock_.Cancelled();
 }
 
 void Win32PackProgress::End() noexcept {
-  started_.reset();
+  clock_.Stop();
   if (window_ != nullptr) {
     const HWND owner = ::GetWindow(window_, GW_OWNER);
     // The owner takes input again before this window goes, so that the

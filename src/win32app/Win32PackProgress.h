@@ -5,17 +5,16 @@
 
 #include <windows.h>
 
-#include <chrono>
-#include <optional>
 #include <string>
 
 #include "output/PackProgress.h"
+#include "output/PackProgressClock.h"
 
 namespace varnock {
 
 class Win32PackProgress : public PackProgress {
  public:
-  static constexpr int kShowAfterMilliseconds = 500;
+  static constexpr int kShowAfterMilliseconds = PackProgressClock::kShowAfterMilliseconds;
   // The window's client width at 96 dots per inch; a long file name is
   // shortened in the middle to fit, so the window keeps its size and place.
   static constexpr int kClientWidth = 420;
@@ -50,9 +49,7 @@ class Win32PackProgress : public PackProgress {
   void SetText(HWND control, std::wstring& shown, const std::wstring& text);
 
   HWND owner_;
-  int showAfterMilliseconds_;
-  std::optional<std::chrono::steady_clock::time_point> started_;
-  bool cancelled_ = false;
+  PackProgressClock clock_;
 
   HWND window_ = nullptr;
   HWND nameLabel_ = nullptr;

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include "VarnockVersion.h"
 #include "WindowFixture.h"
 #include "app/AboutPage.h"
 #include "app/ClockFormat.h"
@@ -31,7 +32,7 @@ namespace {
 TEST_F(WindowTest, WindowHasEveryComponentAFixedSizeAndNoMaximise) {
   TfmMain& window = Open();
   EXPECT_EQ(window.objectName(), "TfmMain");
-  EXPECT_EQ(window.windowTitle(), "Varnock v1.23");
+  EXPECT_EQ(window.windowTitle(), "Varnock v" VARNOCK_VERSION);
   EXPECT_EQ(window.frameGeometry().size(), QSize(584, 555));
   EXPECT_EQ(window.minimumSize(), window.maximumSize());
   const Qt::WindowFlags flags = window.windowFlags();
@@ -214,7 +215,7 @@ TEST_F(WindowTest, AboutShowsTheArtReadOnlyOnAnyPage) {
   for (const std::string& line : lines) {
     EXPECT_EQ(line.size(), 78u);
   }
-  EXPECT_NE(FromBytes(AboutPage::AboutBytes(), CodePage::Cp866).indexOf("Varnock  v1.23"), -1);
+  EXPECT_NE(FromBytes(AboutPage::AboutBytes(), CodePage::Cp866).indexOf("Varnock  v" VARNOCK_VERSION), -1);
   auto* about = Find<QTextEdit>("memAbout");
   EXPECT_TRUE(about->isReadOnly());
   EXPECT_EQ(about->toPlainText().split('\n').first(), FromBytes(lines.front(), CodePage::Cp866));

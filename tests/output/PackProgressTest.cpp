@@ -4,6 +4,7 @@
 
 #include "OutputFixture.h"
 #include "output/ErrorReport.h"
+#include "output/PackProgressClock.h"
 #include "output/PackProgressFeed.h"
 #include "output/PackRelease.h"
 #include "support/NoiseBytes.h"
@@ -166,6 +167,29 @@ TEST_F(PackProgressTest, CancelOverAnEarlierArchiveKeepsIt) {
     EXPECT_EQ(ReadWholeFile(Archive()), before);
     EXPECT_EQ(NamesIn(Out()), 4u) << "no temporary file stays behind";
   }
+}
+
+// What both windows' progress dialogs share: nothing is due before a Pack
+// starts or after it ends, and a Cancel stays pressed to the end of its Pack
+// and no further.
+TEST(PackProgressClockTest, ShowsOnlyWhileAPackRunsAndKeepsCancelUntilTheNextOne) {
+  PackProgressClock clock(0);
+  EXPECT_FALSE(clock.DueToShow()) << "before Begin";
+  clock.Start();
+  EXPECT_TRUE(clock.DueToShow());
+  EXPECT_FALSE(clock.Cancelled());
+  clock.Cancel();
+  clock.Stop();
+  EXPECT_FALSE(clock.DueToShow()) << "after End";
+  EXPECT_TRUE(clock.Cancelled()) << "the answer stays for the Pack it was given in";
+  clock.Start();
+  EXPECT_FALSE(clock.Cancelled()) << "a new Pack starts uncancelled";
+
+  PackProgressClock slow(60'000);
+  slow.Start();
+  EXPECT_FALSE(slow.DueToShow()) << "a Pack that ends within the delay shows nothing";
+  EXPECT_EQ(std::string(PackStepWord(PackProgress::Step::Testing)) + " " + FilePercentText(42),
+            "Testing 42% of this file");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "release/ProjectFile.h"
 #include "release/Settings.h"
 #include "session/ReleaseSession.h"
+#include "support/FailingFileLayer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
@@ -262,6 +263,43 @@ TEST_F(ReleaseSessionTest, ProjectsKeepEveryCharacterAndStayWindows1251WhenThatH
   EXPECT_NE(replaced.find("Greetings=\xC2\xF1\xE5\xEC{#}\x88\r\n"), std::string::npos) << replaced;
   EXPECT_EQ(session.OpenProjectFile(path)->edAppName, cyrillic.edAppName);
   EXPECT_TRUE(dialogs_.Boxes().empty());
+}
+
+// A window hands over what Team Info & Options shows as one value, and it
+// is what close writes back; a window shows what start-up read the same
+// way, also when a step of it failed.
+TEST_F(ReleaseSessionTest, OptionsGoInAsOneValueAndStartUpShowsWhatItReadEvenWhenAStepFails) {
+  folder_.Write("varnock.ini", "[Options]\r\nDosPage=437\r\nWriteSfv=1\r\n[Additional]\r\nCharset=0\r\n");
+  // A Data file that cannot be read stops start-up there.
+  folder_.Write("Data/OS.dat", "Windows\r\n");
+  FailingFileLayer layer;
+  layer.openFailPath = folder_.File("Data/OS.dat");
+  layer.openFailures = -1;
+  ReleaseSession& session = Make();
+  int shown = 0;
+  ReleaseOptions options;
+  {
+    ScopedFileLayer scoped(layer);
+    EXPECT_THROW(session.StartAndShow([&] {
+      ++shown;
+      options = session.Options();
+    }),
+                 std::exception);
+  }
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(options, (ReleaseOptions{0, DosPage::Cp437, false, false, true}));
+
+  const ReleaseOptions changed{1, DosPage::Cp866, true, true, false};
+  session.SetOptions(changed);
+  EXPECT_EQ(session.Options(), changed);
+  EXPECT_EQ(session.CurrentCharset(), Charset::Cp866);
+  session.Close(0, 0);
+  const StoredSettings back = ReadSettings(folder_.File("varnock.ini"));
+  EXPECT_EQ(back.charsetItem, 1);
+  EXPECT_EQ(back.dosPage, DosPage::Cp866);
+  EXPECT_TRUE(back.releaseLowerCase);
+  EXPECT_TRUE(back.utf8ArchiveNames);
+  EXPECT_FALSE(back.writeSfv);
 }
 
 // Pack it! names the archive by the session's options, as the window shows

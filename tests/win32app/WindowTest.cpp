@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "VarnockVersion.h"
 #include "release/ReleaseFields.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -26,7 +27,6 @@ namespace {
 
 using test::TempDir;
 using test::Utf8Path;
-using Page = TfmMain::Page;
 
 class Win32Window : public ::testing::Test {
  protected:
@@ -126,7 +126,7 @@ TEST_F(Win32Window, OpensWithItsTitleFixedSizeAndFivePages) {
   TfmMain& window = Open();
   wchar_t title[64] = {};
   GetWindowTextW(window.Handle(), title, 64);
-  EXPECT_EQ(std::wstring(title), L"Varnock v1.23");
+  EXPECT_EQ(Narrow(title), "Varnock v" VARNOCK_VERSION);
 
   const Scale scale(WindowDpi(window.Handle()));
   RECT outer;
@@ -230,33 +230,30 @@ TEST_F(Win32Window, PreviewFillsBothPagesWithTheRenderedBytes) {
   EXPECT_NE(ControlText(window.DizPage().Memo()).find("\xE2\x94"), std::string::npos);
 }
 
-TEST_F(Win32Window, SaveProjectThenOpenProjectGivesTheRecordBack) {
+// The record's round trip through a project is the session's; the window's
+// part is that every field reaches its box and comes back from it, and
+// that Open Project puts what it read into the boxes.
+TEST_F(Win32Window, EveryFieldGoesIntoItsBoxAndBackAndOpenProjectFillsThem) {
   TfmMain& window = Open();
-  Type("edAppName", "Café Редактор");
-  Type("cbTeamName", "Team Ω");
-  Type("memTeamInfo", "line one\r\n  line two");
-  SYSTEMTIME day{};
-  day.wYear = 2007;
-  day.wMonth = 3;
-  day.wDay = 5;
-  SendMessageW(Box("dtReleaseDate"), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&day));
-  const TReleaseInfo saved = window.Record();
+  TReleaseInfo record = window.Record();
+  int n = 0;
+  for (const ReleaseField& field : kReleaseFields) {
+    if (field.kind == FieldKind::Date) continue;
+    record.*field.text = "Caf\u00E9 \u0420\u0435\u0434 \u03A9 " + std::to_string(++n);
+    if (field.kind == FieldKind::Memo) record.*field.text += "\r\n  line two";
+  }
+  record.dtReleaseDate = Date{2007, 3, 5};
+  window.ApplyRecord(record);
+  EXPECT_EQ(window.Record(), record);
+
   const std::string project = folder_.File("Projects/round.vkp");
   dialogs_.SetNextFileName(project);
-  Click(ToolCommand::SaveProject);
-  ASSERT_TRUE(std::filesystem::exists(Utf8Path(project)));
-
-  Type("edAppName", "Something else");
-  Type("memTeamInfo", "");
+  window.Session().SaveProject(record);
+  window.ApplyRecord(window.Session().StartRecord());
   dialogs_.SetNextFileName(project);
   Click(ToolCommand::OpenProject);
-  const TReleaseInfo opened = window.Record();
-  EXPECT_EQ(opened.edAppName, "Café Редактор");
-  EXPECT_EQ(opened.cbTeamName, "Team Ω");
-  // A project's memo comes back with the line break after its last line.
-  EXPECT_EQ(opened.memTeamInfo, "line one\r\n  line two\r\n");
-  EXPECT_EQ(opened.dtReleaseDate, (Date{2007, 3, 5}));
-  EXPECT_EQ(opened.edFileName, saved.edFileName);
+  EXPECT_EQ(window.Record(), *window.Session().OpenProjectFile(project));
+  EXPECT_EQ(window.Record().edAppName, record.edAppName);
   EXPECT_TRUE(dialogs_.Boxes().empty()) << dialogs_.Boxes().front();
 }
 
@@ -406,7 +403,7 @@ TEST_F(Win32Window, EscInAnyMultiLineBoxLosesNothing) {
   }
   // Every page and every box is still there, holding what it held.
   ASSERT_TRUE(IsWindow(window.Handle()));
-  for (int page = 0; page < TfmMain::kPageCount; ++page)
+  for (int page = 0; page < kPageCount; ++page)
     EXPECT_TRUE(IsWindow(window.PageWindow(static_cast<Page>(page)))) << "page " << page;
   for (const ReleaseField& field : kReleaseFields) EXPECT_TRUE(IsWindow(Box(field.name))) << field.name;
   EXPECT_EQ(window.Record(), record);
