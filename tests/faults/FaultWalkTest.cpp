@@ -82,7 +82,7 @@ TEST(WriteWalk, EveryFailingByteLeavesTheLastCompletedStep) {
     for (const std::uint64_t budget : Budgets(recorder.states)) {
       dir.Write(writer.fileName, writer.oldContent);
       NoSyncFailingLayer layer;
-      layer.writeBudget = static_cast<long>(budget);
+      layer.writeBudget = static_cast<std::int64_t>(budget);
       std::string message;
       try {
         ScopedFileLayer scoped(layer);
@@ -180,7 +180,7 @@ TEST(WriteWalk, SaveWritesEachPageWholeOrNotAtAll) {
 
     for (const std::uint64_t budget : Budgets(recorder.states)) {
       NoSyncFailingLayer layer;
-      layer.writeBudget = static_cast<long>(budget);
+      layer.writeBudget = static_cast<std::int64_t>(budget);
       const std::vector<std::string> boxes = save(layer);
       const bool nfoWritten = budget >= recorder.states[0].bytesAfter;
       std::vector<std::string> expected;

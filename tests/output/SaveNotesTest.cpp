@@ -198,7 +198,7 @@ TEST_F(SaveNotesTest, SuffixThatIsNoPlainFileNameIsRefused) {
 TEST_F(SaveNotesTest, FailedReplacementKeepsTheOldFileAndSaveGoesOn) {
   const struct {
     const char* what;
-    long writeBudget;
+    std::int64_t writeBudget;
     bool failRename;
     bool failSync;
   } cases[] = {{"disk full", 5, false, false}, {"rename refused", -1, true, false}, {"flush fails", -1, false, true}};
@@ -269,7 +269,7 @@ TEST_F(SaveNotesTest, NewFileThatCannotBeWrittenEndsSaveWithTheGenericReport) {
   std::filesystem::remove_all(Dir());
   folder_.Write("out/keep", "");
   FailingFileLayer full;
-  full.writeBudget = static_cast<long>(pages_.nfo.size());
+  full.writeBudget = static_cast<std::int64_t>(pages_.nfo.size());
   ScopedFileLayer seam(full);
   dialogs_.ClearRecords();
   dialogs_.SetNextFolder(Dir());

@@ -187,7 +187,7 @@ const ReadRule kReadRules[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, IniReadRule, ::testing::ValuesIn(kReadRules),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // A write finds its key by the same rules as a read, keeps the file's
 // spelling of a key it replaces, and gives a section whose only header

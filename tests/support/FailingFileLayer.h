@@ -32,7 +32,7 @@ class FailingFileLayer : public FileLayer {
   bool CommitIfAbsent(const std::string& from, const std::string& to, OsError& error) override;
 
   // Bytes that may still be written, to any file; -1 = no limit.
-  long writeBudget = -1;
+  std::int64_t writeBudget = -1;
   // Opens that create files, and temporary files, fail (access denied, no
   // space).
   bool failCreate = false;

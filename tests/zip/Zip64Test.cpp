@@ -216,7 +216,9 @@ INSTANTIATE_TEST_SUITE_P(Offsets, Zip64PlacementTest,
                          ::testing::Values(Placement{"DirectoryPastTheLimit", kLimit - 1000, 2000, false},
                                            Placement{"EntryAtTheLimit", kLimit, 100, true},
                                            Placement{"EntryPastFourGiB", 0x100000000ull + 12345, 100, true}),
-                         [](const ::testing::TestParamInfo<Placement>& info) { return std::string(info.param.what); });
+                         [](const ::testing::TestParamInfo<Placement>& testCase) {
+                           return std::string(testCase.param.what);
+                         });
 
 // The local header is written before the data are compressed: a source
 // whose data could reach 4 GiB gets the Zip64 field for both sizes from
