@@ -97,7 +97,7 @@ const StoredCase kStoredCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Settings, StoredSettingsTest, ::testing::ValuesIn(kStoredCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // "Names in archive": read at start, written back at close as chosen then.
 TEST_F(WindowTest, NamesInArchiveChoiceIsReadAtStartAndWrittenAtClose) {
