@@ -104,6 +104,105 @@ bool DataIntact(const std::string& file, const TDirItem& item, const Layout& at,
   return ended && out.substr(0, produced) == original;
 }
 
+// Where each entry's pieces lie, read from the file as written the way a
+// reader finds them; `endAt` is where the end record starts.
+std::vector<Layout> LayoutAsWritten(const std::string& written, const TDirArray& entries, size_t endAt) {
+  const size_t directoryAt = Get32(written, endAt + 16);
+  std::vector<Layout> layout(entries.size());
+  size_t central = directoryAt;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const CentralHeader& h = entries[i].header;
+    Layout& l = layout[i];
+    l.local = h.localHeaderOffset;
+    l.name = l.local + kLocalHeaderSize;
+    l.extra = l.name + h.nameLength;
+    l.data = l.extra + Get16(written, l.local + 28);
+    l.dataEnd = l.data + h.compressedSize;
+    FUZZ_CHECK(Get32(written, central) == kCentralSignature, "the directory does not list the entries in order");
+    l.central = central;
+    l.centralEnd = central + kCentralHeaderSize + Get16(written, central + 28) + Get16(written, central + 30) +
+                   Get16(written, central + 32);
+    central = l.centralEnd;
+  }
+  FUZZ_CHECK(central == endAt, "the directory does not end where the end record starts");
+  return layout;
+}
+
+// Damage chosen by the rest of the input against the layout of a file of
+// `fileSize` bytes as written.
+std::vector<Edit> ChooseEdits(FuzzInput& in, const std::vector<Layout>& layout, size_t endAt, size_t fileSize) {
+  std::vector<Edit> edits;
+  while (!in.Empty() && edits.size() < kMaxEdits) {
+    const auto kind = static_cast<Damage>(in.Byte() % 4);
+    const auto part = static_cast<Part>(in.Byte() % kParts);
+    const Layout& l = layout[in.Byte() % layout.size()];
+    const size_t offset = static_cast<size_t>(in.Byte()) | (static_cast<size_t>(in.Byte()) << 8);
+    const std::uint8_t param = in.Byte();
+    size_t from = 0, to = fileSize;
+    switch (part) {
+      case Part::LocalHeader: from = l.local, to = l.name; break;
+      case Part::Name: from = l.name, to = l.extra; break;
+      case Part::Extra: from = l.extra, to = l.data; break;
+      case Part::Data: from = l.data, to = l.dataEnd; break;
+      case Part::Central: from = l.central, to = l.centralEnd; break;
+      case Part::End: from = endAt, to = fileSize; break;
+      case Part::Anywhere: break;
+    }
+    const size_t length = to - from;
+    switch (kind) {
+      case Damage::Flip:
+        if (length > 0)
+          edits.push_back({kind, from + offset % length, 1, std::string(1, static_cast<char>(param ? param : 0x80))});
+        break;
+      case Damage::Cut:
+        if (length > 0) {
+          const size_t at = offset % length;
+          edits.push_back({kind, from + at, std::min<size_t>(1 + param % 16, length - at), {}});
+        }
+        break;
+      case Damage::Extend: edits.push_back({kind, from + offset % (length + 1), 0, in.Text()}); break;
+      case Damage::Truncate: edits.push_back({kind, from + offset % (length + 1), 0, {}}); break;
+    }
+  }
+  return edits;
+}
+
+// `file` with the edits applied from the back, so every position still
+// means what it meant.
+std::string Damaged(std::string file, std::vector<Edit> edits) {
+  std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at > b.at; });
+  for (const Edit& edit : edits) {
+    if (edit.at > file.size()) continue;
+    switch (edit.kind) {
+      case Damage::Flip:
+        if (edit.at < file.size()) file[edit.at] = static_cast<char>(file[edit.at] ^ edit.bytes[0]);
+        break;
+      case Damage::Cut: file.erase(edit.at, edit.count); break;
+      case Damage::Extend: file.insert(edit.at, edit.bytes); break;
+      case Damage::Truncate: file.resize(edit.at); break;
+    }
+  }
+  return file;
+}
+
+// The pass finds an entry through the directory it keeps, reads the local
+// header there and skips the name and extra field its lengths state; the
+// entry is damaged when the data found so do not give the original bytes.
+std::vector<size_t> DamagedEntries(const std::string& file, const TDirArray& entries, const std::vector<Layout>& layout,
+                                   const std::vector<std::string>& originals) {
+  std::vector<size_t> damaged;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    Layout l = layout[i];
+    bool intact = file.size() >= l.local + kLocalHeaderSize;
+    if (intact) {
+      l.data = l.local + kLocalHeaderSize + Get16(file, l.local + 26) + Get16(file, l.local + 28);
+      intact = DataIntact(file, entries[i], l, originals[i]);
+    }
+    if (!intact) damaged.push_back(i);
+  }
+  return damaged;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
@@ -117,7 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     contents.push_back(in.Text());
   }
 
-  const std::string folder = fuzz::ScratchFolder();
+  const std::string& folder = fuzz::ScratchFolder();
   const std::string sources = folder + "/src";
   const std::string temps = folder + "/tmp";
   const std::string archivePath = folder + "/a.zip";
@@ -165,72 +264,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   FUZZ_CHECK(written.size() >= kEndRecordSize && Get32(written, written.size() - kEndRecordSize) == kEndSignature,
              "the archive does not end with its end record");
   const size_t endAt = written.size() - kEndRecordSize;
-  const size_t directoryAt = Get32(written, endAt + 16);
-  std::vector<Layout> layout(count);
-  size_t central = directoryAt;
-  for (size_t i = 0; i < count; ++i) {
-    const CentralHeader& h = entries[i].header;
-    Layout& l = layout[i];
-    l.local = h.localHeaderOffset;
-    l.name = l.local + kLocalHeaderSize;
-    l.extra = l.name + h.nameLength;
-    l.data = l.extra + Get16(written, l.local + 28);
-    l.dataEnd = l.data + h.compressedSize;
-    FUZZ_CHECK(Get32(written, central) == kCentralSignature, "the directory does not list the entries in order");
-    l.central = central;
-    l.centralEnd = central + kCentralHeaderSize + Get16(written, central + 28) + Get16(written, central + 30) +
-                   Get16(written, central + 32);
-    central = l.centralEnd;
-  }
-  FUZZ_CHECK(central == endAt, "the directory does not end where the end record starts");
-
-  // Damage chosen against the layout as written, applied from the back so
-  // every position still means what it meant.
-  std::string file = written;
-  std::vector<Edit> edits;
-  while (!in.Empty() && edits.size() < kMaxEdits) {
-    const auto kind = static_cast<Damage>(in.Byte() % 4);
-    const auto part = static_cast<Part>(in.Byte() % kParts);
-    const Layout& l = layout[in.Byte() % count];
-    const size_t offset = static_cast<size_t>(in.Byte()) | (static_cast<size_t>(in.Byte()) << 8);
-    const std::uint8_t param = in.Byte();
-    size_t from = 0, to = written.size();
-    switch (part) {
-      case Part::LocalHeader: from = l.local, to = l.name; break;
-      case Part::Name: from = l.name, to = l.extra; break;
-      case Part::Extra: from = l.extra, to = l.data; break;
-      case Part::Data: from = l.data, to = l.dataEnd; break;
-      case Part::Central: from = l.central, to = l.centralEnd; break;
-      case Part::End: from = endAt, to = written.size(); break;
-      case Part::Anywhere: break;
-    }
-    const size_t length = to - from;
-    switch (kind) {
-      case Damage::Flip:
-        if (length > 0) edits.push_back({kind, from + offset % length, 1, std::string(1, param ? param : '\x80')});
-        break;
-      case Damage::Cut:
-        if (length > 0) {
-          const size_t at = offset % length;
-          edits.push_back({kind, from + at, std::min<size_t>(1 + param % 16, length - at), {}});
-        }
-        break;
-      case Damage::Extend: edits.push_back({kind, from + offset % (length + 1), 0, in.Text()}); break;
-      case Damage::Truncate: edits.push_back({kind, from + offset % (length + 1), 0, {}}); break;
-    }
-  }
-  std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at > b.at; });
-  for (const Edit& edit : edits) {
-    if (edit.at > file.size()) continue;
-    switch (edit.kind) {
-      case Damage::Flip:
-        if (edit.at < file.size()) file[edit.at] = static_cast<char>(file[edit.at] ^ edit.bytes[0]);
-        break;
-      case Damage::Cut: file.erase(edit.at, edit.count); break;
-      case Damage::Extend: file.insert(edit.at, edit.bytes); break;
-      case Damage::Truncate: file.resize(edit.at); break;
-    }
-  }
+  const std::vector<Layout> layout = LayoutAsWritten(written, entries, endAt);
+  const std::string file = Damaged(written, ChooseEdits(in, layout, endAt, written.size()));
   // Same file, new bytes: the component's open handle sees them.
   fuzz::PutFile(zip.WorkingPath(), file);
 
@@ -264,19 +299,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     FUZZ_CHECK(leaf == "a.zip" || leaf == "src" || leaf == "tmp", "a temporary archive was left behind");
   }
 
-  // The pass finds an entry through the directory it keeps, reads the local
-  // header there and skips the name and extra field its lengths state; the
-  // entry is damaged when the data found so do not give the original bytes.
-  std::vector<size_t> damaged;
-  for (size_t i = 0; i < count; ++i) {
-    Layout l = layout[i];
-    bool intact = file.size() >= l.local + kLocalHeaderSize;
-    if (intact) {
-      l.data = l.local + kLocalHeaderSize + Get16(file, l.local + 26) + Get16(file, l.local + 28);
-      intact = DataIntact(file, entries[i], l, originals[i]);
-    }
-    if (!intact) damaged.push_back(i);
-  }
+  std::vector<size_t> damaged = DamagedEntries(file, entries, layout, originals);
   if (policy == 2 && damaged.size() > 1) damaged = {damaged.front()};  // the pass stops at the first one
   FUZZ_CHECK(reported == damaged, "the reported entries are not the damaged ones");
   return 0;

@@ -83,7 +83,7 @@ bool TemporaryName(const std::string& name) {
 // The program folder with the shipped data and templates, made once.
 const std::string& ProgramFolder() {
   static const std::string folder = [] {
-    const std::string exe = fuzz::ScratchFolder() + "/exe/";
+    std::string exe = fuzz::ScratchFolder() + "/exe/";
     std::filesystem::create_directories(exe);
     std::filesystem::copy(VARNOCK_ASSETS "/Data", exe + "Data", std::filesystem::copy_options::recursive);
     std::filesystem::copy(VARNOCK_ASSETS "/Templates", exe + "Templates", std::filesystem::copy_options::recursive);

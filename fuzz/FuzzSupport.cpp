@@ -51,4 +51,5 @@ std::string GetFile(const std::string& path) {
 
 // The font library that drawing text loads keeps allocations it never frees
 // or points to; they are no fault of the code under test.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the leak checker calls a hook by this name.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const std::string value = in.Text();
   const std::string content = in.Rest();
 
-  const std::string folder = fuzz::ScratchFolder();
+  const std::string& folder = fuzz::ScratchFolder();
   const std::string path = folder + "/f.ini";
   fuzz::PutFile(path, content);
 

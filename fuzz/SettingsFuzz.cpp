@@ -12,7 +12,7 @@
 using namespace varnock;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-  const std::string folder = fuzz::ScratchFolder();
+  const std::string& folder = fuzz::ScratchFolder();
   const std::string path = folder + "/varnock.ini";
   fuzz::PutFile(path, std::string(reinterpret_cast<const char*>(data), size));
 

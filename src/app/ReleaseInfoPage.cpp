@@ -40,7 +40,9 @@ class ReleaseDateEdit : public QDateEdit {
       const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
       if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
-        // The widget's own move to the next box, past the date box's sections.
+        // The widget's own move to the next box, past the date box's sections:
+        // QDateTimeEdit's own would step through them.
+        // NOLINTNEXTLINE(bugprone-parent-virtual-call)
         QAbstractSpinBox::focusNextPrevChild(forward);
         return true;
       }

@@ -29,7 +29,7 @@ std::string Parse(const std::vector<std::string>& args, PackOptions& options) {
   static const std::map<std::string, std::string PackOptions::*> kValued = {{"--archive", &PackOptions::archive},
                                                                             {"--base", &PackOptions::base}};
   bool baseGiven = false;
-  const std::string problem =
+  std::string problem =
       WalkPackArgs(args, options.files, [&](const std::vector<std::string>& words, size_t& i, std::string& bad) {
         const std::string& arg = words[i];
         if (i + 1 >= words.size()) {

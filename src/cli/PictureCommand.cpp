@@ -34,7 +34,7 @@ std::optional<CodePage> CodePageFromName(const std::string& name) {
 }
 
 std::string Parse(const std::vector<std::string>& args, PictureOptions& o) {
-  const std::string problem =
+  std::string problem =
       WalkPackArgs(args, o.files, [&](const std::vector<std::string>& words, size_t& i, std::string& bad) {
         const std::string& a = words[i];
         if (a == "--force") {
@@ -69,6 +69,23 @@ std::string Parse(const std::vector<std::string>& args, PictureOptions& o) {
   return {};
 }
 
+// Two files of one name drawn into one folder, or a picture that would
+// take the place of a file to draw: one of them would be lost. Says which,
+// or nothing when every picture has a place of its own.
+std::string OutputClash(const std::vector<std::string>& files, const std::vector<std::string>& outputs) {
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    for (size_t j = 0; j < files.size(); ++j) {
+      if (j < i && SameFile(outputs[i], outputs[j]))
+        return "\"" + EscapeControlCharacters(files[j]) + "\" and \"" + EscapeControlCharacters(files[i]) +
+               "\" would both be drawn as \"" + EscapeControlCharacters(outputs[i]) + "\"";
+      if (SameFile(outputs[i], files[j]))
+        return "The picture of \"" + EscapeControlCharacters(files[i]) + "\" would replace \"" +
+               EscapeControlCharacters(files[j]) + "\", which is drawn too";
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 int RunPictureCommand(const std::vector<std::string>& args, const CliContext& context, std::ostream& out,
@@ -81,23 +98,9 @@ int RunPictureCommand(const std::vector<std::string>& args, const CliContext& co
   std::vector<std::string> outputs;
   for (const std::string& file : options.files)
     outputs.push_back(options.outFolder ? JoinPath(*options.outFolder, LastElement(file) + ".png") : file + ".png");
-  // Two files of one name drawn into one folder, or a picture that would
-  // take the place of a file to draw: one of them would be lost.
-  for (size_t i = 0; i < outputs.size(); ++i) {
-    for (size_t j = 0; j < options.files.size(); ++j) {
-      std::string clash;
-      if (j < i && SameFile(outputs[i], outputs[j]))
-        clash = "\"" + EscapeControlCharacters(options.files[j]) + "\" and \"" +
-                EscapeControlCharacters(options.files[i]) + "\" would both be drawn as \"" +
-                EscapeControlCharacters(outputs[i]) + "\"";
-      else if (SameFile(outputs[i], options.files[j]))
-        clash = "The picture of \"" + EscapeControlCharacters(options.files[i]) + "\" would replace \"" +
-                EscapeControlCharacters(options.files[j]) + "\", which is drawn too";
-      if (!clash.empty()) {
-        err << kPrefix << clash << ". Nothing written.\n";
-        return 2;
-      }
-    }
+  if (const std::string clash = OutputClash(options.files, outputs); !clash.empty()) {
+    err << kPrefix << clash << ". Nothing written.\n";
+    return 2;
   }
 
   std::string fontNote;
@@ -123,9 +126,7 @@ int RunPictureCommand(const std::vector<std::string>& args, const CliContext& co
       status = 1;
     }
   }
-  std::vector<std::string> paths;
-  for (const NoteFile& picture : pictures) paths.push_back(picture.path);
-  if (!options.force && !RefuseExisting(paths, "picture", err)) return 2;
+  if (!options.force && !RefuseExisting(PathsOf(pictures), "picture", err)) return 2;
   if (!pictures.empty() && options.outFolder && !options.outFolder->empty()) {
     try {
       MakeFolders(*options.outFolder);

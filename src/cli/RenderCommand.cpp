@@ -79,9 +79,7 @@ int RunRenderCommand(const std::vector<std::string>& args, const CliContext& con
     }
   }
 
-  std::vector<std::string> paths;
-  for (const NoteFile& o : outputs) paths.push_back(o.path);
-  if (!options.notes.force && !RefuseExisting(paths, "render", err)) return 2;
+  if (!options.notes.force && !RefuseExisting(PathsOf(outputs), "render", err)) return 2;
   // Scripts name a fresh folder per build: it is made, as release makes it,
   // when there is something to write into it.
   if (!outputs.empty() && !options.notes.outFolder.empty()) {

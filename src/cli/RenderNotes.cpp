@@ -134,11 +134,16 @@ bool RefuseUnwritable(const std::vector<std::string>& paths, const std::string& 
   return true;
 }
 
+std::vector<std::string> PathsOf(const std::vector<NoteFile>& files) {
+  std::vector<std::string> paths;
+  paths.reserve(files.size());
+  for (const NoteFile& file : files) paths.push_back(file.path);
+  return paths;
+}
+
 bool WriteNoteFiles(const std::vector<NoteFile>& files, const std::string& command, std::ostream& out,
                     std::ostream& err) {
-  std::vector<std::string> paths;
-  for (const NoteFile& file : files) paths.push_back(file.path);
-  if (!RefuseUnwritable(paths, command, err)) return false;
+  if (!RefuseUnwritable(PathsOf(files), command, err)) return false;
   for (const NoteFile& file : files) {
     try {
       WriteFileAtomically(file.path, file.bytes);

@@ -35,6 +35,9 @@ struct NoteFile {
   std::string layoutNote;  // what its viewers would show broken, or empty
 };
 
+// The paths of `files`, in their order.
+std::vector<std::string> PathsOf(const std::vector<NoteFile>& files);
+
 struct RenderedNotes {
   TReleaseInfo record;
   // The NFO ("<suffix>.nfo", named as Save names it) and "file_id.diz" in

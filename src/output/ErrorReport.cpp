@@ -10,7 +10,7 @@ namespace varnock {
 
 std::string ErrorReportText(const std::string& message) {
   // Any error reaches this box, a name in it with whatever it holds.
-  const std::string shown = EscapeControlCharacters(message);
+  std::string shown = EscapeControlCharacters(message);
   if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.')) {
     return shown + ".";
   }

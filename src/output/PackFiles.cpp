@@ -55,6 +55,23 @@ std::string ArchiveAmongFiles(
   return "The archive \"" + EscapeControlCharacters(job.archive) + "\" is also one of the files to pack";
 }
 
+// One update of the archive with the files `job.admit` lets in, each as
+// `found` saw it; a stop takes the whole update back.
+void AddFiles(TZipArchiver& archiver, const PackJob& job, const std::vector<std::optional<SourceFacts>>& found,
+              PackProgressFeed& feed, const std::function<bool()>& stopped) {
+  archiver.BeginUpdate();
+  for (size_t i = 0; i < job.files.size() && !stopped(); ++i) {
+    feed.StartFile(i);
+    const bool isFile = found[i] && found[i]->isRegular;
+    if (!job.admit || job.admit(job.files[i], isFile))
+      archiver.AddByMask(job.files[i], kAddFileAttributes, "", isFile ? &*found[i] : nullptr);
+  }
+  if (stopped())
+    archiver.CancelUpdate();
+  else
+    archiver.EndUpdate();
+}
+
 }  // namespace
 
 std::string ArchiveAmongFiles(const PackJob& job) {
@@ -100,17 +117,7 @@ PackOutcome PackFiles(TZipArchiver& archiver, const PackJob& job, PackProgress* 
   // gone, and a file added after it would open an update of its own.
   const auto stopped = [&] { return feed.Cancelled() || archiver.EndedEarly() || (job.stop && job.stop()); };
   try {
-    archiver.BeginUpdate();
-    for (size_t i = 0; i < job.files.size() && !stopped(); ++i) {
-      feed.StartFile(i);
-      const bool isFile = found[i] && found[i]->isRegular;
-      if (!job.admit || job.admit(job.files[i], isFile))
-        archiver.AddByMask(job.files[i], kAddFileAttributes, "", isFile ? &*found[i] : nullptr);
-    }
-    if (stopped())
-      archiver.CancelUpdate();
-    else
-      archiver.EndUpdate();
+    AddFiles(archiver, job, found, feed, stopped);
   } catch (...) {
     outcome.error = std::current_exception();
   }

@@ -32,7 +32,7 @@ std::string WriteSfvFor(const std::string& archive, const LocalTime& moment) {
   // The bytes a reader will check are the ones on the disk, whatever the
   // writer believed it wrote.
   const std::uint32_t crc = FileCrc32(archive);
-  const std::string sfv = SfvPathFor(archive);
+  std::string sfv = SfvPathFor(archive);
   WriteFileAtomically(sfv, SfvText(LastElement(archive), crc, moment));
   return sfv;
 }

@@ -62,7 +62,7 @@ int CodeOf(Fault fault) {
     case Fault::kTooLarge: return EFBIG;
     case Fault::kInvalid: return EINVAL;
     case Fault::kUnsupported: return EOPNOTSUPP;
-    case Fault::kIo: return EIO;
+    case Fault::kIo:
     case Fault::kOther: return EIO;
   }
   return EIO;

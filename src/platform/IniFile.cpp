@@ -64,6 +64,20 @@ int HexDigit(char c) {
 
 std::string WriteFailure(const std::string& path) { return "Unable to write to " + path; }
 
+// The value of `digits`, decimal or (`hex`) hexadecimal; false when one of
+// them is no digit, or the value passes 0xFFFFFFFF (hexadecimal) or
+// 0x80000000 (decimal, the magnitude of INT_MIN).
+bool ReadMagnitude(std::string_view digits, bool hex, std::uint64_t& magnitude) {
+  magnitude = 0;
+  for (const char c : digits) {
+    const int digit = hex ? HexDigit(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
+    if (digit < 0) return false;
+    magnitude = magnitude * (hex ? 16 : 10) + static_cast<unsigned>(digit);
+    if (magnitude > (hex ? 0xFFFFFFFFull : 0x80000000ull)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string_view TrimIniBlanks(std::string_view text) {
@@ -198,12 +212,7 @@ bool IniFile::ParseInteger(std::string_view text, int& value) {
   }
   if (i >= text.size()) return false;
   std::uint64_t magnitude = 0;
-  for (; i < text.size(); ++i) {
-    const int digit = hex ? HexDigit(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
-    if (digit < 0) return false;
-    magnitude = magnitude * (hex ? 16 : 10) + static_cast<unsigned>(digit);
-    if (magnitude > (hex ? 0xFFFFFFFFull : 0x80000000ull)) return false;
-  }
+  if (!ReadMagnitude(text.substr(i), hex, magnitude)) return false;
   if (hex) {
     // Hexadecimal fills all 32 bits: $FFFFFFFF is -1.
     auto bits = static_cast<std::uint32_t>(magnitude);

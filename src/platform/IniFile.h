@@ -33,7 +33,7 @@ namespace varnock {
 // keep it.
 inline constexpr size_t kIniValueLimit = 2047;
 // Larger files are not INI files of ours; reading one gives the defaults.
-inline constexpr size_t kIniFileLimit = 16 * 1024 * 1024;
+inline constexpr size_t kIniFileLimit = size_t{16} * 1024 * 1024;
 // A value limit that cuts nothing: no value is longer than its file.
 inline constexpr size_t kIniWholeValue = kIniFileLimit;
 

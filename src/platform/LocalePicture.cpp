@@ -13,6 +13,44 @@ void AddLiteral(std::string& out, char c) {
 
 bool IsField(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '\''; }
 
+// Adds the quoted text from picture[i] on, up to its closing quote, as
+// literal characters, a doubled quote as one; returns where the picture
+// goes on after it.
+size_t AddQuoted(std::string_view picture, size_t i, std::string& out) {
+  while (i < picture.size()) {
+    if (picture[i] == '\'') {
+      if (i + 1 < picture.size() && picture[i + 1] == '\'') {
+        out += '\'';
+        i += 2;
+        continue;
+      }
+      return i + 1;
+    }
+    AddLiteral(out, picture[i++]);
+  }
+  return i;
+}
+
+enum class RunKind { kField, kDropped, kLiteral };
+
+// Adds what a run of `run` letters `c` stands for: a field, nothing for a
+// field the pattern drops, or the letters themselves when they name no
+// field.
+RunKind AddRun(char c, size_t run, std::string& out) {
+  switch (c) {
+    case 'd':
+      if (run > 2) return RunKind::kDropped;  // ddd, dddd: the weekday
+      out += "%d";
+      return RunKind::kField;
+    case 'M': out += run <= 2 ? "%m" : run == 3 ? "%b" : "%B"; return RunKind::kField;
+    case 'y': out += "%Y"; return RunKind::kField;
+    case 'g': return RunKind::kDropped;  // the era
+    default:
+      for (size_t k = 0; k < run; ++k) AddLiteral(out, c);
+      return RunKind::kLiteral;
+  }
+}
+
 }  // namespace
 
 std::string StrftimeFromLocalePicture(std::string_view picture) {
@@ -29,42 +67,19 @@ std::string StrftimeFromLocalePicture(std::string_view picture) {
         ++i;
         continue;
       }
-      while (i < picture.size()) {
-        if (picture[i] == '\'') {
-          if (i + 1 < picture.size() && picture[i + 1] == '\'') {
-            out += '\'';
-            i += 2;
-            continue;
-          }
-          ++i;
-          break;
-        }
-        AddLiteral(out, picture[i++]);
-      }
+      i = AddQuoted(picture, i, out);
       continue;
     }
     size_t run = 1;
     while (i + run < picture.size() && picture[i + run] == c) ++run;
     i += run;
-    bool dropped = false;
-    switch (c) {
-      case 'd':
-        if (run <= 2)
-          out += "%d";
-        else
-          dropped = true;  // ddd, dddd: the weekday
+    switch (AddRun(c, run, out)) {
+      case RunKind::kField: anyField = true; break;
+      case RunKind::kDropped:
+        // What stood between the dropped field and the next goes with it.
+        while (i < picture.size() && !IsField(picture[i])) ++i;
         break;
-      case 'M': out += run <= 2 ? "%m" : run == 3 ? "%b" : "%B"; break;
-      case 'y': out += "%Y"; break;
-      case 'g': dropped = true; break;  // the era
-      default:
-        for (size_t k = 0; k < run; ++k) AddLiteral(out, c);
-        continue;
-    }
-    if (dropped) {
-      while (i < picture.size() && !IsField(picture[i])) ++i;
-    } else {
-      anyField = true;
+      case RunKind::kLiteral: break;
     }
   }
   return anyField ? out : std::string();

@@ -12,6 +12,34 @@ namespace {
 constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                        "July",    "August",   "September", "October", "November", "December"};
 
+// Up to `maxDigits` digits at text[pos] (after blanks) as `value`, `pos`
+// moved past them; false when there is none.
+bool ReadNumber(std::string_view text, size_t& pos, int maxDigits, int& value) {
+  while (pos < text.size() && text[pos] == ' ') ++pos;
+  int digits = 0;
+  value = 0;
+  while (pos < text.size() && digits < maxDigits && std::isdigit(static_cast<unsigned char>(text[pos]))) {
+    value = value * 10 + (text[pos++] - '0');
+    ++digits;
+  }
+  return digits > 0;
+}
+
+// A month's name at text[pos], whole or its first three letters, in any
+// case, as its number (1 to 12) in `month`, `pos` moved past it; false
+// when none is there.
+bool ReadMonthName(std::string_view text, size_t& pos, bool full, int& month) {
+  for (int m = 0; m < 12; ++m) {
+    const std::string name = full ? kMonthNames[m] : std::string(kMonthNames[m]).substr(0, 3);
+    if (EqualsNoCase(text.substr(pos, name.size()), name)) {
+      pos += name.size();
+      month = m + 1;
+      return true;
+    }
+  }
+  return false;
+}
+
 std::string Widen(std::string pattern) {
   // Expand the composite forms first so every field is handled alike.
   std::string out;
@@ -95,27 +123,6 @@ std::optional<Date> ShortDateFormat::Parse(std::string_view text) const {
   text = TrimBlanks(text);
   Date date{0, 0, 0};
   size_t pos = 0;
-  const auto readNumber = [&](int maxDigits, int& value) {
-    while (pos < text.size() && text[pos] == ' ') ++pos;
-    int digits = 0;
-    value = 0;
-    while (pos < text.size() && digits < maxDigits && std::isdigit(static_cast<unsigned char>(text[pos]))) {
-      value = value * 10 + (text[pos++] - '0');
-      ++digits;
-    }
-    return digits > 0;
-  };
-  const auto readMonthName = [&](bool full) {
-    for (int m = 0; m < 12; ++m) {
-      const std::string name = full ? kMonthNames[m] : std::string(kMonthNames[m]).substr(0, 3);
-      if (EqualsNoCase(text.substr(pos, name.size()), name)) {
-        pos += name.size();
-        date.month = m + 1;
-        return true;
-      }
-    }
-    return false;
-  };
   for (size_t i = 0; i < pattern_.size(); ++i) {
     if (pattern_[i] != '%' || i + 1 >= pattern_.size()) {
       if (pos >= text.size() || text[pos] != pattern_[i]) return std::nullopt;
@@ -125,11 +132,11 @@ std::optional<Date> ShortDateFormat::Parse(std::string_view text) const {
     bool ok = true;
     switch (pattern_[++i]) {
       case 'd':
-      case 'e': ok = readNumber(2, date.day); break;
-      case 'm': ok = readNumber(2, date.month); break;
-      case 'Y': ok = readNumber(4, date.year); break;
-      case 'b': ok = readMonthName(false); break;
-      case 'B': ok = readMonthName(true); break;
+      case 'e': ok = ReadNumber(text, pos, 2, date.day); break;
+      case 'm': ok = ReadNumber(text, pos, 2, date.month); break;
+      case 'Y': ok = ReadNumber(text, pos, 4, date.year); break;
+      case 'b': ok = ReadMonthName(text, pos, false, date.month); break;
+      case 'B': ok = ReadMonthName(text, pos, true, date.month); break;
       case '%': ok = pos < text.size() && text[pos++] == '%'; break;
       default: break;
     }

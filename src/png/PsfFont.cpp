@@ -122,67 +122,74 @@ void PsfFont::ReadGlyphs(std::string_view bytes, size_t offset, size_t count, in
 
 void PsfFont::Map(char32_t codePoint, int glyph) { glyphOf_.emplace(codePoint, glyph); }
 
+void PsfFont::ReadPsf1(std::string_view bytes) {
+  if (bytes.size() < kPsf1HeaderBytes) throw PsfFontError("the PSF1 header is truncated");
+  const auto mode = static_cast<std::uint8_t>(bytes[2]);
+  const size_t count = (mode & 0x01) != 0 ? 512 : 256;
+  const auto height = static_cast<std::uint8_t>(bytes[3]);
+  ReadGlyphs(bytes, kPsf1HeaderBytes, count, 8, height, height);
+  if ((mode & (kPsf1HasTable | kPsf1HasSequences)) == 0) throw PsfFontError("the font has no Unicode table");
+  size_t at = kPsf1HeaderBytes + count * height;
+  for (size_t glyph = 0; glyph < count; ++glyph) {
+    bool inSequence = false;
+    for (;;) {
+      if (bytes.size() - at < 2) throw TableEnds(glyph);
+      const std::uint16_t unit = Get16(bytes, at);
+      at += 2;
+      if (unit == 0xFFFF) break;
+      // Sequences (a letter with combining marks) are no single byte's glyph.
+      if (unit == 0xFFFE) inSequence = true;
+      if (!inSequence) Map(unit, static_cast<int>(glyph));
+    }
+  }
+}
+
+void PsfFont::ReadPsf2(std::string_view bytes) {
+  if (bytes.size() < kPsf2HeaderBytes) throw PsfFontError("the PSF2 header is truncated");
+  const std::uint32_t version = Get32(bytes, 4);
+  const std::uint32_t headerBytes = Get32(bytes, 8);
+  const std::uint32_t flags = Get32(bytes, 12);
+  const std::uint32_t count = Get32(bytes, 16);
+  const std::uint32_t glyphBytes = Get32(bytes, 20);
+  const std::uint32_t height = Get32(bytes, 24);
+  const std::uint32_t width = Get32(bytes, 28);
+  if (version != 0) throw PsfFontError("PSF2 version " + std::to_string(version) + " is unknown");
+  if (headerBytes < kPsf2HeaderBytes || headerBytes > bytes.size())
+    throw PsfFontError("a PSF2 header of " + std::to_string(headerBytes) + " bytes does not fit the file");
+  if (width > kMaxSide || height > kMaxSide || glyphBytes > kMaxSide * kMaxSide)
+    throw PsfFontError("glyphs of " + std::to_string(width) + " x " + std::to_string(height) + " pixels in " +
+                       std::to_string(glyphBytes) + " bytes are out of bounds");
+  ReadGlyphs(bytes, headerBytes, count, static_cast<int>(width), static_cast<int>(height), glyphBytes);
+  if ((flags & kPsf2HasTable) == 0) throw PsfFontError("the font has no Unicode table");
+  size_t at = headerBytes + static_cast<size_t>(count) * glyphBytes;
+  // Each glyph's entry ends in 0xFF; single characters come first, then
+  // sequences, each after a 0xFE. Neither byte occurs inside UTF-8.
+  for (size_t glyph = 0; glyph < count; ++glyph) {
+    const size_t end = bytes.find('\xFF', at);
+    if (end == std::string_view::npos) throw TableEnds(glyph);
+    bool inSequence = false;
+    for (size_t part = at; part <= end;) {
+      const size_t partEnd = std::min(bytes.find('\xFE', part), end);
+      std::vector<char32_t> codePoints;
+      if (!DecodeUtf8(bytes.substr(part, partEnd - part), codePoints))
+        throw PsfFontError("the Unicode table holds bad UTF-8 in the entry of glyph " + std::to_string(glyph));
+      if (!inSequence)
+        for (const char32_t codePoint : codePoints) Map(codePoint, static_cast<int>(glyph));
+      inSequence = true;
+      part = partEnd + 1;
+    }
+    at = end + 1;
+  }
+}
+
 PsfFont PsfFont::Parse(std::string_view bytes) {
   PsfFont font;
   if (bytes.size() >= 2 && Get16(bytes, 0) == 0x0436) {
-    if (bytes.size() < kPsf1HeaderBytes) throw PsfFontError("the PSF1 header is truncated");
-    const auto mode = static_cast<std::uint8_t>(bytes[2]);
-    const size_t count = (mode & 0x01) != 0 ? 512 : 256;
-    const auto height = static_cast<std::uint8_t>(bytes[3]);
-    font.ReadGlyphs(bytes, kPsf1HeaderBytes, count, 8, height, height);
-    if ((mode & (kPsf1HasTable | kPsf1HasSequences)) == 0) throw PsfFontError("the font has no Unicode table");
-    size_t at = kPsf1HeaderBytes + count * height;
-    for (size_t glyph = 0; glyph < count; ++glyph) {
-      bool inSequence = false;
-      for (;;) {
-        if (bytes.size() - at < 2) throw TableEnds(glyph);
-        const std::uint16_t unit = Get16(bytes, at);
-        at += 2;
-        if (unit == 0xFFFF) break;
-        // Sequences (a letter with combining marks) are no single byte's glyph.
-        if (unit == 0xFFFE) inSequence = true;
-        if (!inSequence) font.Map(unit, static_cast<int>(glyph));
-      }
-    }
+    font.ReadPsf1(bytes);
     return font;
   }
-
   if (bytes.size() >= 4 && Get32(bytes, 0) == kPsf2Magic) {
-    if (bytes.size() < kPsf2HeaderBytes) throw PsfFontError("the PSF2 header is truncated");
-    const std::uint32_t version = Get32(bytes, 4);
-    const std::uint32_t headerBytes = Get32(bytes, 8);
-    const std::uint32_t flags = Get32(bytes, 12);
-    const std::uint32_t count = Get32(bytes, 16);
-    const std::uint32_t glyphBytes = Get32(bytes, 20);
-    const std::uint32_t height = Get32(bytes, 24);
-    const std::uint32_t width = Get32(bytes, 28);
-    if (version != 0) throw PsfFontError("PSF2 version " + std::to_string(version) + " is unknown");
-    if (headerBytes < kPsf2HeaderBytes || headerBytes > bytes.size())
-      throw PsfFontError("a PSF2 header of " + std::to_string(headerBytes) + " bytes does not fit the file");
-    if (width > kMaxSide || height > kMaxSide || glyphBytes > kMaxSide * kMaxSide)
-      throw PsfFontError("glyphs of " + std::to_string(width) + " x " + std::to_string(height) + " pixels in " +
-                         std::to_string(glyphBytes) + " bytes are out of bounds");
-    font.ReadGlyphs(bytes, headerBytes, count, static_cast<int>(width), static_cast<int>(height), glyphBytes);
-    if ((flags & kPsf2HasTable) == 0) throw PsfFontError("the font has no Unicode table");
-    size_t at = headerBytes + static_cast<size_t>(count) * glyphBytes;
-    // Each glyph's entry ends in 0xFF; single characters come first, then
-    // sequences, each after a 0xFE. Neither byte occurs inside UTF-8.
-    for (size_t glyph = 0; glyph < count; ++glyph) {
-      const size_t end = bytes.find('\xFF', at);
-      if (end == std::string_view::npos) throw TableEnds(glyph);
-      bool inSequence = false;
-      for (size_t part = at; part <= end;) {
-        const size_t partEnd = std::min(bytes.find('\xFE', part), end);
-        std::vector<char32_t> codePoints;
-        if (!DecodeUtf8(bytes.substr(part, partEnd - part), codePoints))
-          throw PsfFontError("the Unicode table holds bad UTF-8 in the entry of glyph " + std::to_string(glyph));
-        if (!inSequence)
-          for (const char32_t codePoint : codePoints) font.Map(codePoint, static_cast<int>(glyph));
-        inSequence = true;
-        part = partEnd + 1;
-      }
-      at = end + 1;
-    }
+    font.ReadPsf2(bytes);
     return font;
   }
   throw PsfFontError("not a PSF font (no PSF1 or PSF2 magic number)");

@@ -26,7 +26,7 @@ class PsfFont {
  public:
   // Largest file read, after decompression: real console fonts are a few
   // dozen KiB; the bound keeps a hostile gzip stream from filling memory.
-  static constexpr size_t kMaxFileBytes = 1024 * 1024;
+  static constexpr size_t kMaxFileBytes = size_t{1024} * 1024;
 
   // Parses a whole font file (already decompressed). Throws PsfFontError
   // for an unknown magic, a truncated header or glyph table, a glyph count
@@ -50,6 +50,10 @@ class PsfFont {
 
  private:
   PsfFont() = default;
+  // The glyphs and the Unicode table of a file whose magic number says which
+  // version it is; the errors of Parse.
+  void ReadPsf1(std::string_view bytes);
+  void ReadPsf2(std::string_view bytes);
   void ReadGlyphs(std::string_view bytes, size_t offset, size_t count, int width, int height, size_t glyphBytes);
   void Map(char32_t codePoint, int glyph);
 

@@ -129,7 +129,7 @@ GreyPicture TextPictureImage(const LineList& lines, CodePage page, const Picture
     throw TextPictureError("The picture of " + std::to_string(columns) + " columns by " + std::to_string(rows) +
                            " lines would be too large (" + std::to_string(width) + " x " + std::to_string(height) +
                            " pixels; at most " + std::to_string(kPictureMaxSide) + " a side and " +
-                           std::to_string(kPictureMaxBytes / (1024 * 1024)) + " MiB are drawn)");
+                           std::to_string(kPictureMaxBytes / (1024ll * 1024)) + " MiB are drawn)");
 
   GreyPicture image(static_cast<int>(width), static_cast<int>(height));
   if (screen != nullptr) {

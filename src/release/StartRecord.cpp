@@ -35,7 +35,7 @@ WorkingPaths BuildWorkingPaths(const std::string& exeFolder) {
 }
 
 std::string ProjectDialogFolder(const std::string& exeFolder) {
-  const std::string projects = exeFolder + "Projects";
+  std::string projects = exeFolder + "Projects";
   if (FolderExists(projects)) return projects;
   return FolderOf(exeFolder);
 }

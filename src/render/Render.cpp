@@ -19,7 +19,9 @@ bool DirectToCp437(Charset charset, bool dosConverted) { return charset == Chars
 // Windows-1251 bytes of a value as the notes of `charset` hold them, for
 // every value that does not go straight to CP437.
 std::string InPage(std::string ansi, Charset charset, bool dosConverted) {
-  return charset == Charset::Cp866 && dosConverted ? RecodeChars(ansi, Cp1251ToCp866) : ansi;
+  if (charset == Charset::Cp866 && dosConverted) return RecodeChars(ansi, Cp1251ToCp866);
+  // Returned as it came, moved: a conditional expression would copy it.
+  return ansi;
 }
 
 // The first conversion of a value: to CP437 (0x7F for what it lacks) or to

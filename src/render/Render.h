@@ -31,7 +31,7 @@ inline constexpr size_t kWorkListLimit = 100000;
 // which run into it do not slow the search down.
 inline constexpr size_t kWorkTextLimit = VARNOCK_FUZZ_TEXT_LIMIT;
 #else
-inline constexpr size_t kWorkTextLimit = 64 * 1024 * 1024;
+inline constexpr size_t kWorkTextLimit = size_t{64} * 1024 * 1024;
 #endif
 
 // Renders a copy of `templateLines`; the template itself never changes.

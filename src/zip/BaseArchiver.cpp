@@ -314,7 +314,7 @@ void TBaseArchiver::TestByMask(const std::string& fileMask, std::uint16_t search
   }
 }
 
-void TBaseArchiver::TestSelected(const std::string& fileMask, std::uint16_t searchAttr) {
+std::vector<size_t> TBaseArchiver::SelectForTest(const std::string& fileMask, std::uint16_t searchAttr) {
   std::string mask = fileMask;
   for (char& c : mask)
     if (c == '\\') c = '/';
@@ -334,7 +334,29 @@ void TBaseArchiver::TestSelected(const std::string& fileMask, std::uint16_t sear
   std::vector<size_t> order;
   for (size_t i = 0; i < working.size(); ++i)
     if (working[i].selected) order.push_back(i);
-  TestAhead ahead(archive_, working, order);
+  return order;
+}
+
+bool TBaseArchiver::TestEntry(size_t index, const std::string& shown, TestAhead& ahead) {
+  for (;;) {
+    try {
+      if (!FileProgress(shown, 0, poTest, ppStart)) {
+        TestItem(index, shown, ahead);
+        FileProgress(shown, 100, poTest, ppEnd);
+      }
+      return false;
+    } catch (const EArchiverError& error) {
+      const TFailureAction action = DecideOnFailure(shown, poTest, error);
+      if (action != fxaRetry) return action == fxaAbort;
+    } catch (const EntryCancelled&) {
+      return false;
+    }
+  }
+}
+
+void TBaseArchiver::TestSelected(const std::string& fileMask, std::uint16_t searchAttr) {
+  TDirArray& working = dir_->working;
+  TestAhead ahead(archive_, working, SelectForTest(fileMask, searchAttr));
   cancel_ = false;
   OverallProgress(0, poTest, ppStart);
   bool aborted = false;
@@ -344,22 +366,7 @@ void TBaseArchiver::TestSelected(const std::string& fileMask, std::uint16_t sear
     bool confirm = true;
     if (OnConfirmProcessFile) OnConfirmProcessFile(*this, shown, poTest, confirm);
     if (!confirm) continue;
-    for (;;) {
-      try {
-        if (!FileProgress(shown, 0, poTest, ppStart)) {
-          TestItem(i, shown, ahead);
-          FileProgress(shown, 100, poTest, ppEnd);
-        }
-        break;
-      } catch (const EArchiverError& error) {
-        const TFailureAction action = DecideOnFailure(shown, poTest, error);
-        if (action == fxaRetry) continue;
-        aborted = action == fxaAbort;
-        break;
-      } catch (const EntryCancelled&) {
-        break;
-      }
-    }
+    aborted = TestEntry(i, shown, ahead);
     passDone_ += working[i].header.compressedSize;
     if (!aborted && !cancel_ && passTotal_ > 0)
       OverallProgress(100.0 * static_cast<double>(passDone_) / static_cast<double>(passTotal_), poTest, ppProcess);

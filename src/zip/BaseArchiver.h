@@ -227,6 +227,12 @@ class TBaseArchiver {
   void FinishUpdate(UpdatePass& pass);
   void Restore(std::uint64_t startOffset, File* tail);
   void TestSelected(const std::string& fileMask, std::uint16_t searchAttr);
+  // Marks the working entries the mask and attributes select, starts the
+  // pass's byte counts, and returns the indexes of the marked ones in order.
+  std::vector<size_t> SelectForTest(const std::string& fileMask, std::uint16_t searchAttr);
+  // Tests one entry, asking the failure protocol again after each failure;
+  // true when it answered Abort.
+  bool TestEntry(size_t index, const std::string& shown, TestAhead& ahead);
 
   std::string name_;
   TCompressionLevel compressionLevel_ = clFastest;

@@ -46,6 +46,29 @@ struct Sink {
   }
 };
 
+// Inflates one chunk of input into `sink`, `output` at a time. False on a
+// fault of the entry: data that do not inflate, more bytes than recorded,
+// or input after the end of the stream.
+bool InflateChunk(z_stream& z, unsigned char* input, size_t size, std::vector<unsigned char>& output, Sink& sink,
+                  bool& streamEnded) {
+  if (streamEnded) return false;
+  z.next_in = input;
+  z.avail_in = static_cast<uInt>(size);
+  do {
+    z.next_out = output.data();
+    z.avail_out = static_cast<uInt>(output.size());
+    const int result = inflate(&z, Z_NO_FLUSH);
+    if (result == Z_MEM_ERROR) throw std::bad_alloc();
+    if (result == Z_NEED_DICT || result == Z_DATA_ERROR || result == Z_STREAM_ERROR) return false;
+    if (!sink.Put(output.data(), output.size() - z.avail_out)) return false;
+    if (result == Z_STREAM_END) {
+      streamEnded = true;
+      return z.avail_in == 0;
+    }
+  } while (z.avail_out == 0);
+  return true;
+}
+
 }  // namespace
 
 bool DecodeEntryData(File& archive, const EntryData& entry, File& out, const ChunkProgress& progress) {
@@ -73,25 +96,8 @@ bool DecodeEntryData(const EncodedBytes& archive, const EntryData& entry, const 
     consumed += want;
     if (!inflater) {
       if (!sink.Put(input.data(), want)) return false;
-    } else {
-      // Anything after the end of the stream is a fault of the entry.
-      if (streamEnded) return false;
-      z_stream& z = **inflater;
-      z.next_in = input.data();
-      z.avail_in = static_cast<uInt>(want);
-      do {
-        z.next_out = output.data();
-        z.avail_out = static_cast<uInt>(output.size());
-        const int result = inflate(&z, Z_NO_FLUSH);
-        if (result == Z_MEM_ERROR) throw std::bad_alloc();
-        if (result == Z_NEED_DICT || result == Z_DATA_ERROR || result == Z_STREAM_ERROR) return false;
-        if (!sink.Put(output.data(), output.size() - z.avail_out)) return false;
-        if (result == Z_STREAM_END) {
-          streamEnded = true;
-          if (z.avail_in != 0) return false;
-          break;
-        }
-      } while (z.avail_out == 0);
+    } else if (!InflateChunk(**inflater, input.data(), want, output, sink, streamEnded)) {
+      return false;
     }
     if (progress && progress(consumed)) throw EntryCancelled();
   }

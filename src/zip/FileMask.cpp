@@ -31,6 +31,32 @@ struct Token {
   }
 };
 
+// The set "[...]" opening at mask[i], `i` moved to its "]". A "!" first
+// negates it, "a-z" is a range; an empty set or one without its "]" is an
+// invalid mask.
+Token CompileSet(std::string_view mask, size_t& i) {
+  const size_t open = i;
+  Token set(Token::Set);
+  size_t j = i + 1;
+  const bool negate = j < mask.size() && mask[j] == '!';
+  if (negate) ++j;
+  bool any = false;
+  for (; j < mask.size() && mask[j] != ']'; ++j) {
+    auto lo = static_cast<unsigned char>(mask[j]);
+    auto hi = lo;
+    if (j + 2 < mask.size() && mask[j + 1] == '-' && mask[j + 2] != ']') {
+      hi = static_cast<unsigned char>(mask[j + 2]);
+      j += 2;
+    }
+    for (unsigned v = lo; v <= hi; ++v) set.set.set(Fold(static_cast<unsigned char>(v)));
+    any = true;
+  }
+  if (j >= mask.size() || !any) throw EInvalidMask(std::string(mask), static_cast<int>(open) + 1);
+  if (negate) set.set.flip();
+  i = j;
+  return set;
+}
+
 std::vector<Token> Compile(std::string_view mask, bool withSets) {
   std::vector<Token> tokens;
   for (size_t i = 0; i < mask.size(); ++i) {
@@ -40,26 +66,7 @@ std::vector<Token> Compile(std::string_view mask, bool withSets) {
     } else if (c == '?') {
       tokens.emplace_back(Token::AnyOne);
     } else if (c == '[' && withSets) {
-      const size_t open = i;
-      Token set(Token::Set);
-      size_t j = i + 1;
-      const bool negate = j < mask.size() && mask[j] == '!';
-      if (negate) ++j;
-      bool any = false;
-      for (; j < mask.size() && mask[j] != ']'; ++j) {
-        auto lo = static_cast<unsigned char>(mask[j]);
-        auto hi = lo;
-        if (j + 2 < mask.size() && mask[j + 1] == '-' && mask[j + 2] != ']') {
-          hi = static_cast<unsigned char>(mask[j + 2]);
-          j += 2;
-        }
-        for (unsigned v = lo; v <= hi; ++v) set.set.set(Fold(static_cast<unsigned char>(v)));
-        any = true;
-      }
-      if (j >= mask.size() || !any) throw EInvalidMask(std::string(mask), static_cast<int>(open) + 1);
-      if (negate) set.set.flip();
-      tokens.push_back(set);
-      i = j;
+      tokens.push_back(CompileSet(mask, i));
     } else {
       Token literal(Token::Literal);
       literal.literal = Fold(c);

@@ -20,14 +20,14 @@ namespace {
 // A file of `size` bytes that takes no room on the disk where the file
 // system keeps holes.
 std::string SparseFile(const TempDir& dir, const std::string& name, std::uint64_t size) {
-  const std::string path = dir.File(name);
+  std::string path = dir.File(name);
   dir.Write(name, "");
   std::filesystem::resize_file(path, size);
   return path;
 }
 
 constexpr std::uint64_t kGigabyte = 1 << 30;
-constexpr long kMemoryAllowanceKib = 16 * 1024;
+constexpr long kMemoryAllowanceKib = 16L * 1024;
 
 TEST(ReadLimits, AGigabyteTemplateIsRefusedWithoutBeingRead) {
   TempDir dir;

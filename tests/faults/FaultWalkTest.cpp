@@ -139,6 +139,38 @@ TEST(WriteWalk, InPlaceRewritesNeverCostTheOldBytes) {
   }
 }
 
+constexpr const char* kOldNfo = "old notes\r\n";
+constexpr const char* kOldDiz = "old diz\r\n";
+
+// Saves `pages` through `layer` into dir's "out", over an NFO and a DIZ
+// that exist there (`replacing`: the user answers Yes to both questions)
+// or beside another file. Returns the boxes shown, warnings left out, and
+// the error Save ended with.
+std::vector<std::string> SaveBoxes(FileLayer& layer, const TempDir& dir, const NotesPages& pages, bool replacing) {
+  std::filesystem::remove_all(dir.File("out"));
+  if (replacing) {
+    dir.Write("out/XYZ.nfo", kOldNfo);
+    dir.Write("out/file_id.diz", kOldDiz);
+  } else {
+    dir.Write("out/keep", "");
+  }
+  ScriptedDialogs dialogs;
+  dialogs.SetNextFolder(dir.File("out"));
+  std::string outputFolder = "/before/", lastSaveFolder = "/before";
+  std::string error;
+  try {
+    ScopedFileLayer scoped(layer);
+    SaveNotes(dialogs, kNewStyleChooserClass, pages, outputFolder, lastSaveFolder);
+  } catch (const FileError& e) {
+    error = e.what();
+  }
+  std::vector<std::string> boxes;
+  for (const auto& m : dialogs.Messages())
+    if (m.caption != "Warning") boxes.push_back(m.caption + "|" + m.text);
+  if (!error.empty()) boxes.push_back(error);
+  return boxes;
+}
+
 // Save over an NFO and a DIZ that exist (the user answering Yes to both
 // questions) and into a folder without them: each page is either the old
 // file or the new one, never a part, and the boxes say which.
@@ -146,34 +178,11 @@ TEST(WriteWalk, SaveWritesEachPageWholeOrNotAtAll) {
   std::string nfo, diz = "short description\r\n";
   for (int i = 0; i < 60; ++i) nfo += "|   line " + std::to_string(i) + " of the release notes   |\r\n";
   const NotesPages pages{"XYZ", nfo, diz};
-  const std::string oldNfo = "old notes\r\n", oldDiz = "old diz\r\n";
+  const std::string oldNfo = kOldNfo, oldDiz = kOldDiz;
   for (const bool replacing : {true, false}) {
     SCOPED_TRACE(replacing ? "replacing" : "new files");
     TempDir dir;
-    const auto save = [&](FileLayer& layer) {
-      std::filesystem::remove_all(dir.File("out"));
-      if (replacing) {
-        dir.Write("out/XYZ.nfo", oldNfo);
-        dir.Write("out/file_id.diz", oldDiz);
-      } else {
-        dir.Write("out/keep", "");
-      }
-      ScriptedDialogs dialogs;
-      dialogs.SetNextFolder(dir.File("out"));
-      std::string outputFolder = "/before/", lastSaveFolder = "/before";
-      std::string error;
-      try {
-        ScopedFileLayer scoped(layer);
-        SaveNotes(dialogs, kNewStyleChooserClass, pages, outputFolder, lastSaveFolder);
-      } catch (const FileError& e) {
-        error = e.what();
-      }
-      std::vector<std::string> boxes;
-      for (const auto& m : dialogs.Messages())
-        if (m.caption != "Warning") boxes.push_back(m.caption + "|" + m.text);
-      if (!error.empty()) boxes.push_back(error);
-      return boxes;
-    };
+    const auto save = [&](FileLayer& layer) { return SaveBoxes(layer, dir, pages, replacing); };
     StateRecorder recorder;
     save(recorder);
     ASSERT_EQ(recorder.states.size(), 2u);
@@ -366,7 +375,8 @@ TEST_F(ArchiveWalk, ASmallDiskLeavesAValidArchiveOfTheEntriesBefore) {
     if (room < kEndRecordSize) continue;
     const std::string copy = walk_.File(std::to_string(room) + ".zip");
     std::filesystem::copy_file(Archive(), copy);
-    kept.emplace_back(copy, std::vector<std::string>(names_.begin(), names_.begin() + outcome.added));
+    kept.emplace_back(
+        copy, std::vector<std::string>(names_.begin(), names_.begin() + static_cast<std::ptrdiff_t>(outcome.added)));
   }
   ExpectArchivesHold(kept);
 }

@@ -475,7 +475,7 @@ TEST(PackFilesStopped, NeverRenamesOntoTheNameNorRemovesIt) {
 // asked about as the archive is, and only a whole pack writes it.
 TEST_F(PackReleaseTest, SfvIsAskedAboutWithItsArchiveAndWrittenOnlyForAWholePack) {
   const std::string sfv = Out() + "My_App_Keygen-xyz.sfv";
-  const auto pack = [&](std::vector<std::string> files, std::vector<MessageAnswer> answers) {
+  const auto pack = [&](std::vector<std::string> files, const std::vector<MessageAnswer>& answers) {
     dialogs_.ClearRecords();
     dialogs_.SetNextFileNames(std::move(files));
     for (MessageAnswer answer : answers) dialogs_.SetNextAnswer(answer);

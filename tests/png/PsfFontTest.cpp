@@ -35,6 +35,7 @@ TEST(PsfFont, ReadsBothVersionsPlainAndGzipThroughTheirUnicodeTables) {
   const std::string psf1 = Psf1(14, {{}, {u'A', 0x0410}, {0x2550, 0xFFFE, u'e', 0x0301}, {u'e'}});
   const std::string psf2 = Psf2({.count = 5, .height = 12, .width = 10}, 5,
                                 {"", "A\xD0\x90",
+                                 // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): ends the escape before 'e'
                                  "\xE2\x95\x90\xFE"
                                  "e\xCC\x81",
                                  "e", "\xF0\x9F\x98\x80"});
@@ -97,7 +98,8 @@ std::string FaultOf(Read read) {
 TEST(PsfFont, DamagedFontsAreRefusedWithTheirFault) {
   const std::string psf1 = Psf1(16, {{u'A'}});
   const std::string psf1OddTable = psf1.substr(0, psf1.size() - 1);
-  const auto psf2 = [](Psf2Header header, size_t glyphs = 4, std::vector<std::string> table = {"A", "", "", ""}) {
+  const auto psf2 = [](Psf2Header header, size_t glyphs = 4,
+                       const std::vector<std::string>& table = {"A", "", "", ""}) {
     return Psf2(header, glyphs, table);
   };
   const struct {

@@ -148,7 +148,7 @@ class ScreenPicture : public TextPicture {
  protected:
   static PictureFont Font(PictureLook look, const std::string& path = kScreenFontPath) {
     std::string note;
-    const PictureFont font = ChoosePictureFont(look, path, note);
+    PictureFont font = ChoosePictureFont(look, path, note);
     EXPECT_EQ(note, "");
     return font;
   }

@@ -188,6 +188,7 @@ TEST(Tables, Cp437ValuesAreConvertedFromTheTextTyped) {
   r.memDesc = std::string(70, 'x') + " \u00E9\u00E9\u00E9\u00E9 \u00E9\u00E9\u00E9\u00E9\r\n\u00AB\u2302\u00BB";
   const LineList out = Nfo({"{A}", "<{T}.......>", "{Z}", "{N}", "x"}, r, Charset::Cp437);
   EXPECT_EQ(out, (LineList{"   Caf\x82 \xAB",
+                           // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): ends the escape before 'e'
                            "<Gr\x81\xE1"
                            "e \xEA \x7F\x7F>",
                            "? \xCC\xE1", "   ", std::string(70, 'x') + " \x82\x82\x82\x82 ", "\x82\x82\x82\x82",
@@ -213,10 +214,9 @@ TEST(Tables, DizOverwritesAndIgnoresNfoPlaceholders) {
 TEST(Render, TemplateNeverChangesAndEmptyGivesEmpty) {
   TReleaseInfo r = Record();
   r.memDesc = "a\r\nb";
-  const LineList tpl = {"{N}", "x", "y"};
-  const LineList copy = tpl;
+  LineList tpl = {"{N}", "x", "y"};
   Nfo(tpl, r);
-  EXPECT_EQ(tpl, copy);
+  EXPECT_EQ(tpl, (LineList{"{N}", "x", "y"}));
   EXPECT_TRUE(Nfo({}, r).empty());
 }
 

@@ -239,6 +239,7 @@ void ExpectReadersAccept(const std::string& archive, const std::vector<std::pair
 void ExpectReadersShow(const std::string& archive, const std::vector<std::string>& shown) {
   CheckWithReaders("show", archive, [&](const std::string&) {
     std::vector<std::string> hex;
+    hex.reserve(shown.size());
     for (const std::string& name : shown) hex.push_back(HexOf(name));
     return ", \"shown\": " + JsonList(hex);
   });
@@ -254,9 +255,11 @@ void ExpectPythonPrints(const std::string& script, const std::vector<std::string
   CheckWithReaders("python", "", [&](const std::string& folder) {
     WriteBytes(Utf8Of(Utf8Path(folder) / "script.py"), script);
     std::vector<std::string> named;
+    named.reserve(archives.size());
     for (size_t i = 0; i < archives.size(); ++i)
       named.push_back(HexOf(ArchiveForReaders(archives[i], folder, std::to_string(i) + ".zip")));
     std::vector<std::string> hex;
+    hex.reserve(accepted.size());
     for (const std::string& output : accepted) hex.push_back(HexOf(output));
     return ", \"script\": \"script.py\", \"archives\": " + JsonList(named) + ", \"accepted\": " + JsonList(hex);
   });

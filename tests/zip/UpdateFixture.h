@@ -41,7 +41,7 @@ class UpdateTest : public ::testing::Test {
 
   // Records every protocol call and answers with `answers` in turn (the
   // last one repeated).
-  void Answer(std::vector<TFailureAction> answers) {
+  void Answer(const std::vector<TFailureAction>& answers) {
     zip_.OnProcessFileFailure = [this, answers](TBaseArchiver&, const std::string& fileName, TProcessOperation op,
                                                 int native, int code, const std::string& message,
                                                 TFailureAction& action) {

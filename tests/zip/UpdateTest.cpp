@@ -19,6 +19,8 @@ namespace varnock {
 namespace {
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
+// The bytes of one deflate chunk at the highest compression modes.
+constexpr size_t kChunk = 1572864;
 
 using test::UpdateTest;
 
@@ -305,7 +307,7 @@ TEST_F(UpdateTest, AFileChangedWhileItIsReadIsAFailedFile) {
 
 TEST_F(UpdateTest, WriteErrorInTheMiddleRestoresTheEarlierEntries) {
   zip_.AddByMask(Make("a.txt", "a"), 47, "");
-  const std::string big = test::NoiseBytes(3 * 1572864 + 5);
+  const std::string big = test::NoiseBytes(3 * kChunk + 5);
   Make("big.bin", big);
   {
     test::FailingFileLayer layer;
@@ -323,7 +325,7 @@ TEST_F(UpdateTest, WriteErrorInTheMiddleRestoresTheEarlierEntries) {
 
 TEST_F(UpdateTest, FullDiskStillLeavesAValidArchiveOfTheEarlierEntries) {
   zip_.AddByMask(Make("a.txt", "a"), 47, "");
-  Make("big.bin", test::NoiseBytes(2 * 1572864));
+  Make("big.bin", test::NoiseBytes(2 * kChunk));
   test::FailingFileLayer layer;
   layer.fullDiskPath = archive_;
   layer.diskCapacity = test::ReadBytes(Current()).size() + 100000;
@@ -356,7 +358,7 @@ TEST_F(UpdateTest, CentralDirectoryThatCannotBeWrittenIsError46AndRestores) {
 
 TEST_F(UpdateTest, ProgressIsRealAndCancelPutsTheArchiveBack) {
   zip_.AddByMask(Make("a.txt", "a"), 47, "");
-  const std::string big = Make("big.txt", test::TextLike(5 * 1572864));
+  const std::string big = Make("big.txt", test::TextLike(5 * kChunk));
   std::vector<std::pair<double, TProgressPhase>> file, overall;
   zip_.OnFileProgress = [&](TBaseArchiver&, const std::string& name, double p, TProcessOperation op,
                             TProgressPhase phase, bool&) {
@@ -382,7 +384,7 @@ TEST_F(UpdateTest, ProgressIsRealAndCancelPutsTheArchiveBack) {
   const std::string before = test::ReadBytes(Current());
   zip_.OnFileProgress = [&](TBaseArchiver&, const std::string&, double p, TProcessOperation, TProgressPhase,
                             bool& cancel) { cancel = p >= 40; };
-  zip_.AddByMask(Make("more.txt", test::TextLike(5 * 1572864, 9)), 47, "");
+  zip_.AddByMask(Make("more.txt", test::TextLike(5 * kChunk, 9)), 47, "");
   EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "big.txt"}));
   EXPECT_EQ(test::ReadBytes(Current()), before);
 }
