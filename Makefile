@@ -1,6 +1,6 @@
 # Entry points: make run, make test, make bench, make format, make format-check,
 # make test-asan, make test-large, make fuzz (FUZZ_SECONDS per target, default 60),
-# make windows-check, make windows, make test-windows, make package-windows
+# make tidy, make windows-check, make windows, make test-windows, make package-windows
 # (MinGW-w64 and Wine).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench format format-check test-asan test-large fuzz clean
+.PHONY: all deps configure build run test bench format format-check test-asan test-large fuzz tidy clean
 
 all: build
 
@@ -46,6 +46,13 @@ fuzz:
 	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_ini fuzz_render fuzz_project fuzz_archive_test fuzz_stored_name \
 	  fuzz_settings fuzz_installation fuzz_layout fuzz_cli fuzz_png fuzz_psf_font
 	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# clang-tidy (.clang-tidy at the root) over the sources of the Linux build's
+# compile database; configuring is enough, nothing is built. Fails on any
+# finding. Only this target installs clang-tidy.
+tidy: configure
+	@scripts/install-deps.sh tidy
+	@JOBS=$(JOBS) scripts/tidy.sh $(BUILD)
 
 bench: build
 	@scripts/bench.sh $(BUILD)
