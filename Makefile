@@ -1,15 +1,16 @@
 # Entry points: make run, make test, make bench, make format, make format-check,
 # make test-asan, make test-large, make fuzz (FUZZ_SECONDS per target, default 60),
-# make windows-check, make windows, make test-windows, make package-windows
-# (MinGW-w64 and Wine).
+# make tidy, make test-tsan, make windows-check, make windows, make test-windows,
+# make package-windows (MinGW-w64 and Wine).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench format format-check test-asan test-large fuzz clean
+.PHONY: all deps configure build run test bench format format-check test-asan test-tsan test-large fuzz tidy clean
 
 all: build
 
@@ -38,6 +39,16 @@ test-asan: deps
 	@cmake --build $(ASAN_BUILD) -j$(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)
 
+# The test programs of the code that runs on several threads (the archive
+# component's workers pack and test on every core) under ThreadSanitizer:
+# only they are built, without the window, benchmarks or fuzz targets.
+TSAN_TESTS = zip_tests pack_command_tests output_test session_test
+test-tsan: deps
+	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNOCK_TSAN=ON -DVARNOCK_GUI=OFF \
+	  -DVARNOCK_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(TSAN_BUILD) -j$(JOBS) --target $(TSAN_TESTS)
+	@cd $(TSAN_BUILD) && ctest --output-on-failure -j$(JOBS) -R "^($$(echo $(TSAN_TESTS) | tr ' ' '|'))$$"
+
 # The fuzzers need clang; only this target installs it.
 fuzz:
 	@scripts/install-deps.sh fuzz
@@ -46,6 +57,13 @@ fuzz:
 	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_ini fuzz_render fuzz_project fuzz_archive_test fuzz_stored_name \
 	  fuzz_settings fuzz_installation fuzz_layout fuzz_cli fuzz_png fuzz_psf_font
 	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# clang-tidy (.clang-tidy at the root) over the sources of the Linux build's
+# compile database; configuring is enough, nothing is built. Fails on any
+# finding. Only this target installs clang-tidy.
+tidy: configure
+	@scripts/install-deps.sh tidy
+	@JOBS=$(JOBS) scripts/tidy.sh $(BUILD)
 
 bench: build
 	@scripts/bench.sh $(BUILD)
@@ -91,4 +109,4 @@ format-check: deps
 	@$(SOURCES) | xargs clang-format --dry-run --Werror
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
