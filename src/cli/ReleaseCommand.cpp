@@ -30,7 +30,7 @@ struct ReleaseArgs {
 
 // Fills `options`; returns an error text for bad usage, empty when fine.
 std::string Parse(const std::vector<std::string>& args, ReleaseArgs& options) {
-  const std::string problem =
+  std::string problem =
       WalkPackArgs(args, options.files, [&](const std::vector<std::string>& words, size_t& i, std::string& bad) {
         if (words[i] == "--sfv") {
           options.sfv = true;
@@ -49,6 +49,88 @@ std::string Parse(const std::vector<std::string>& args, ReleaseArgs& options) {
   if (!options.notes.project) return "--project FILE is required";
   if (options.files.empty()) return "no release files to pack";
   return {};
+}
+
+// The archive named from the record in the output folder, its SFV when
+// asked for, and the notes and release files it packs.
+ReleasePlan PlanRelease(const std::string& archiveName, const RenderedNotes& notes, const ReleaseArgs& options) {
+  const std::string& outFolder = options.notes.outFolder;
+  ReleasePlan plan = MakeReleasePlan(archiveName, outFolder, options.sfv);
+  plan.job.baseFolder = outFolder.empty() ? "." : outFolder;
+  for (const NoteFile& file : notes.files) plan.job.files.push_back(FullPathOf(file.path));
+  for (std::string& file : FullPathsOf(options.files)) plan.job.files.push_back(std::move(file));
+  return plan;
+}
+
+// Everything that would stop the release, said before anything is written,
+// so that a refused release leaves no half of itself behind; --force
+// replaces outputs, never an input. 0 when it may go ahead, else its exit
+// status.
+int CheckBeforeWriting(const ReleasePlan& plan, const RenderedNotes& notes, const ReleaseArgs& options,
+                       std::ostream& err) {
+  if (const std::string refusal = ReleaseRefusal(plan); !refusal.empty()) {
+    err << kPrefix << refusal << (refusal.back() == '.' ? " " : ". ") << "Nothing written.\n";
+    return 2;
+  }
+  // The SFV goes with the archive it describes: --force replaces both, and
+  // without it an SFV that is there refuses the release as an archive does.
+  std::vector<std::string> outputs;
+  for (const NoteFile& file : notes.files) outputs.push_back(file.path);
+  outputs.push_back(plan.ArchivePath());
+  if (plan.writeSfv) outputs.push_back(plan.SfvPath());
+  if (!options.notes.force && !RefuseExisting(outputs, kCommand, err)) return 2;
+  // The archive too is checked before the notes are written: a release goes
+  // out whole or leaves nothing behind.
+  if (!RefuseUnwritable(outputs, kCommand, err)) return 2;
+  // A release file that is not there would stop the packing after the notes
+  // were written; said before anything is.
+  if (options.answers.onFailure == "ignore") return 0;
+  for (size_t i = notes.files.size(); i < plan.job.files.size(); ++i) {
+    if (!RegularFileExists(plan.job.files[i])) {
+      err << kPrefix << "\"" << EscapeControlCharacters(plan.job.files[i]) << "\" is not a file. Nothing written.\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
+// The notes written into the output folder, made when a script names a
+// fresh one. 0 when packing may follow, else the exit status.
+int WriteNotes(const RenderedNotes& notes, const std::string& outFolder, std::ostream& out, std::ostream& err) {
+  if (!outFolder.empty()) {
+    try {
+      MakeFolders(outFolder);
+    } catch (const FileError& error) {
+      err << kPrefix << error.what() << "\n";
+      return 2;
+    }
+  }
+  if (!WriteNoteFiles(notes.files, kCommand, out, err)) return 2;
+  for (const NoteFile& file : notes.files)
+    if (!file.layoutNote.empty()) err << file.layoutNote << "\n";
+  if (const int signal = StopSignals::Received()) {
+    err << kPrefix << "interrupted by " << StopSignals::Name(signal) << " before packing\n";
+    return 128 + signal;
+  }
+  return 0;
+}
+
+// Only an archive of every file, every entry tested, gets its SFV; one that
+// was there described the archive replaced, and goes.
+int WriteSfvAfterPacking(const std::string& archive, int packStatus, std::ostream& out, std::ostream& err) {
+  const std::string sfv = SfvPathFor(archive);
+  if (packStatus != 0) {
+    err << kPrefix << SfvNotWrittenNote(sfv, RemoveStaleSfv(archive)) << "\n";
+    return packStatus;
+  }
+  try {
+    WriteSfvFor(archive);
+  } catch (const FileError& e) {
+    err << kPrefix << e.what() << "\n";
+    return 2;
+  }
+  out << "Wrote " << EscapeControlCharacters(sfv) << "\n";
+  return 0;
 }
 
 }  // namespace
@@ -74,83 +156,23 @@ int RunReleaseCommand(const std::vector<std::string>& args, const CliContext& co
 
   // The names as the window's Pack it! would store them, unless told.
   if (!options.answers.names) options.answers.names = session.Utf8ArchiveNames() ? neUtf8 : neCp866;
-  const std::string& outFolder = options.notes.outFolder;
-  ReleasePlan plan = MakeReleasePlan(session.ArchiveNameFor(notes.record), outFolder, options.sfv);
-  const std::string archive = plan.ArchivePath();
-  const std::string sfv = plan.SfvPath();
-  PackJob& job = plan.job;
-  job.baseFolder = outFolder.empty() ? "." : outFolder;
-  std::vector<std::string> outputs;
-  for (const NoteFile& file : notes.files) {
-    outputs.push_back(file.path);
-    job.files.push_back(FullPathOf(file.path));
-  }
-  for (std::string& file : FullPathsOf(options.files)) job.files.push_back(std::move(file));
-  // The SFV goes with the archive it describes: --force replaces both, and
-  // without it an SFV that is there refuses the release as an archive does.
-  outputs.push_back(archive);
-  if (options.sfv) outputs.push_back(sfv);
-  // Checked before the notes are written, so that a refused release leaves
-  // no half of itself behind; --force replaces outputs, never an input.
-  if (const std::string refusal = ReleaseRefusal(plan); !refusal.empty()) {
-    err << kPrefix << refusal << (refusal.back() == '.' ? " " : ". ") << "Nothing written.\n";
-    return 2;
-  }
-  if (!options.notes.force && !RefuseExisting(outputs, kCommand, err)) return 2;
-  // The archive too is checked before the notes are written: a release goes
-  // out whole or leaves nothing behind.
-  if (!RefuseUnwritable(outputs, kCommand, err)) return 2;
-  // A release file that is not there would stop the packing after the notes
-  // were written; said before anything is.
-  if (options.answers.onFailure != "ignore") {
-    for (size_t i = notes.files.size(); i < job.files.size(); ++i) {
-      if (!RegularFileExists(job.files[i])) {
-        err << kPrefix << "\"" << EscapeControlCharacters(job.files[i]) << "\" is not a file. Nothing written.\n";
-        return 1;
-      }
-    }
-  }
+  ReleasePlan plan = PlanRelease(session.ArchiveNameFor(notes.record), notes, options);
+  if (const int refused = CheckBeforeWriting(plan, notes, options, err); refused != 0) return refused;
 
   // From the first write on, a signal ends the command as a stopped pack
   // ends: no temporary file, no archive.
   const StopSignals signals;
-  // Scripts name a fresh folder per build: it is made, as the notes need it.
-  if (!outFolder.empty()) {
-    try {
-      MakeFolders(outFolder);
-    } catch (const FileError& error) {
-      err << kPrefix << error.what() << "\n";
-      return 2;
-    }
-  }
-  if (!WriteNoteFiles(notes.files, kCommand, out, err)) return 2;
-  for (const NoteFile& file : notes.files)
-    if (!file.layoutNote.empty()) err << file.layoutNote << "\n";
-  if (const int signal = StopSignals::Received()) {
-    err << kPrefix << "interrupted by " << StopSignals::Name(signal) << " before packing\n";
-    return 128 + signal;
-  }
+  if (const int stopped = WriteNotes(notes, options.notes.outFolder, out, err); stopped != 0) return stopped;
   // Every file under its bare name, the notes and the release files alike,
   // wherever they are: a file whose name is taken by another is a failed
   // file, never a silent replacement.
   options.answers.storePath = spNoPath;
-  const PackRunResult packed = RunPackJob(kCommand, std::move(job), options.answers, err, context.stderrIsTerminal);
+  const std::string archive = plan.ArchivePath();
+  const PackRunResult packed =
+      RunPackJob(kCommand, std::move(plan.job), options.answers, err, context.stderrIsTerminal);
   if (packed.written) out << "Wrote " << EscapeControlCharacters(archive) << "\n";
   if (!options.sfv || !packed.written) return packed.status;
-  // Only an archive of every file, every entry tested, gets its SFV; one
-  // that was there described the archive replaced, and goes.
-  if (packed.status != 0) {
-    err << kPrefix << SfvNotWrittenNote(sfv, RemoveStaleSfv(archive)) << "\n";
-    return packed.status;
-  }
-  try {
-    WriteSfvFor(archive);
-  } catch (const FileError& e) {
-    err << kPrefix << e.what() << "\n";
-    return 2;
-  }
-  out << "Wrote " << EscapeControlCharacters(sfv) << "\n";
-  return 0;
+  return WriteSfvAfterPacking(archive, packed.status, out, err);
 }
 
 }  // namespace varnock

@@ -74,6 +74,60 @@ void WriteSfvAfterPacking(Dialogs& dialogs, const TZipArchiver& archiver, const 
   }
 }
 
+// Outputs that are there are replaced only after a Yes: an SFV describes the
+// archive beside it, so replacing the archive replaces it too, and one that
+// is there alone is asked about as the archive is. An SFV that could not be
+// written is said before packing: an archive without the SFV it was made
+// for is half a release. True when packing may go on.
+bool MayWriteOutputs(Dialogs& dialogs, const ReleasePlan& plan) {
+  if (const std::vector<std::string> existing = ExistingOutputs(plan); !existing.empty()) {
+    const MessageAnswer answer =
+        dialogs.ShowMessage("File " + ShortName(existing.front()) + " already exist. Overwrite?", "Warning",
+                            MessageButtons::YesNo, MessageIcon::Warning);
+    if (answer != MessageAnswer::Yes) return false;
+  }
+  if (!plan.writeSfv) return true;
+  try {
+    CheckReplaceable(FullPathOf(plan.SfvPath()));
+  } catch (const FileError& error) {
+    dialogs.ShowMessage(error.what(), "Error", MessageButtons::Ok, MessageIcon::Error);
+    return false;
+  }
+  return true;
+}
+
+// What became of the packing, said once it is over.
+void ReportOutcome(Dialogs& dialogs, const TZipArchiver& archiver, const PackOutcome& outcome, bool passedOver,
+                   const ReleasePlan& plan) {
+  const std::string& archiveName = plan.archiveName;
+  const std::string stoppedNote = StoppedNote(outcome, ShortName(archiveName));
+  if (outcome.closed == crFailed)
+    dialogs.ShowMessage(
+        "Cannot create file \"" + EscapeControlCharacters(FullPathOf(archiveName)) + "\"." + stoppedNote, "Error",
+        MessageButtons::Ok, MessageIcon::Error);
+  else if (outcome.cancelled)
+    dialogs.ShowMessage("Packing cancelled" + stoppedNote, "Information", MessageButtons::Ok, MessageIcon::Information);
+  else if (!stoppedNote.empty())
+    dialogs.ShowMessage("Packing did not complete" + stoppedNote, "Warning", MessageButtons::Ok, MessageIcon::Warning);
+  else {
+    if (plan.writeSfv) WriteSfvAfterPacking(dialogs, archiver, outcome, passedOver, archiveName);
+    dialogs.ShowMessage("Archive created successful", "Information", MessageButtons::Ok, MessageIcon::Information);
+  }
+}
+
+// An error that left packing: its text, followed by what became of the
+// archive's name.
+[[noreturn]] void RethrowWithNote(const std::exception_ptr& error, const std::string& stoppedNote) {
+  if (stoppedNote.empty()) std::rethrow_exception(error);
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& caught) {
+    std::string text = caught.what();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    throw std::runtime_error(text + stoppedNote);
+  }
+}
+
 }  // namespace
 
 TFailureAction AskAboutFailedFile(Dialogs& dialogs, const std::string& question) {
@@ -123,25 +177,7 @@ void PackRelease(Dialogs& dialogs, TZipArchiver& archiver, const TReleaseInfo& r
   // Said before the question about replacing it: no answer could make
   // packing an archive into itself keep that file.
   if (Refused(dialogs, plan)) return;
-  const std::string sfvName = plan.SfvPath();
-  // An SFV describes the archive beside it: replacing the archive replaces
-  // it too, and one that is there alone is asked about as the archive is.
-  if (const std::vector<std::string> existing = ExistingOutputs(plan); !existing.empty()) {
-    const MessageAnswer answer =
-        dialogs.ShowMessage("File " + ShortName(existing.front()) + " already exist. Overwrite?", "Warning",
-                            MessageButtons::YesNo, MessageIcon::Warning);
-    if (answer != MessageAnswer::Yes) return;
-  }
-  if (writeSfv) {
-    // Said before packing: an archive without the SFV it was made for is
-    // half a release.
-    try {
-      CheckReplaceable(FullPathOf(sfvName));
-    } catch (const FileError& error) {
-      dialogs.ShowMessage(error.what(), "Error", MessageButtons::Ok, MessageIcon::Error);
-      return;
-    }
-  }
+  if (!MayWriteOutputs(dialogs, plan)) return;
 
   bool passedOver = false;
   job.admit = [&](const std::string& path, bool isFile) {
@@ -150,32 +186,10 @@ void PackRelease(Dialogs& dialogs, TZipArchiver& archiver, const TReleaseInfo& r
     return there;
   };
   const PackOutcome outcome = PackFiles(archiver, job, progress);
-  const std::string stoppedNote = StoppedNote(outcome, shortName);
-  if (outcome.error) {
-    if (stoppedNote.empty()) std::rethrow_exception(outcome.error);
-    try {
-      std::rethrow_exception(outcome.error);
-    } catch (const std::exception& error) {
-      std::string text = error.what();
-      if (!text.empty() && text.back() == '.') text.pop_back();
-      throw std::runtime_error(text + stoppedNote);
-    }
-  }
+  if (outcome.error) RethrowWithNote(outcome.error, StoppedNote(outcome, shortName));
   if (outcome.testError)
     dialogs.ShowMessage("Error occured in the archive file", "Error", MessageButtons::Ok, MessageIcon::Error);
-
-  if (outcome.closed == crFailed)
-    dialogs.ShowMessage(
-        "Cannot create file \"" + EscapeControlCharacters(FullPathOf(archiveName)) + "\"." + stoppedNote, "Error",
-        MessageButtons::Ok, MessageIcon::Error);
-  else if (outcome.cancelled)
-    dialogs.ShowMessage("Packing cancelled" + stoppedNote, "Information", MessageButtons::Ok, MessageIcon::Information);
-  else if (!stoppedNote.empty())
-    dialogs.ShowMessage("Packing did not complete" + stoppedNote, "Warning", MessageButtons::Ok, MessageIcon::Warning);
-  else {
-    if (writeSfv) WriteSfvAfterPacking(dialogs, archiver, outcome, passedOver, archiveName);
-    dialogs.ShowMessage("Archive created successful", "Information", MessageButtons::Ok, MessageIcon::Information);
-  }
+  ReportOutcome(dialogs, archiver, outcome, passedOver, plan);
   dialogs.OpenFolder(outputFolder);
 }
 

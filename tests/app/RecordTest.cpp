@@ -28,6 +28,7 @@ namespace {
 
 std::vector<std::string> Items(const QComboBox& combo) {
   std::vector<std::string> items;
+  items.reserve(static_cast<size_t>(combo.count()));
   for (int i = 0; i < combo.count(); ++i) {
     items.push_back(Bytes1251(combo.itemText(i)));
   }

@@ -53,7 +53,8 @@ QImage BottomUpPixels(LeReader& in, qsizetype at, int width, int height) {
   for (int row = 0; row < height; ++row)
     for (int x = 0; x < width; ++x) {
       const qsizetype p = at + (static_cast<qsizetype>(row) * width + x) * 4;
-      image.setPixel(x, height - 1 - row, qRgba(in.U8(p + 2), in.U8(p + 1), in.U8(p), in.U8(p + 3)));
+      const auto byte = [&](qsizetype offset) { return static_cast<int>(in.U8(p + offset)); };
+      image.setPixel(x, height - 1 - row, qRgba(byte(2), byte(1), byte(0), byte(3)));
     }
   return image;
 }
@@ -80,7 +81,7 @@ Decoded IconEntry(LeReader& in, const QByteArray& bytes, qsizetype at, qsizetype
   EXPECT_EQ(in.U16(at + 14), 32u);
   EXPECT_EQ(in.U32(at + 16), kBiRgb);
   const qsizetype pixels = at + kInfoHeaderSize;
-  const qsizetype maskRow = (size + 31) / 32 * 4;
+  const qsizetype maskRow = static_cast<qsizetype>((size + 31) / 32) * 4;
   const qsizetype mask = pixels + static_cast<qsizetype>(size) * size * 4;
   EXPECT_GE(length, mask + maskRow * size - at);
   const QImage image = BottomUpPixels(in, pixels, size, size);
@@ -138,6 +139,7 @@ std::vector<Decoded> ReadToolStrip(const QByteArray& bytes, int size) {
   const QImage strip = BottomUpPixels(in, pixels, 9 * size, size);
   EXPECT_FALSE(in.Failed()) << "the bitmap is cut short";
   std::vector<Decoded> images;
+  images.reserve(9);
   for (int i = 0; i < 9; ++i) images.push_back({strip.copy(i * size, 0, size, size), size});
   return images;
 }
