@@ -46,7 +46,9 @@ std::uint16_t Get16(const std::string& file, size_t at) {
                                     (static_cast<unsigned char>(file[at + 1]) << 8));
 }
 
-std::uint32_t Get32(const std::string& file, size_t at) { return Get16(file, at) | (Get16(file, at + 2) << 16); }
+std::uint32_t Get32(const std::string& file, size_t at) {
+  return static_cast<std::uint32_t>(Get16(file, at)) | static_cast<std::uint32_t>(Get16(file, at + 2)) << 16;
+}
 
 // Where one entry's pieces lie in the file as written.
 struct Layout {

@@ -36,7 +36,7 @@ const Reverse& ReverseOf(CodePage page) {
 // Decodes one UTF-8 sequence at `i`; returns false (and skips one byte) when invalid.
 bool NextUtf8(std::string_view s, size_t& i, char32_t& out) {
   const auto b0 = static_cast<unsigned char>(s[i]);
-  int len = 0;
+  size_t len = 0;
   char32_t cp = 0;
   if (b0 < 0x80) {
     out = b0;
@@ -59,7 +59,7 @@ bool NextUtf8(std::string_view s, size_t& i, char32_t& out) {
     ++i;
     return false;
   }
-  for (int k = 1; k < len; ++k) {
+  for (size_t k = 1; k < len; ++k) {
     const auto b = static_cast<unsigned char>(s[i + k]);
     if ((b & 0xC0) != 0x80) {
       ++i;
@@ -272,7 +272,7 @@ std::string CodePageToUtf8(CodePage page, std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() * 2);
   const char16_t* table = Table(page);
-  for (unsigned char b : bytes) AppendUtf8(out, table[b]);
+  for (const char b : bytes) AppendUtf8(out, table[static_cast<unsigned char>(b)]);
   return out;
 }
 

@@ -29,8 +29,13 @@ struct GreyPicture {
 
   GreyPicture() = default;
   GreyPicture(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * static_cast<size_t>(h), 0) {}
-  std::uint8_t& At(int x, int y) { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + x]; }
-  std::uint8_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + x]; }
+  std::uint8_t& At(int x, int y) { return pixels[Index(x, y)]; }
+  std::uint8_t At(int x, int y) const { return pixels[Index(x, y)]; }
+
+ private:
+  size_t Index(int x, int y) const {
+    return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+  }
 };
 
 }  // namespace varnock

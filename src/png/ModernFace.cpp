@@ -109,7 +109,8 @@ void ModernFace::DrawGlyph(int glyph, float scaleX, float scaleY, float originX,
       const int x = originLeft + x0 + column;
       if (x < 0 || x >= cell_.width) continue;
       std::uint8_t& pixel = into.At(left + x, top + y);
-      pixel = std::max(pixel, coverage[static_cast<size_t>(row) * static_cast<size_t>(width) + column]);
+      pixel = std::max(pixel,
+                       coverage[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column)]);
     }
   }
 }

@@ -224,7 +224,8 @@ int PsfFont::GlyphOf(char32_t codePoint) const {
 }
 
 bool PsfFont::Pixel(int glyph, int x, int y) const {
-  const size_t at = static_cast<size_t>(glyph) * glyphBytes_ + static_cast<size_t>(y) * rowBytes_ + x / 8;
+  const size_t at =
+      static_cast<size_t>(glyph) * glyphBytes_ + static_cast<size_t>(y) * rowBytes_ + static_cast<size_t>(x / 8);
   return (bitmaps_[at] & (0x80 >> (x % 8))) != 0;
 }
 

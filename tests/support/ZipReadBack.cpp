@@ -77,8 +77,8 @@ void WriteAt(const std::string& path, std::uint64_t offset, const std::string& b
 
 std::uint32_t Crc32Of(const std::string& bytes) {
   std::uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char c : bytes) {
-    crc ^= c;
+  for (const char c : bytes) {
+    crc ^= static_cast<unsigned char>(c);
     for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
   }
   return ~crc;
@@ -87,9 +87,10 @@ std::uint32_t Crc32Of(const std::string& bytes) {
 std::string HexOf(const std::string& bytes) {
   static const char* const kDigits = "0123456789abcdef";
   std::string out;
-  for (unsigned char c : bytes) {
-    out += kDigits[c >> 4];
-    out += kDigits[c & 15];
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    out += kDigits[byte >> 4];
+    out += kDigits[byte & 15];
   }
   return out;
 }
