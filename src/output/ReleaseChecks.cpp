@@ -16,7 +16,6 @@ std::string ReleasePlan::SfvPath() const { return writeSfv ? SfvPathFor(job.arch
 ReleasePlan MakeReleasePlan(const std::string& archiveName, const std::string& folder, bool writeSfv) {
   ReleasePlan plan;
   plan.archiveName = archiveName;
-  plan.folder = folder;
   plan.writeSfv = writeSfv;
   plan.job.archive = folder.empty() ? archiveName : JoinPath(folder, archiveName);
   return plan;

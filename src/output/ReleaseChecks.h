@@ -10,11 +10,10 @@
 namespace varnock {
 
 // What a release is about to write: its archive (the bare name from the
-// record, in `folder`, or in the current folder when that is empty), the
-// archive's SFV when one goes with it, and the files packed into it.
+// record; job.archive is where it goes), the archive's SFV when one goes
+// with it, and the files packed into it.
 struct ReleasePlan {
   std::string archiveName;
-  std::string folder;
   bool writeSfv = false;
   PackJob job;  // job.archive is the archive's path; job.files and job.baseFolder the files
 
@@ -23,7 +22,7 @@ struct ReleasePlan {
   std::string SfvPath() const;
 };
 
-// A plan for `archiveName` in `folder`, its job's archive set.
+// A plan for `archiveName` in `folder` (the current folder when empty).
 ReleasePlan MakeReleasePlan(const std::string& archiveName, const std::string& folder, bool writeSfv);
 
 // The first reason the plan may not go ahead, checked in this order: the

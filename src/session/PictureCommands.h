@@ -71,7 +71,9 @@ class PictureState {
 
   // The "Code page" choice, and until one is made the DOS page of the
   // options.
-  CodePage ViewCodePage(DosPage dosPage) const { return viewCodePage_.value_or(DosCodePage(dosPage)); }
+  CodePage ViewCodePage(DosPage dosPage) const {
+    return viewCodePage_.value_or(NotesCodePage(CharsetFromItem(1, dosPage)));
+  }
   void SetViewCodePage(CodePage page) { viewCodePage_ = page; }
 
   // "Save as PNG..." of a page's bytes, shown in `page`.
@@ -86,8 +88,6 @@ class PictureState {
   int ViewPixelTop(int row) const { return row * viewRowHeight_; }
 
  private:
-  static CodePage DosCodePage(DosPage page) { return page == DosPage::Cp437 ? CodePage::Cp437 : CodePage::Cp866; }
-
   Dialogs& dialogs_;
   std::string screenFontPath_;
   PictureLook look_ = PictureLook::Vga;

@@ -93,12 +93,9 @@ ReleaseSession::~ReleaseSession() = default;
 void ReleaseSession::Start(int osVersionClass) {
   osVersionClass_ = osVersionClass;
   settings_ = place_.settingsPath.empty() ? StoredSettings{} : ReadSettings(place_.settingsPath);
-  charsetItem_ = settings_.charsetItem;
-  dosPage_ = settings_.dosPage;
-  utf8ArchiveNames_ = settings_.utf8ArchiveNames;
-  writeSfv_ = settings_.writeSfv;
+  options_ = {settings_.charsetItem, settings_.dosPage, settings_.releaseLowerCase, settings_.utf8ArchiveNames,
+              settings_.writeSfv};
   SetInsteadSpace(settings_.insteadSpace);
-  lowerCase_ = settings_.releaseLowerCase;
 
   paths_ = BuildWorkingPaths(place_.exeFolder);
   outputFolder_ = paths_.outputFolder;
@@ -132,11 +129,11 @@ void ReleaseSession::Close(int top, int left) {
   settings.top = top;
   settings.left = left;
   settings.insteadSpace = insteadSpace_;
-  settings.releaseLowerCase = lowerCase_;
-  settings.charsetItem = charsetItem_;
-  settings.dosPage = dosPage_;
-  settings.utf8ArchiveNames = utf8ArchiveNames_;
-  settings.writeSfv = writeSfv_;
+  settings.releaseLowerCase = options_.lowerCase;
+  settings.charsetItem = options_.charsetItem;
+  settings.dosPage = options_.dosPage;
+  settings.utf8ArchiveNames = options_.utf8ArchiveNames;
+  settings.writeSfv = options_.writeSfv;
   WriteSettings(place_.settingsPath, settings);
 }
 
@@ -184,8 +181,8 @@ void ReleaseSession::Save(const std::string& suffix, const std::string& nfoBytes
 }
 
 void ReleaseSession::Pack(const TReleaseInfo& record, PackProgress* progress) {
-  zipArchiver_->Options().NameEncoding = utf8ArchiveNames_ ? neUtf8 : neCp866;
-  PackRelease(dialogs_, *zipArchiver_, NamedRecord(record), insteadSpace_, outputFolder_, progress, writeSfv_);
+  zipArchiver_->Options().NameEncoding = options_.utf8ArchiveNames ? neUtf8 : neCp866;
+  PackRelease(dialogs_, *zipArchiver_, NamedRecord(record), insteadSpace_, outputFolder_, progress, options_.writeSfv);
 }
 
 void ReleaseSession::SaveProject(const TReleaseInfo& record) { SaveProjectThroughDialog(dialogs_, saveDlg_, record); }
@@ -205,13 +202,13 @@ std::optional<TReleaseInfo> ReleaseSession::OpenProjectWith(Dialogs& dialogs) {
 
 std::string ReleaseSession::ReleaseFileNameFor(const std::string& appName) const {
   const std::string name = MakeReleaseFileName(appName, insteadSpace_);
-  return lowerCase_ ? FoldLetterCase(name) : name;
+  return options_.lowerCase ? FoldLetterCase(name) : name;
 }
 
 void ReleaseSession::PickReleaseType(TReleaseInfo& record) const { SelectReleaseType(paths_, record); }
 
 TReleaseInfo ReleaseSession::NamedRecord(TReleaseInfo record) const {
-  if (lowerCase_) {
+  if (options_.lowerCase) {
     record.edFileName = FoldLetterCase(record.edFileName);
     record.edFileNameType = FoldLetterCase(record.edFileNameType);
   }
@@ -224,16 +221,9 @@ std::string ReleaseSession::ArchiveNameFor(const TReleaseInfo& record) const {
 
 void ReleaseSession::SetInsteadSpace(const std::string& text) { insteadSpace_ = FirstUtf8Character(text); }
 
-ReleaseOptions ReleaseSession::Options() const {
-  return {charsetItem_, dosPage_, lowerCase_, utf8ArchiveNames_, writeSfv_};
-}
-
 void ReleaseSession::SetOptions(const ReleaseOptions& options) {
+  options_ = options;
   SetCharsetItem(options.charsetItem);
-  dosPage_ = options.dosPage;
-  lowerCase_ = options.lowerCase;
-  utf8ArchiveNames_ = options.utf8ArchiveNames;
-  writeSfv_ = options.writeSfv;
 }
 
 void ReleaseSession::StartAndShow(const std::function<void()>& show) {

@@ -125,22 +125,22 @@ class ReleaseSession {
   const LineList& DizTemplate() const { return dizTemplate_; }
 
   // The options, as the user sets them: all at once, or one by one.
-  ReleaseOptions Options() const;
+  const ReleaseOptions& Options() const { return options_; }
   void SetOptions(const ReleaseOptions& options);
-  Charset CurrentCharset() const { return CharsetFromItem(charsetItem_, dosPage_); }
-  int CharsetItem() const { return charsetItem_; }
-  void SetCharsetItem(int item) { charsetItem_ = ClampCharsetItem(item); }
-  varnock::DosPage DosPage() const { return dosPage_; }
-  void SetDosPage(varnock::DosPage page) { dosPage_ = page; }
+  Charset CurrentCharset() const { return CharsetFromItem(options_.charsetItem, options_.dosPage); }
+  int CharsetItem() const { return options_.charsetItem; }
+  void SetCharsetItem(int item) { options_.charsetItem = ClampCharsetItem(item); }
+  varnock::DosPage DosPage() const { return options_.dosPage; }
+  void SetDosPage(varnock::DosPage page) { options_.dosPage = page; }
   const std::string& InsteadSpace() const { return insteadSpace_; }
   void SetInsteadSpace(const std::string& text);
-  bool LowerCase() const { return lowerCase_; }
-  void SetLowerCase(bool lower) { lowerCase_ = lower; }
-  bool Utf8ArchiveNames() const { return utf8ArchiveNames_; }
-  void SetUtf8ArchiveNames(bool utf8) { utf8ArchiveNames_ = utf8; }
+  bool LowerCase() const { return options_.lowerCase; }
+  void SetLowerCase(bool lower) { options_.lowerCase = lower; }
+  bool Utf8ArchiveNames() const { return options_.utf8ArchiveNames; }
+  void SetUtf8ArchiveNames(bool utf8) { options_.utf8ArchiveNames = utf8; }
   // "Write SFV file": Pack it! writes the archive's SFV beside it.
-  bool WriteSfv() const { return writeSfv_; }
-  void SetWriteSfv(bool write) { writeSfv_ = write; }
+  bool WriteSfv() const { return options_.writeSfv; }
+  void SetWriteSfv(bool write) { options_.writeSfv = write; }
 
   const std::string& OutputFolder() const { return outputFolder_; }
   void SetOutputFolder(std::string folder) { outputFolder_ = std::move(folder); }
@@ -169,12 +169,8 @@ class ReleaseSession {
   TReleaseInfo startRecord_;
   PickLists lists_;
   int osVersionClass_ = -1;
-  int charsetItem_ = 1;
-  varnock::DosPage dosPage_ = varnock::DosPage::Cp866;
+  ReleaseOptions options_;
   std::string insteadSpace_ = "_";
-  bool lowerCase_ = false;
-  bool utf8ArchiveNames_ = false;
-  bool writeSfv_ = false;
   std::string outputFolder_;
   std::string lastSaveFolder_;
   LineList nfoTemplate_;
