@@ -71,6 +71,21 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
+std::string ReplaceLineEnds(std::string_view text, std::string_view replacement) {
+  std::string result;
+  result.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') {
+      result += c;
+      continue;
+    }
+    result.append(replacement);
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+  }
+  return result;
+}
+
 std::string ReplaceAllText(std::string_view text, std::string_view search, std::string_view replacement) {
   if (search.empty() || text.empty()) return std::string(text);
   std::string result;

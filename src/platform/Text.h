@@ -21,6 +21,10 @@ std::string JoinLinesCrLf(const LineList& lines);
 // Turns every lone CR and every lone LF into CR LF; a NUL byte ends the text.
 std::string NormalizeLineEnds(std::string_view text);
 
+// Every line break (CR LF, a lone CR, a lone LF) replaced by `replacement`,
+// one each; NUL bytes stay.
+std::string ReplaceLineEnds(std::string_view text, std::string_view replacement);
+
 // Lower-cases A..Z only; other bytes stay.
 std::string AsciiLower(std::string_view text);
 

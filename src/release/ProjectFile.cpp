@@ -8,12 +8,17 @@
 
 namespace varnock {
 
-std::string EncodeMultiLine(const std::string& text) { return ReplaceAllText(text, "\r\n", "{#}"); }
+std::string EncodeMultiLine(const std::string& text) {
+  // A lone CR or LF breaks the line in the notes as CR LF does, so it is a
+  // "{#}" here too, not a blank the INI line would make of it.
+  return ReplaceLineEnds(text, "{#}");
+}
 
 std::string DecodeMultiLine(const std::string& value) {
-  // A stored value holds no line ends, so it is one line (none when empty),
-  // and joining gives it the line break after its last line.
-  return ReplaceAllText(JoinLinesCrLf(SplitLines(value)), "{#}", "\r\n");
+  // Each "{#}" is the break it stood for, the final one included, and
+  // nothing is added: a memo opened and saved again is the same value, and
+  // a memo saved without a final break comes back without one.
+  return ReplaceAllText(value, "{#}", "\r\n");
 }
 
 void SaveProject(const std::string& path, const TReleaseInfo& record, const ShortDateFormat& dateFormat) {

@@ -21,8 +21,10 @@ void SaveProject(const std::string& path, const TReleaseInfo& record,
 
 // Reads a project, Windows-1251 or marked UTF-8 (or UTF-16LE); never throws. Every value comes back whole, not cut
 // after 2047 bytes as in settings and Data files. Missing entries read as
-// "Not available", a missing or unreadable date as `today`; multi-line
-// values gain a line break after their last line and "{#}" becomes CR LF.
+// "Not available" (a multi-line one without a line break), a missing or
+// unreadable date as `today`; in multi-line values every "{#}" becomes
+// CR LF and nothing more, so a project opened and saved unchanged is the
+// same file.
 TReleaseInfo LoadProject(const std::string& path, const Date& today,
                          const ShortDateFormat& dateFormat = ShortDateFormat::Current());
 
@@ -31,7 +33,9 @@ TReleaseInfo LoadProject(const std::string& path, const Date& today,
 // record the user typed.
 bool IsProjectFile(const std::string& path);
 
-// The one-line forms of a multi-line text, both ways.
+// The one-line forms of a multi-line text, both ways: every line break (CR
+// LF, a lone CR or LF) is "{#}", and every "{#}" (one the user typed too) a
+// CR LF.
 std::string EncodeMultiLine(const std::string& text);
 std::string DecodeMultiLine(const std::string& value);
 

@@ -193,10 +193,8 @@ TEST_F(OutputButtonsTest, ProjectSavedAndOpenedThroughTheControls) {
   expected.edCopyright = "(C) 2007 Me";  // one pair of quotes is lost
   expected.edFileName = "custom_name";   // from the file, stored in lower mode
   expected.edFileNameType = "keygen";
-  expected.memDesc = "one\r\ntwo\r\n";                   // one more line break per open
-  expected.memTeamInfo = "typed \r\n here\r\n";          // "{#}" typed comes back as a break
-  expected.memGreets = std::string(3000, 'g') + "\r\n";  // whole, however long
-  EXPECT_EQ(window_->Record(), expected);
+  expected.memTeamInfo = "typed \r\n here";  // "{#}" typed comes back as a break
+  EXPECT_EQ(window_->Record(), expected);    // the memos with the breaks they had, no more
 
   dialogs_.SetNextFileName(std::nullopt);
   Click("btOpenProject");
@@ -204,6 +202,45 @@ TEST_F(OutputButtonsTest, ProjectSavedAndOpenedThroughTheControls) {
   EXPECT_EQ(dialogs_.FileRequests().back().fileName, path) << "the file chosen last";
   EXPECT_EQ(dialogs_.FileRequests().back().defaultSuffix, "");
   EXPECT_EQ(window_->Record(), expected) << "cancel changes nothing";
+}
+
+// What the memos show after Open Project is what they saved: a project
+// opened and saved again through the window is the same file, the shipped
+// sample and every shape of memo alike.
+TEST_F(OutputButtonsTest, AProjectOpenedAndSavedThroughTheWindowIsTheSameFile) {
+  Open();
+  std::string sample = ReadWholeFile(VARNOCK_ASSETS "/Projects/sample.vkp");
+  const auto setEntry = [](std::string& project, const std::string& key, const std::string& value) {
+    const size_t at = project.find("\r\n" + key + "=");
+    ASSERT_NE(at, std::string::npos) << key;
+    const size_t from = at + 3 + key.size();
+    project.replace(from, project.find("\r\n", from) - from, value);
+  };
+  // The sample's date as this window's short date format writes it.
+  setEntry(sample, "Release Date", window_->Session().DateFormat().Format({2026, 12, 1}));
+  const char* const shapes[][4] = {
+      {"", "one", "one{#}two", "one{#}two{#}"},
+      {"{#}", "a{#}{#}b", "a{#}{#}{#}b{#}{#}", "blanks end it  {#}x"},
+  };
+  std::vector<std::string> projects = {sample};
+  for (const auto& memos : shapes) {
+    std::string project = sample;
+    setEntry(project, "Release iNFO", memos[0]);
+    setEntry(project, "Installation", memos[1]);
+    setEntry(project, "Members", memos[2]);
+    setEntry(project, "Greetings", memos[3]);
+    projects.push_back(project);
+  }
+  for (const std::string& project : projects) {
+    SCOPED_TRACE(project);
+    folder_.Write("opened.vkp", project);
+    dialogs_.SetNextFileName(folder_.File("opened.vkp"));
+    Click("btOpenProject");
+    dialogs_.SetNextFileName(folder_.File("saved.vkp"));
+    Click("btSaveProject");
+    EXPECT_TRUE(dialogs_.Messages().empty());
+    EXPECT_EQ(folder_.Read("saved.vkp"), project);
+  }
 }
 
 // The record holds what was typed, and so does its project: Save Project
@@ -229,10 +266,7 @@ TEST_F(OutputButtonsTest, TypedCharactersWindows1251LacksAreSavedAndOpenedWhole)
   Find<QLineEdit>("edAppName")->setText(QStringLiteral("changed"));
   dialogs_.SetNextFileName(path);
   Click("btOpenProject");
-  TReleaseInfo expected = typed;
-  for (std::string* memo : {&expected.memDesc, &expected.memInstall, &expected.memTeamInfo, &expected.memGreets})
-    if (!memo->empty()) *memo += "\r\n";  // one more line break per open, as ever
-  EXPECT_EQ(window_->Record(), expected);
+  EXPECT_EQ(window_->Record(), typed);
 
   // The archive is named with the characters as typed: Pack it! goes on to
   // the chooser without a word.

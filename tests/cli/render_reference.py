@@ -208,9 +208,8 @@ def main():
                 key, _, stored = multi[letter]
                 lines.append(key.encode() + b"=" + stored)
             for letter, (_, _, stored) in multi.items():
-                value = ini_value(stored)
-                joined = b"".join(l + b"\r\n" for l in split_lines(value))
-                rec[letter] = joined.replace(b"{#}", b"\r\n")
+                # Each "{#}" is a line break, the final one too, and no more.
+                rec[letter] = ini_value(stored).replace(b"{#}", b"\r\n")
             proj = os.path.join(tmp, "p.vkp")
             with open(proj, "wb") as f:
                 f.write(b"\r\n".join(lines) + b"\r\n")

@@ -58,7 +58,7 @@ TEST(ReadLimits, AGigabyteProjectReadsAsDefaults) {
   const TReleaseInfo record = LoadProject(path, Date{2026, 12, 13}, ShortDateFormat("%d.%m.%Y"));
   EXPECT_LT(PeakMemoryKib() - before, kMemoryAllowanceKib);
   EXPECT_EQ(record.edAppName, kNotAvailable);
-  EXPECT_EQ(record.memGreets, std::string(kNotAvailable) + "\r\n");
+  EXPECT_EQ(record.memGreets, kNotAvailable);
   EXPECT_EQ(record.dtReleaseDate, (Date{2026, 12, 13}));
 
   const std::string overIni = SparseFile(dir, "over.ini", static_cast<std::uint64_t>(kIniFileLimit) + 1);

@@ -190,15 +190,15 @@ TEST_F(ProjectCommandsTest, ALongDescriptionComesBackWhole) {
   dialogs_.SetNextFileName(path);
   const std::optional<TReleaseInfo> opened = OpenProjectThroughDialog(dialogs_, openDlg_, kToday);
   ASSERT_TRUE(opened);
-  std::string expected = desc + "\r\n";  // one more break per open, as for any value
+  std::string expected = desc;  // no break more than saved, as for any value
   const size_t typed = expected.find("typed {#}");
   expected.replace(typed + 6, 3, "\r\n");
   EXPECT_EQ(opened->memDesc.size(), expected.size());
   EXPECT_EQ(opened->memDesc.substr(0, 2100), expected.substr(0, 2100));
   EXPECT_TRUE(opened->memDesc == expected);
-  EXPECT_EQ(opened->memTeamInfo, record.memTeamInfo + "\r\n");
-  EXPECT_EQ(opened->memGreets, record.memGreets + "\r\n");
-  EXPECT_EQ(opened->memInstall, "run it\r\n") << "the entries after the long one";
+  EXPECT_EQ(opened->memTeamInfo, record.memTeamInfo);
+  EXPECT_EQ(opened->memGreets, record.memGreets);
+  EXPECT_EQ(opened->memInstall, record.memInstall) << "the entries after the long one";
   EXPECT_TRUE(dialogs_.Messages().empty());
 }
 
@@ -234,7 +234,7 @@ TEST_F(ProjectCommandsTest, SaveAsksNothingAndKeepsEveryCharacterTyped) {
     const TReleaseInfo back = LoadProject(path, kToday);
     EXPECT_EQ(back.edAppName, record.edAppName);
     EXPECT_EQ(back.cbSuffix, record.cbSuffix);
-    EXPECT_EQ(back.memGreets, record.memGreets + "\r\n");
+    EXPECT_EQ(back.memGreets, record.memGreets);
   }
 }
 

@@ -1,6 +1,8 @@
 // Project files: entry order, encodings, defaults and whole long values.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/File.h"
 #include "release/ProjectFile.h"
 #include "release/StartRecord.h"
@@ -62,13 +64,61 @@ TEST(ProjectFile, SaveThenOpen) {
   EXPECT_EQ(back.dtReleaseDate, r.dtReleaseDate);
   EXPECT_EQ(back.cbSuffix, r.cbSuffix);
   EXPECT_EQ(back.edFileNameType, r.edFileNameType);
-  EXPECT_EQ(back.memDesc, "first\r\n  second  \r\n\r\n");  // one more line break per open
-  EXPECT_EQ(back.memTeamInfo, "with \r\n inside\r\n");     // "{#}" typed comes back as a break
-  EXPECT_EQ(back.memInstall, "");                          // empty stays empty
-  EXPECT_EQ(back.memGreets, "hi\r\n");
-  // And again: a two-line description without a final break is saved with "{#}" at its end.
-  SaveProject(dir.File("q.vkp"), LoadProject(dir.File("p.vkp"), kToday, kDates), kDates);
-  EXPECT_NE(dir.Read("q.vkp").find("Greetings=hi{#}\r\n"), std::string::npos);
+  EXPECT_EQ(back.memDesc, "first\r\n  second  \r\n");  // the blanks before the value are lost
+  EXPECT_EQ(back.memTeamInfo, "with \r\n inside");     // "{#}" typed comes back as a break
+  EXPECT_EQ(back.memInstall, "");                      // empty stays empty
+  EXPECT_EQ(back.memGreets, "hi");                     // no break where none was typed
+}
+
+// A memo comes back with the breaks it had, no more: opened and saved
+// unchanged, a project is the same file, however often.
+TEST(ProjectFile, AMemoComesBackAsSavedAndTheFileStaysTheSame) {
+  const struct {
+    const char* typed;
+    const char* stored;
+    const char* back;
+  } cases[] = {
+      {"", "", ""},
+      {"one", "one", "one"},
+      {"one\r\ntwo", "one{#}two", "one\r\ntwo"},
+      {"one\r\ntwo\r\n", "one{#}two{#}", "one\r\ntwo\r\n"},
+      {"\r\n", "{#}", "\r\n"},
+      {"a\r\n\r\n\r\nb\r\n\r\n", "a{#}{#}{#}b{#}{#}", "a\r\n\r\n\r\nb\r\n\r\n"},
+      // "{#}" typed is a break: the file holds it as every break.
+      {"typed {#} here", "typed {#} here", "typed \r\n here"},
+      {"end{#}", "end{#}", "end\r\n"},
+      // A lone CR or LF breaks the notes' line as CR LF does.
+      {"a\nb\rc\r", "a{#}b{#}c{#}", "a\r\nb\r\nc\r\n"},
+  };
+  test::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    TReleaseInfo r = Sample();
+    r.memTeamInfo = c.typed;
+    SaveProject(dir.File("p.vkp"), r, kDates);
+    const std::string saved = dir.Read("p.vkp");
+    EXPECT_NE(saved.find(std::string("\r\nMembers=") + c.stored + "\r\n"), std::string::npos) << saved;
+    const TReleaseInfo back = LoadProject(dir.File("p.vkp"), kToday, kDates);
+    EXPECT_EQ(back.memTeamInfo, c.back);
+    for (int round = 0; round < 2; ++round) {
+      SaveProject(dir.File("q.vkp"), LoadProject(dir.File(round == 0 ? "p.vkp" : "q.vkp"), kToday, kDates), kDates);
+      EXPECT_EQ(dir.Read("q.vkp"), saved);
+    }
+  }
+}
+
+// The project the program ships is written as the program writes one: open
+// it and save it as a new file, open that and save it again, or save it
+// over itself, and it is the file it was, byte for byte.
+TEST(ProjectFile, TheShippedSampleOpenedAndSavedIsTheSameFile) {
+  test::TempDir dir;
+  const std::string sample = ReadWholeFile(VARNOCK_ASSETS "/Projects/sample.vkp");
+  dir.Write("sample.vkp", sample);
+  for (const auto& [from, to] : {std::pair{"sample.vkp", "first.vkp"}, std::pair{"first.vkp", "second.vkp"},
+                                 std::pair{"second.vkp", "second.vkp"}}) {
+    SaveProject(dir.File(to), LoadProject(dir.File(from), kToday, kDates), kDates);
+    EXPECT_EQ(dir.Read(to), sample) << from << " saved as " << to;
+  }
 }
 
 TEST(ProjectFile, DefaultsForMissingAndUnreadableEntries) {
@@ -78,9 +128,9 @@ TEST(ProjectFile, DefaultsForMissingAndUnreadableEntries) {
   EXPECT_EQ(partial.edAppName, "Only this");
   EXPECT_EQ(partial.edCopyright, "Not available");
   EXPECT_EQ(partial.dtReleaseDate, kToday);
-  EXPECT_EQ(partial.memDesc, "Not available\r\n");
-  EXPECT_EQ(partial.memTeamInfo, "Not available\r\n");  // no "Team Info" section
-  EXPECT_EQ(partial.memGreets, "Not available\r\n");
+  EXPECT_EQ(partial.memDesc, "Not available");
+  EXPECT_EQ(partial.memTeamInfo, "Not available");  // no "Team Info" section
+  EXPECT_EQ(partial.memGreets, "Not available");
   for (const std::string& path : {dir.File("missing.vkp"), dir.Path()}) {
     const TReleaseInfo none = LoadProject(path, kToday, kDates);
     EXPECT_EQ(none.edFileName, "Not available");
@@ -101,7 +151,7 @@ TEST(ProjectFile, LongValuesComeBackWhole) {
   r.edURL = std::string(5000, 'u');
   SaveProject(dir.File("p.vkp"), r, kDates);
   const TReleaseInfo back = LoadProject(dir.File("p.vkp"), kToday, kDates);
-  EXPECT_EQ(back.memDesc, desc + "\r\n");
+  EXPECT_EQ(back.memDesc, desc);
   EXPECT_EQ(back.edURL, r.edURL);
 
   dir.Write("Installation.dat", "[Info]\r\nFull=" + std::string(3000, 'n') + "\r\n");
@@ -137,7 +187,7 @@ TEST(ProjectFile, AMarkedFileKeepsItsEncoding) {
   EXPECT_NE(saved.find(utf16(u"Greetings=hi\r\n")), std::string::npos);
   const TReleaseInfo back = LoadProject(dir.File("p.vkp"), kToday, kDates);
   EXPECT_EQ(back.edAppName, "My App");
-  EXPECT_EQ(back.memDesc, "one\r\ntwo\r\n");
+  EXPECT_EQ(back.memDesc, "one\r\ntwo");
 
   // Values Windows-1251 lacks stay whole in it too.
   TReleaseInfo wide = Sample();

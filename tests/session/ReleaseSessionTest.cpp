@@ -30,6 +30,15 @@ class ReleaseSessionTest : public ::testing::Test {
     session_ = std::make_unique<ReleaseSession>(std::move(place), dialogs_);
     return *session_;
   }
+  // Pack it! of "files/program.exe" into "files/".
+  void PackTheProgram(ReleaseSession& session, const TReleaseInfo& record) {
+    folder_.Write("files/program.exe", "exe");
+    const std::string before = std::filesystem::current_path().string();
+    session.SetOutputFolder(folder_.File("files"));
+    dialogs_.SetNextFileNames({folder_.File("files/program.exe")});
+    session.Pack(record, nullptr);
+    std::filesystem::current_path(before);  // Pack it! goes where the files were chosen
+  }
   void Templates(const std::string& nfo, const std::string& diz) {
     folder_.Write("Templates/NFO/default.asc", nfo);
     folder_.Write("Templates/DIZ/file_id.asc", diz);
@@ -205,10 +214,7 @@ TEST_F(ReleaseSessionTest, ProjectsKeepTheRecordAsTyped) {
 
   const std::optional<TReleaseInfo> opened = session.OpenProjectFile(path);
   ASSERT_TRUE(opened);
-  TReleaseInfo expected = record;
-  for (std::string* memo : {&expected.memDesc, &expected.memInstall, &expected.memTeamInfo, &expected.memGreets})
-    if (!memo->empty()) *memo += "\r\n";  // one more line break per open, as ever
-  EXPECT_EQ(*opened, expected);
+  EXPECT_EQ(*opened, record);  // the memos too: no line break more than typed
 
   folder_.Write("plain.txt", "no project");
   EXPECT_FALSE(session.OpenProjectFile(folder_.File("plain.txt")));
@@ -243,10 +249,7 @@ TEST_F(ReleaseSessionTest, ProjectsKeepEveryCharacterAndStayWindows1251WhenThatH
   EXPECT_NE(bytes.find("\r\nGreetings=" + text + "{#}\U0001F600 " + text + "\r\n"), std::string::npos) << bytes;
   const std::optional<TReleaseInfo> opened = session.OpenProjectFile(path);
   ASSERT_TRUE(opened);
-  TReleaseInfo expected = wide;
-  for (std::string* memo : {&expected.memDesc, &expected.memInstall, &expected.memTeamInfo, &expected.memGreets})
-    *memo += "\r\n";  // one more line break per open, as ever
-  EXPECT_EQ(*opened, expected);
+  EXPECT_EQ(*opened, wide);
 
   TReleaseInfo cyrillic = session.StartRecord();
   cyrillic.edAppName = "\u041C\u043E\u0439 \u0421\u043E\u0444\u0442 \u0401 ?";
@@ -306,7 +309,6 @@ TEST_F(ReleaseSessionTest, OptionsGoInAsOneValueAndStartUpShowsWhatItReadEvenWhe
 // the name and varnock-cli release makes it.
 TEST_F(ReleaseSessionTest, PackNamesTheArchiveByTheSessionsOptions) {
   folder_.Write("varnock.ini", "[Options]\r\nInsteadSpace=\xB8\r\nReleaseLowerCase=1\r\n");
-  folder_.Write("files/program.exe", "exe");
   ReleaseSession& session = Make();
   session.Start(-1);
   TReleaseInfo record = session.StartRecord();
@@ -316,11 +318,7 @@ TEST_F(ReleaseSessionTest, PackNamesTheArchiveByTheSessionsOptions) {
   const std::string name = "\u043C\u043E\u0439\u0451full-nl.zip";
   EXPECT_EQ(session.ArchiveNameFor(record), name);
 
-  const std::string before = std::filesystem::current_path().string();
-  session.SetOutputFolder(folder_.File("files"));
-  dialogs_.SetNextFileNames({folder_.File("files/program.exe")});
-  session.Pack(record, nullptr);
-  std::filesystem::current_path(before);  // Pack it! goes where the files were chosen
+  PackTheProgram(session, record);
   EXPECT_TRUE(FileExists(folder_.File("files/" + name)));
   EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Information|Archive created successful"});
 }

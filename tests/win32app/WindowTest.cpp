@@ -253,7 +253,40 @@ TEST_F(Win32Window, EveryFieldGoesIntoItsBoxAndBackAndOpenProjectFillsThem) {
   dialogs_.SetNextFileName(project);
   Click(ToolCommand::OpenProject);
   EXPECT_EQ(window.Record(), *window.Session().OpenProjectFile(project));
-  EXPECT_EQ(window.Record().edAppName, record.edAppName);
+  EXPECT_EQ(window.Record(), record) << "the memos with the breaks they had, no more";
+  EXPECT_TRUE(dialogs_.Boxes().empty()) << dialogs_.Boxes().front();
+}
+
+// What the memos show after Open Project is what they saved: the shipped
+// sample, and memos of every shape, opened and saved again through the
+// window are the same file.
+TEST_F(Win32Window, AProjectOpenedAndSavedThroughTheWindowIsTheSameFile) {
+  TfmMain& window = Open();
+  std::filesystem::copy_file(Utf8Path(VARNOCK_ASSETS "/Projects/sample.vkp"),
+                             Utf8Path(folder_.File("Projects/sample.vkp")));
+  std::string sample = folder_.Read("Projects/sample.vkp");
+  const auto setEntry = [](std::string& project, const std::string& key, const std::string& value) {
+    const size_t at = project.find("\r\n" + key + "=");
+    ASSERT_NE(at, std::string::npos) << key;
+    const size_t from = at + 3 + key.size();
+    project.replace(from, project.find("\r\n", from) - from, value);
+  };
+  // The sample's date as this system's short date format writes it.
+  setEntry(sample, "Release Date", window.Session().DateFormat().Format({2026, 12, 1}));
+  std::string shapes = sample;
+  setEntry(shapes, "Release iNFO", "");
+  setEntry(shapes, "Installation", "{#}");
+  setEntry(shapes, "Members", "a{#}{#}{#}b{#}{#}");
+  setEntry(shapes, "Greetings", "one{#}two");
+  for (const std::string& project : {sample, shapes}) {
+    SCOPED_TRACE(project);
+    folder_.Write("Projects/opened.vkp", project);
+    dialogs_.SetNextFileName(folder_.File("Projects/opened.vkp"));
+    Click(ToolCommand::OpenProject);
+    dialogs_.SetNextFileName(folder_.File("Projects/saved.vkp"));
+    Click(ToolCommand::SaveProject);
+    EXPECT_EQ(folder_.Read("Projects/saved.vkp"), project);
+  }
   EXPECT_TRUE(dialogs_.Boxes().empty()) << dialogs_.Boxes().front();
 }
 
