@@ -88,4 +88,12 @@ const ReleaseField* FieldByPlaceholder(char placeholder);
 // The field whose control has this name; throws std::logic_error for none.
 const ReleaseField& FieldNamed(std::string_view name);
 
+// One line however it was typed or pasted: every line break in it (CR LF,
+// a lone CR, a lone LF) is one space, so the value cannot cut an NFO frame,
+// split a project line or name a file with a break.
+std::string OneLineValue(std::string_view text);
+// The record as the core takes it from a window or a file: every one-line
+// field made OneLineValue; the memos keep their breaks.
+TReleaseInfo WithOneLineValues(TReleaseInfo record);
+
 }  // namespace varnock

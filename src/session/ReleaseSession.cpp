@@ -8,6 +8,7 @@
 #include "output/SaveNotes.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
+#include "release/ReleaseFields.h"
 #include "release/ReleaseFileName.h"
 #include "render/LayoutCheck.h"
 #include "render/LostCharacters.h"
@@ -153,7 +154,8 @@ void ReleaseSession::LoadNfoTemplateFile(const std::string& path) { nfoTemplate_
 
 void ReleaseSession::LoadDizTemplateFile(const std::string& path) { dizTemplate_ = LoadTemplateFile(path); }
 
-PreviewResult ReleaseSession::RenderPreview(const TReleaseInfo& record) const {
+PreviewResult ReleaseSession::RenderPreview(const TReleaseInfo& typed) const {
+  const TReleaseInfo record = WithOneLineValues(typed);
   const Charset charset = CurrentCharset();
   PreviewResult result;
   result.nfo =
@@ -177,7 +179,8 @@ PreviewResult ReleaseSession::Preview(const TReleaseInfo& record) {
 }
 
 void ReleaseSession::Save(const std::string& suffix, const std::string& nfoBytes, const std::string& dizBytes) {
-  SaveNotes(dialogs_, osVersionClass_, NotesPages{suffix, nfoBytes, dizBytes}, outputFolder_, lastSaveFolder_);
+  SaveNotes(dialogs_, osVersionClass_, NotesPages{OneLineValue(suffix), nfoBytes, dizBytes}, outputFolder_,
+            lastSaveFolder_);
 }
 
 void ReleaseSession::Pack(const TReleaseInfo& record, PackProgress* progress) {
@@ -185,7 +188,9 @@ void ReleaseSession::Pack(const TReleaseInfo& record, PackProgress* progress) {
   PackRelease(dialogs_, *zipArchiver_, NamedRecord(record), insteadSpace_, outputFolder_, progress, options_.writeSfv);
 }
 
-void ReleaseSession::SaveProject(const TReleaseInfo& record) { SaveProjectThroughDialog(dialogs_, saveDlg_, record); }
+void ReleaseSession::SaveProject(const TReleaseInfo& record) {
+  SaveProjectThroughDialog(dialogs_, saveDlg_, WithOneLineValues(record));
+}
 
 std::optional<TReleaseInfo> ReleaseSession::OpenProject() { return OpenProjectWith(dialogs_); }
 
@@ -201,13 +206,17 @@ std::optional<TReleaseInfo> ReleaseSession::OpenProjectWith(Dialogs& dialogs) {
 }
 
 std::string ReleaseSession::ReleaseFileNameFor(const std::string& appName) const {
-  const std::string name = MakeReleaseFileName(appName, insteadSpace_);
+  const std::string name = MakeReleaseFileName(OneLineValue(appName), insteadSpace_);
   return options_.lowerCase ? FoldLetterCase(name) : name;
 }
 
-void ReleaseSession::PickReleaseType(TReleaseInfo& record) const { SelectReleaseType(paths_, record); }
+void ReleaseSession::PickReleaseType(TReleaseInfo& record) const {
+  record = WithOneLineValues(std::move(record));
+  SelectReleaseType(paths_, record);
+}
 
 TReleaseInfo ReleaseSession::NamedRecord(TReleaseInfo record) const {
+  record = WithOneLineValues(std::move(record));
   if (options_.lowerCase) {
     record.edFileName = FoldLetterCase(record.edFileName);
     record.edFileNameType = FoldLetterCase(record.edFileNameType);

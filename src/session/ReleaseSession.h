@@ -3,6 +3,8 @@
 // and written at close) and one method per command. The window maps its
 // boxes to and from the record and calls these; varnock-cli runs the same
 // methods. The user is asked only through Dialogs and PackProgress.
+// Every command takes a record's one-line values as one line
+// (WithOneLineValues), whatever a box let the user paste into them.
 #pragma once
 
 #include <functional>

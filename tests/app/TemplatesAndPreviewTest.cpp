@@ -1,5 +1,8 @@
 // Loading templates into the preview pages and rendering the previews: the
 // window gives the same bytes as the core renders for the same record.
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -111,6 +114,30 @@ TEST_F(PreviewTest, BothPagesHoldExactlyWhatTheCoreRendersForEitherCharset) {
     // What is shown is the bytes decoded with the display code page.
     EXPECT_EQ(window_->NfoPreview()->toPlainText(), MemoTextFromBytes(JoinLinesCrLf(nfo), page));
   }
+  EXPECT_TRUE(dialogs_.Messages().empty());
+}
+
+// A text of several lines pasted into a one-line box is one line in the
+// notes: each break a space, the frame of every line whole.
+TEST_F(PreviewTest, ALineBreakPastedIntoAOneLineBoxIsASpaceInTheNotes) {
+  Open();
+  auto* appName = Find<QLineEdit>("edAppName");
+  auto* teamName = Find<QComboBox>("cbTeamName")->lineEdit();
+  appName->clear();
+  QApplication::clipboard()->setText(QStringLiteral("Sample\r\nEditor"));
+  appName->paste();
+  teamName->clear();
+  QApplication::clipboard()->setText(QStringLiteral("Northern\nLights"));
+  teamName->paste();
+  ASSERT_NE(appName->text().indexOf(QLatin1Char('\n')), -1) << "the box takes the break as pasted";
+  Preview();
+  TReleaseInfo spaced = window_->Record();
+  spaced.edAppName = "Sample Editor";
+  spaced.cbTeamName = "Northern Lights";
+  const LineList nfo = RenderTemplate(window_->Session().NfoTemplate(), TemplateKind::Nfo, spaced, Charset::Cp866);
+  EXPECT_EQ(window_->NfoPreview()->Bytes(), JoinLinesCrLf(nfo));
+  EXPECT_NE(window_->NfoPreview()->Bytes().find("Sample Editor"), std::string::npos);
+  EXPECT_NE(window_->NfoPreview()->Bytes().find("Northern Lights"), std::string::npos);
   EXPECT_TRUE(dialogs_.Messages().empty());
 }
 

@@ -323,5 +323,62 @@ TEST_F(ReleaseSessionTest, PackNamesTheArchiveByTheSessionsOptions) {
   EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Information|Archive created successful"});
 }
 
+// A line break pasted into a one-line box is one space wherever the value
+// goes: the notes keep their frame, the project its line, the names no
+// break; whichever of CR LF, CR or LF it was.
+TEST_F(ReleaseSessionTest, AOneLineValueHoldsNoLineBreakOnAnyRoute) {
+  Templates("+--------------------+\r\n|{A}                 |\r\n|{T}                 |\r\n+--------------------+\r\n",
+            "[{A}         ]\r\n");
+  ReleaseSession& session = Make();
+  session.Start(-1);
+  TReleaseInfo spaced = session.StartRecord();
+  spaced.edAppName = "Sample Editor";
+  spaced.cbTeamName = "Northern Lights";
+  spaced.edFileName = "sample editor";
+  spaced.edFileNameType = "Full";
+  spaced.cbSuffix = "n l";
+  const PreviewResult framed = session.RenderPreview(spaced);
+  ASSERT_TRUE(framed.nfo.rendered);
+  ASSERT_EQ(framed.nfo.lines.size(), 4u);
+
+  for (const std::string lineBreak : {"\r\n", "\n", "\r"}) {
+    SCOPED_TRACE(::testing::PrintToString(lineBreak));
+    const auto pasted = [&](const char* first, const char* second) { return first + lineBreak + second; };
+    TReleaseInfo record = spaced;
+    record.edAppName = pasted("Sample", "Editor");
+    record.cbTeamName = pasted("Northern", "Lights");
+    record.edFileName = pasted("sample", "editor");
+    record.cbSuffix = pasted("n", "l");
+
+    const PreviewResult result = session.Preview(record);
+    EXPECT_EQ(result.nfo.lines, framed.nfo.lines);
+    EXPECT_EQ(result.diz.lines, framed.diz.lines);
+
+    const std::string project = folder_.File("p.vkp");
+    dialogs_.SetNextFileName(project);
+    session.SaveProject(record);
+    const std::string bytes = folder_.Read("p.vkp");
+    EXPECT_NE(bytes.find("\r\nApplication=Sample Editor\r\nCopyright="), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("\r\nSuffix=n l\r\nRelease filename=sample editor\r\n"), std::string::npos) << bytes;
+    EXPECT_EQ(dialogs_.FileRequests().back().fileName, "Sample Editor");
+
+    EXPECT_EQ(session.ReleaseFileNameFor(record.edAppName), "Sample_Editor");
+    EXPECT_EQ(session.ArchiveNameFor(record), "sample editor_Full-n l.zip");
+    TReleaseInfo picked = record;
+    picked.cbReleaseType = pasted("Full", "Pack");
+    session.PickReleaseType(picked);
+    EXPECT_EQ(picked.edFileNameType, "Full Pack");
+
+    for (const char* written : {"files/n l.nfo", "files/file_id.diz", "files/sample editor_Full-n l.zip"})
+      std::filesystem::remove(folder_.File(written));
+    PackTheProgram(session, record);
+    EXPECT_TRUE(FileExists(folder_.File("files/sample editor_Full-n l.zip")));
+
+    dialogs_.SetNextFolder(folder_.File("files"));
+    session.Save(record.cbSuffix, "nfo", "diz");
+    EXPECT_EQ(folder_.Read("files/n l.nfo"), "nfo");
+  }
+}
+
 }  // namespace
 }  // namespace varnock::test

@@ -290,6 +290,25 @@ TEST_F(Win32Window, AProjectOpenedAndSavedThroughTheWindowIsTheSameFile) {
   EXPECT_TRUE(dialogs_.Boxes().empty()) << dialogs_.Boxes().front();
 }
 
+// A text of several lines put into a one-line box is one line in the
+// notes: each break a space, the frame of every line whole.
+TEST_F(Win32Window, ALineBreakInAOneLineBoxIsASpaceInTheNotes) {
+  TfmMain& window = Open();
+  Type("edAppName", "Sample\r\nEditor");
+  Type("cbTeamName", "Northern\nLights");
+  ASSERT_NE(Text("edAppName").find('\n'), std::string::npos) << "the box holds the break as set";
+  Click(ToolCommand::PreviewNfo);
+  TReleaseInfo spaced = window.Record();
+  spaced.edAppName = "Sample Editor";
+  spaced.cbTeamName = "Northern Lights";
+  const PreviewResult expected = window.Session().RenderPreview(spaced);
+  ASSERT_TRUE(expected.nfo.rendered);
+  EXPECT_EQ(window.NfoPage().Bytes(), JoinLinesCrLf(expected.nfo.lines));
+  EXPECT_NE(window.NfoPage().Bytes().find("Sample Editor"), std::string::npos);
+  EXPECT_NE(window.NfoPage().Bytes().find("Northern Lights"), std::string::npos);
+  EXPECT_TRUE(dialogs_.Boxes().empty()) << dialogs_.Boxes().front();
+}
+
 TEST_F(Win32Window, ClosingWritesTheSettingsFileWithTheOptions) {
   TfmMain& window = Open();
   SendMessageW(Box("chkLowerCase"), BM_SETCHECK, BST_CHECKED, 0);
