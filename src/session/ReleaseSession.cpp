@@ -108,6 +108,9 @@ void ReleaseSession::Start(int osVersionClass) {
   dizTemplate_.clear();
   const Date today = place_.today();
   startRecord_ = InitialRecord(today);
+  // The start name follows the rule a typed name does, so Pack it! before
+  // any key names the archive as the options say.
+  startRecord_.edFileName = ReleaseFileNameFor(startRecord_.edAppName);
   // Filled list by list; an unreadable file stops it, and what was filled
   // before that is shown all the same.
   FillPickLists(paths_, startRecord_, lists_);

@@ -105,7 +105,8 @@ class ReleaseSession {
   std::optional<TReleaseInfo> OpenProject();
   std::optional<TReleaseInfo> OpenProjectFile(const std::string& path);
 
-  // The Name field changed: the release file name it gives.
+  // The Name field changed: the release file name it gives. Start-up gives
+  // the start name by the same rule.
   std::string ReleaseFileNameFor(const std::string& appName) const;
   // A release type was picked: the record's installation notes and file
   // name type follow it.

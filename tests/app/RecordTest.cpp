@@ -39,7 +39,8 @@ TEST_F(WindowTest, StartWithTheShippedDataGivesTheCoreStartRecordAndLists) {
   CopyShippedData();
   TfmMain& window = Open();
   EXPECT_TRUE(dialogs_.Messages().empty());
-  const StartData expected = MakeStartData(BuildWorkingPaths(folder_.Path()), Today());
+  StartData expected = MakeStartData(BuildWorkingPaths(folder_.Path()), Today());
+  expected.record.edFileName = "Application_name";  // by the default InsteadSpace
   EXPECT_EQ(window.Record(), expected.record);
   EXPECT_EQ(Items(*Find<QComboBox>("cbTeamName")), expected.lists.teamNames);
   EXPECT_EQ(Items(*Find<QComboBox>("cbSupplied")), expected.lists.members);
@@ -72,7 +73,7 @@ TEST_F(WindowTest, StartWithoutDataFolderLeavesTheBoxesEmpty) {
   EXPECT_EQ(record.memInstall, "");
   EXPECT_EQ(record.edFileNameType, "");
   EXPECT_EQ(record.memDesc, "Read description in app site...\r\n");
-  EXPECT_EQ(record.edFileName, "Application name");
+  EXPECT_EQ(record.edFileName, "Application_name");
   EXPECT_EQ(record.edAppName, "Application name");
   EXPECT_EQ(record.dtReleaseDate, Today());
   EXPECT_EQ(window.NfoPreview()->Bytes(), "");
@@ -157,8 +158,9 @@ TEST_F(WindowTest, KeyReleaseInAppNameRebuildsTheFileNameInTheCaseMode) {
   auto* appName = Find<QLineEdit>("edAppName");
   auto* fileName = Find<QLineEdit>("edFileName");
   auto* fileNameType = Find<QLineEdit>("edFileNameType");
-  // Nothing follows the option before the first key release.
-  EXPECT_EQ(fileName->text(), "Application name");
+  // The start name follows the options as a typed one does; the type
+  // keeps its letters until the first key release.
+  EXPECT_EQ(fileName->text(), "application_name");
   EXPECT_EQ(fileNameType->text(), "Full");
 
   // A key that changes nothing still rebuilds, replacing a typed name.
@@ -365,7 +367,7 @@ TEST_F(WindowTest, OnlyKeysPressedInTheNameRebuildTheReleaseFileName) {
   auto* appName = Find<QLineEdit>("edAppName");
   appName->setText("new name");
   QTest::keyRelease(appName, Qt::Key_Return);
-  EXPECT_EQ(window_->Record().edFileName, "Application name");
+  EXPECT_EQ(window_->Record().edFileName, "Application_name");
   QTest::keyPress(appName, Qt::Key_Shift);
   QTest::keyRelease(appName, Qt::Key_Shift);
   EXPECT_EQ(window_->Record().edFileName, "new_name");

@@ -380,5 +380,34 @@ TEST_F(ReleaseSessionTest, AOneLineValueHoldsNoLineBreakOnAnyRoute) {
   }
 }
 
+// The start value of the release file name follows the rule a typed name
+// does: InsteadSpace for its spaces, small letters with the lower-case
+// option; Pack it! before any key is typed names the archive so.
+TEST_F(ReleaseSessionTest, TheStartReleaseFileNameFollowsTheOptions) {
+  const struct {
+    const char* settings;
+    const char* name;
+    const char* archive;
+  } cases[] = {
+      {"", "Application_name", "Application_name_Full-nl.zip"},  // "_" by default
+      {"[Options]\r\nInsteadSpace=_\r\n", "Application_name", "Application_name_Full-nl.zip"},
+      {"[Options]\r\nInsteadSpace=_\r\nReleaseLowerCase=1\r\n", "application_name", "application_name_full-nl.zip"},
+      {"[Options]\r\nInsteadSpace=-\r\nReleaseLowerCase=1\r\n", "application-name", "application-name-full-nl.zip"},
+      // An emptied box keeps the spaces, as in a typed name.
+      {"[Options]\r\nInsteadSpace=\r\n", "Application name", "Application nameFull-nl.zip"},
+  };
+  folder_.Write("Data/ReleaseType.dat", "Full\r\n");
+  folder_.Write("Data/SuffixRelease.dat", "nl\r\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.settings);
+    folder_.Write("varnock.ini", c.settings);
+    ReleaseSession& session = Make();
+    session.Start(-1);
+    EXPECT_EQ(session.StartRecord().edFileName, c.name);
+    EXPECT_EQ(session.StartRecord().edAppName, "Application name");
+    EXPECT_EQ(session.ArchiveNameFor(session.StartRecord()), c.archive);
+  }
+}
+
 }  // namespace
 }  // namespace varnock::test

@@ -309,6 +309,14 @@ TEST_F(Win32Window, ALineBreakInAOneLineBoxIsASpaceInTheNotes) {
   EXPECT_TRUE(dialogs_.Boxes().empty()) << dialogs_.Boxes().front();
 }
 
+// The release file name at start follows the options as a typed one does.
+TEST_F(Win32Window, TheStartReleaseFileNameFollowsTheOptions) {
+  folder_.Write("varnock.ini", "[Options]\r\nInsteadSpace=-\r\nReleaseLowerCase=1\r\n");
+  Open();
+  EXPECT_EQ(Text("edAppName"), "Application name");
+  EXPECT_EQ(Text("edFileName"), "application-name");
+}
+
 TEST_F(Win32Window, ClosingWritesTheSettingsFileWithTheOptions) {
   TfmMain& window = Open();
   SendMessageW(Box("chkLowerCase"), BM_SETCHECK, BST_CHECKED, 0);
