@@ -40,8 +40,8 @@ void EnterFolderOf(const std::string& file) { ChangeFolder(FolderOf(file)); }
 bool StillThere(Dialogs& dialogs, TZipArchiver& archiver, const std::string& path, bool isFile) {
   if (isFile) return true;
   while (!FileExists(path)) {
-    const EArchiverError error(kErrCannotOpenFile, {path}, archiver.Name());
-    const TFailureAction action = AskAboutFailedFile(dialogs, FailedFileQuestion(error.what()));
+    const EArchiverError error(kErrCannotOpenFile, {path}, archiver.Name(), OsErrorFor(Fault::kNotFound));
+    const TFailureAction action = AskAboutFailedFile(dialogs, FailedFileQuestion(error));
     if (action == fxaAbort) archiver.MarkEndedEarly();
     if (action != fxaRetry) return false;
   }

@@ -131,7 +131,8 @@ TEST_F(OutputButtonsTest, WholeRoadOfOneRelease) {
   }
   ASSERT_EQ(dialogs_.Messages().size(), 3u);
   EXPECT_EQ(dialogs_.Boxes()[1], "Confirm|ZipArchiver: Cannot open file \"" + unreadable.path +
-                                     "\" - Native error: 00033. File processing error, possibly disk is full");
+                                     "\" - Native error: 00033. File processing error: the device reported an "
+                                     "input/output error");
   EXPECT_EQ(dialogs_.Messages()[1].buttons, MessageButtons::AbortRetryIgnore);
   EXPECT_EQ(dialogs_.Boxes()[2], "Information|Archive created successful");
   ExpectArchiveHolds(archive, {{"xyz.nfo", "edited by hand"}, {"file_id.diz", diz}});

@@ -199,7 +199,7 @@ TEST_F(PackReleaseTest, TheArchiveAmongTheChosenFilesIsRefused) {
 }
 
 TEST_F(PackReleaseTest, FailedFilesAreAskedAboutAndPackingGoesOn) {
-  const std::string failureSuffix = ". File processing error, possibly disk is full";
+  const std::string failureSuffix = ". File processing error: permission denied";
   test::FailingFileLayer faults;
   faults.openFailPath = Out() + "file_id.diz";
   faults.openFailures = -1;
@@ -228,7 +228,8 @@ TEST_F(PackReleaseTest, FailedFilesAreAskedAboutAndPackingGoesOn) {
   dialogs_.SetNextAnswer(MessageAnswer::Abort);
   ASSERT_TRUE(Pack());
   const std::string gone =
-      "Confirm|ZipArchiver: Cannot open file \"" + Out() + "gone.exe\" - Native error: 00033" + failureSuffix;
+      "Confirm|ZipArchiver: Cannot open file \"" + Out() +
+      "gone.exe\" - Native error: 00033. File processing error: the file does not exist";
   // Abort ends the packing early: the archive packed before stays as it was.
   const std::string kept =
       "Warning|Packing did not complete. The previous archive " + std::string(kArchive) + " was kept as it was.";
