@@ -183,18 +183,18 @@ std::optional<std::string> QtDialogs::ChooseOpenFile(const FileDialogRequest& re
   return ToUtf8(dialog.selectedFiles().constFirst());
 }
 
-std::vector<std::string> QtDialogs::ChooseOpenFiles(const FileDialogRequest& request) {
+ChosenFiles QtDialogs::ChooseOpenFiles(const FileDialogRequest& request) {
   QFileDialog dialog(owner_);
   Prepare(dialog, request);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFiles);
-  std::vector<std::string> names;
-  if (dialog.exec() == QDialog::Accepted) {
-    for (const QString& name : dialog.selectedFiles()) {
-      names.push_back(ToUtf8(name));
-    }
+  ChosenFiles chosen;
+  if (dialog.exec() != QDialog::Accepted) return chosen;
+  chosen.folder = ToUtf8(dialog.directory().absolutePath());
+  for (const QString& name : dialog.selectedFiles()) {
+    chosen.files.push_back(ToUtf8(name));
   }
-  return names;
+  return chosen;
 }
 
 std::optional<std::string> QtDialogs::ChooseSaveFile(const FileDialogRequest& request) {
