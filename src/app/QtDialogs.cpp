@@ -54,6 +54,19 @@ void Prepare(QFileDialog& dialog, const FileDialogRequest& request) {
   }
 }
 
+// The names in a file dialog's name box: each quoted one when there are
+// quotes, otherwise the whole text.
+QStringList TypedNames(const QString& text) {
+  if (!text.contains(u'"')) return text.isEmpty() ? QStringList() : QStringList{text};
+  QStringList names;
+  const QStringList parts = text.split(u'"');
+  // Odd parts are inside the quotes; the even ones only separate them.
+  for (qsizetype i = 1; i < parts.size(); i += 2) {
+    if (!parts[i].isEmpty()) names.push_back(parts[i]);
+  }
+  return names;
+}
+
 // Both choosers open with the folder they were given selected, or the
 // nearest folder above it that still exists: left alone, Qt's dialog would
 // open wherever the last file dialog was.
@@ -190,9 +203,16 @@ ChosenFiles QtDialogs::ChooseOpenFiles(const FileDialogRequest& request) {
   dialog.setFileMode(QFileDialog::ExistingFiles);
   ChosenFiles chosen;
   if (dialog.exec() != QDialog::Accepted) return chosen;
-  chosen.folder = ToUtf8(dialog.directory().absolutePath());
-  for (const QString& name : dialog.selectedFiles()) {
-    chosen.files.push_back(ToUtf8(name));
+  const QDir folder = dialog.directory();
+  chosen.folder = ToUtf8(folder.absolutePath());
+  // Qt selects the typed names its filter shows and then returns only
+  // those, so a typed name the filter hides would be dropped without a word.
+  // The name box holds every name, clicked or typed: it is read as Qt
+  // reads it ("a" "b" for several, the whole text for one).
+  const auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  const QStringList typed = edit != nullptr ? TypedNames(edit->text()) : QStringList();
+  for (const QString& name : typed.isEmpty() ? dialog.selectedFiles() : typed) {
+    chosen.files.push_back(ToUtf8(QDir::cleanPath(folder.absoluteFilePath(name))));
   }
   return chosen;
 }
