@@ -54,6 +54,19 @@ void Prepare(QFileDialog& dialog, const FileDialogRequest& request) {
   }
 }
 
+// The names in a file dialog's name box: each quoted one when there are
+// quotes, otherwise the whole text.
+QStringList TypedNames(const QString& text) {
+  if (!text.contains(u'"')) return text.isEmpty() ? QStringList() : QStringList{text};
+  QStringList names;
+  const QStringList parts = text.split(u'"');
+  // Odd parts are inside the quotes; the even ones only separate them.
+  for (qsizetype i = 1; i < parts.size(); i += 2) {
+    if (!parts[i].isEmpty()) names.push_back(parts[i]);
+  }
+  return names;
+}
+
 // Both choosers open with the folder they were given selected, or the
 // nearest folder above it that still exists: left alone, Qt's dialog would
 // open wherever the last file dialog was.
@@ -183,18 +196,25 @@ std::optional<std::string> QtDialogs::ChooseOpenFile(const FileDialogRequest& re
   return ToUtf8(dialog.selectedFiles().constFirst());
 }
 
-std::vector<std::string> QtDialogs::ChooseOpenFiles(const FileDialogRequest& request) {
+ChosenFiles QtDialogs::ChooseOpenFiles(const FileDialogRequest& request) {
   QFileDialog dialog(owner_);
   Prepare(dialog, request);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFiles);
-  std::vector<std::string> names;
-  if (dialog.exec() == QDialog::Accepted) {
-    for (const QString& name : dialog.selectedFiles()) {
-      names.push_back(ToUtf8(name));
-    }
+  ChosenFiles chosen;
+  if (dialog.exec() != QDialog::Accepted) return chosen;
+  const QDir folder = dialog.directory();
+  chosen.folder = ToUtf8(folder.absolutePath());
+  // Qt selects the typed names its filter shows and then returns only
+  // those, so a typed name the filter hides would be dropped without a word.
+  // The name box holds every name, clicked or typed: it is read as Qt
+  // reads it ("a" "b" for several, the whole text for one).
+  const auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  const QStringList typed = edit != nullptr ? TypedNames(edit->text()) : QStringList();
+  for (const QString& name : typed.isEmpty() ? dialog.selectedFiles() : typed) {
+    chosen.files.push_back(ToUtf8(QDir::cleanPath(folder.absoluteFilePath(name))));
   }
-  return names;
+  return chosen;
 }
 
 std::optional<std::string> QtDialogs::ChooseSaveFile(const FileDialogRequest& request) {

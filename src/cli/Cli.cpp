@@ -77,8 +77,10 @@ constexpr const char* kPackHelp = R"(  varnock-cli pack --archive FILE [--base D
     --archive FILE  the archive to create, relative to the current folder;
                     it is written beside its name and replaces an archive of
                     that name only when packing is done
-    --base DIR      folder the stored names are relative to (default: the
-                    folder of the first file)
+    --base DIR      folder the stored names start at (default: the folder
+                    of the first file): a file below it is stored under its
+                    path from there, any other file under its name alone,
+                    so no stored name is absolute or holds ".."
     --level N       compression level, 0 (stored) to 9 (default 9)
     --on-failure    answer when a file cannot be packed (also one that is
                     missing or no regular file) or an entry fails its test:

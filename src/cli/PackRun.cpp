@@ -109,11 +109,11 @@ PackRunResult RunPackJob(const std::string& command, PackJob job, const PackAnsw
   // The archive takes its name only at Close, after one flush to the disk;
   // flushing it after every file as well would buy nothing a crash could use.
   archiver.Options().FlushBuffers = false;
-  archiver.OnProcessFileFailure = [&](TBaseArchiver&, const std::string& fileName, TProcessOperation, int, int,
-                                      const std::string& message, TFailureAction& action) {
+  archiver.OnProcessFileFailure = [&](TBaseArchiver& failing, const std::string& fileName, TProcessOperation, int, int,
+                                      const std::string&, TFailureAction& action) {
     failed = true;
     line.Clear();
-    err << EscapeControlCharacters(FailedFileQuestion(message)) << "\n";
+    err << EscapeControlCharacters(failing.FailureQuestion()) << "\n";
     if (answers.onFailure == "ignore") {
       action = fxaIgnore;
     } else if (answers.onFailure == "retry-once" && retriedFor != fileName) {

@@ -18,7 +18,7 @@ class TerminalDialogs : public Dialogs {
                             MessageIcon icon) override;
   // Nothing is chosen: the options name every file a command needs.
   std::optional<std::string> ChooseOpenFile(const FileDialogRequest&) override { return std::nullopt; }
-  std::vector<std::string> ChooseOpenFiles(const FileDialogRequest&) override { return {}; }
+  ChosenFiles ChooseOpenFiles(const FileDialogRequest&) override { return {}; }
   std::optional<std::string> ChooseSaveFile(const FileDialogRequest&) override { return std::nullopt; }
   std::optional<std::string> ChooseFolder(FolderChooserStyle, const std::string&, const std::string&) override {
     return std::nullopt;

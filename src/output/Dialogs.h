@@ -26,6 +26,14 @@ struct FileDialogRequest {
   std::string fileName;       // offered file name, bare or with its folder; empty for none
 };
 
+// The files of a multi-file dialog and the folder it showed when they were
+// taken: a name typed there with folders of its own ("sub/a.txt") lies
+// below that folder. No files when cancelled.
+struct ChosenFiles {
+  std::string folder;
+  std::vector<std::string> files;
+};
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -40,8 +48,8 @@ class Dialogs {
   // A file-open dialog for one file; nullopt when cancelled. A typed name of
   // a file that does not exist is accepted as it stands.
   virtual std::optional<std::string> ChooseOpenFile(const FileDialogRequest& request) = 0;
-  // A file-open dialog for several files; empty when cancelled.
-  virtual std::vector<std::string> ChooseOpenFiles(const FileDialogRequest& request) = 0;
+  // A file-open dialog for several files, every name typed taken as typed.
+  virtual ChosenFiles ChooseOpenFiles(const FileDialogRequest& request) = 0;
   // A file-save dialog; nullopt when cancelled. Does not ask about replacing.
   virtual std::optional<std::string> ChooseSaveFile(const FileDialogRequest& request) = 0;
   // A folder chooser opening at `startFolder` (or the nearest folder above

@@ -30,18 +30,14 @@ bool Refused(Dialogs& dialogs, const ReleasePlan& plan) {
   return true;
 }
 
-// A file chooser may leave the current folder alone; the archive's relative name
-// must still land beside the chosen files, so their folder is made current.
-void EnterFolderOf(const std::string& file) { ChangeFolder(FolderOf(file)); }
-
 // A chosen file that vanished before it was added would leave the archive
 // short without a word; it is asked about as the component asks about a
 // file it cannot open. True when the file is there to be added.
 bool StillThere(Dialogs& dialogs, TZipArchiver& archiver, const std::string& path, bool isFile) {
   if (isFile) return true;
   while (!FileExists(path)) {
-    const EArchiverError error(kErrCannotOpenFile, {path}, archiver.Name());
-    const TFailureAction action = AskAboutFailedFile(dialogs, FailedFileQuestion(error.what()));
+    const EArchiverError error(kErrCannotOpenFile, {path}, archiver.Name(), OsErrorFor(Fault::kNotFound));
+    const TFailureAction action = AskAboutFailedFile(dialogs, FailedFileQuestion(error));
     if (action == fxaAbort) archiver.MarkEndedEarly();
     if (action != fxaRetry) return false;
   }
@@ -111,7 +107,8 @@ void ReportOutcome(Dialogs& dialogs, const TZipArchiver& archiver, const PackOut
     dialogs.ShowMessage("Packing did not complete" + stoppedNote, "Warning", MessageButtons::Ok, MessageIcon::Warning);
   else {
     if (plan.writeSfv) WriteSfvAfterPacking(dialogs, archiver, outcome, passedOver, archiveName);
-    dialogs.ShowMessage("Archive created successful", "Information", MessageButtons::Ok, MessageIcon::Information);
+    dialogs.ShowMessage("Archive created successful\n" + FullPathOf(archiveName), "Information", MessageButtons::Ok,
+                        MessageIcon::Information);
   }
 }
 
@@ -167,13 +164,15 @@ void PackRelease(Dialogs& dialogs, TZipArchiver& archiver, const TReleaseInfo& r
       !ConfirmWarning(dialogs, "The suffix is empty: the archive will be saved as \"" + shortName + "\". Continue?"))
     return;
 
-  const std::vector<std::string> files = dialogs.ChooseOpenFiles(openForZip);
-  if (files.empty()) return;
-  EnterFolderOf(files.front());
+  const ChosenFiles chosen = dialogs.ChooseOpenFiles(openForZip);
+  if (chosen.files.empty()) return;
+  // A file chooser may leave the current folder alone; the archive's
+  // relative name must still land in the folder the files were chosen in.
+  ChangeFolder(chosen.folder);
 
   PackJob& job = plan.job;
-  job.baseFolder = outputFolder;
-  job.files = files;
+  job.baseFolder = chosen.folder;
+  job.files = chosen.files;
   // Said before the question about replacing it: no answer could make
   // packing an archive into itself keep that file.
   if (Refused(dialogs, plan)) return;
@@ -190,7 +189,8 @@ void PackRelease(Dialogs& dialogs, TZipArchiver& archiver, const TReleaseInfo& r
   if (outcome.testError)
     dialogs.ShowMessage("Error occured in the archive file", "Error", MessageButtons::Ok, MessageIcon::Error);
   ReportOutcome(dialogs, archiver, outcome, passedOver, plan);
-  dialogs.OpenFolder(outputFolder);
+  // Where the archive is, whatever folder the chooser started in.
+  dialogs.OpenFolder(chosen.folder);
 }
 
 }  // namespace varnock

@@ -32,16 +32,19 @@ void SetUpWindowArchiver(TZipArchiver& archiver, Dialogs& dialogs);
 // Yes/No) "The suffix is empty: the archive will be saved as "<short name>".
 // Continue?"; No ends it there. The user chooses the
 // files, starting in `outputFolder`; cancelling ends Pack silently. The
-// first chosen file's folder becomes the process's current folder and stays
-// so; the archive is made there, after a Yes when one of that name exists.
-// An archive that is one of the chosen files is refused first, in an "Error"
-// box (ArchiveAmongFiles), and nothing is packed.
-// The files are packed by PackFiles, all in one update, with `outputFolder`
-// as the base of the stored names; a chosen file that is gone by then is
-// asked about like any failed file, and Abort there or in the component's
-// box ends the packing. The archive is tested ("Error occured in the archive file" for an error that
-// leaves the test), closed, "Archive created successful" is shown and
-// `outputFolder` opened in the file browser.
+// folder the files were chosen in becomes the process's current folder and
+// stays so; the archive is made there, after a Yes when one of that name
+// exists. An archive that is one of the chosen files is refused first, in
+// an "Error" box (ArchiveAmongFiles), and nothing is packed.
+// The files are packed by PackFiles, all in one update, with that folder as
+// the base of the stored names (a file below it under its path from there,
+// any other under its bare name: the archive names none of the packer's own
+// folders); a chosen file that is gone by then is asked about like any
+// failed file, and Abort there or in the component's box ends the packing.
+// The archive is tested ("Error occured in the archive file" for an error
+// that leaves the test), closed, "Archive created successful" is shown with
+// the archive's full path on a second line, and the folder that holds the
+// archive is opened in the file browser.
 //
 // With `progress`, adding and testing are reported to it from the moment the
 // archive is opened. When it asks to stop, no further file is added and

@@ -37,6 +37,9 @@ std::string PathFrom(const std::string& folder, const std::string& path);
 std::string NormalizePath(const std::string& path);
 // The "/"-separated segments that are not empty.
 std::vector<std::string> PathSegments(const std::string& path);
+// Whether two elements of a path name one file or folder as the file system
+// compares names: byte for byte on POSIX, regardless of case on Windows.
+bool SameElement(const std::string& a, const std::string& b);
 // `path` made absolute against the process's current folder and normalized.
 std::string FullPathOf(const std::string& path);
 // Each of `paths` made so, the current folder asked for once.

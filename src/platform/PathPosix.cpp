@@ -19,6 +19,8 @@ const char kPreferredSeparator = '/';
 
 size_t RootLength(const std::string& path) { return !path.empty() && path[0] == '/' ? 1 : 0; }
 
+bool SameElement(const std::string& a, const std::string& b) { return a == b; }
+
 std::string CurrentFolder() {
   std::vector<char> buffer(PATH_MAX + 1);
   if (::getcwd(buffer.data(), buffer.size()) == nullptr) return ".";

@@ -99,6 +99,14 @@ HANDLE OpenForFacts(const std::wstring& path) {
 
 }  // namespace
 
+bool SameElement(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  const std::wstring wideA = Utf16From(a);
+  const std::wstring wideB = Utf16From(b);
+  return CompareStringOrdinal(wideA.c_str(), static_cast<int>(wideA.size()), wideB.c_str(),
+                              static_cast<int>(wideB.size()), TRUE) == CSTR_EQUAL;
+}
+
 std::string CurrentFolder() {
   const std::wstring folder = GrowingCall([](DWORD size, wchar_t* out) { return ::GetCurrentDirectoryW(size, out); });
   return folder.empty() ? "." : Utf8From(folder);

@@ -38,9 +38,7 @@ class NamedFileDialogs : public Dialogs {
     return user_.ShowMessage(text, caption, buttons, icon);
   }
   std::optional<std::string> ChooseOpenFile(const FileDialogRequest&) override { return path_; }
-  std::vector<std::string> ChooseOpenFiles(const FileDialogRequest& request) override {
-    return user_.ChooseOpenFiles(request);
-  }
+  ChosenFiles ChooseOpenFiles(const FileDialogRequest& request) override { return user_.ChooseOpenFiles(request); }
   std::optional<std::string> ChooseSaveFile(const FileDialogRequest& request) override {
     return user_.ChooseSaveFile(request);
   }

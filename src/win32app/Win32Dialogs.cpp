@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/File.h"
+#include "platform/Path.h"
 #include "platform/Win32Text.h"
 
 namespace varnock {
@@ -274,8 +275,13 @@ std::optional<std::string> Win32Dialogs::ChooseOpenFile(const FileDialogRequest&
   return names.front();
 }
 
-std::vector<std::string> Win32Dialogs::ChooseOpenFiles(const FileDialogRequest& request) {
-  return RunFileDialog(request, false, true);
+ChosenFiles Win32Dialogs::ChooseOpenFiles(const FileDialogRequest& request) {
+  ChosenFiles chosen;
+  chosen.files = RunFileDialog(request, false, true);
+  // Several names come after the folder the dialog showed; one comes as a
+  // whole path, its own folder the nearest this dialog tells.
+  if (!chosen.files.empty()) chosen.folder = FolderOf(chosen.files.front());
+  return chosen;
 }
 
 std::optional<std::string> Win32Dialogs::ChooseSaveFile(const FileDialogRequest& request) {

@@ -21,7 +21,7 @@ class Win32Dialogs : public Dialogs {
   MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageButtons buttons,
                             MessageIcon icon) override;
   std::optional<std::string> ChooseOpenFile(const FileDialogRequest& request) override;
-  std::vector<std::string> ChooseOpenFiles(const FileDialogRequest& request) override;
+  ChosenFiles ChooseOpenFiles(const FileDialogRequest& request) override;
   std::optional<std::string> ChooseSaveFile(const FileDialogRequest& request) override;
   std::optional<std::string> ChooseFolder(FolderChooserStyle style, const std::string& title,
                                           const std::string& startFolder) override;

@@ -49,6 +49,33 @@ std::string BuildText(int nativeError, const std::vector<std::string>& args, con
   return text + " - Native error: " + code;
 }
 
+constexpr const char* kMaybeDiskFull = "possibly disk is full";
+
+// The cause of a failed file when the error or the system names one;
+// nullptr where a full disk is as likely as anything.
+const char* KnownCause(const EArchiverError& error) {
+  switch (error.NativeError()) {
+    case kErrNameTaken: return "two files would get the same name";
+    // A file read short of the size it had when it was opened was cut
+    // behind the reader.
+    case kErrSourceChanged:
+    case kErrReadCountMismatch: return "the file changed while it was packed";
+    default: break;
+  }
+  switch (error.Cause().fault) {
+    case Fault::kLocked: return "the file is in use by another program";
+    case Fault::kAccessDenied: return "permission denied";
+    case Fault::kNotFound: return "the file does not exist";
+    case Fault::kNotAFolder: return "a part of its path is a file, not a folder";
+    case Fault::kIsFolder: return "it is a folder";
+    case Fault::kNotRegular: return "it is not a regular file";
+    case Fault::kNameTooLong: return "the name is too long";
+    case Fault::kTooLarge: return "the file is too large";
+    case Fault::kIo: return "the device reported an input/output error";
+    default: return nullptr;
+  }
+}
+
 }  // namespace
 
 int MessageIndexFor(int nativeError) {
@@ -77,17 +104,27 @@ std::string FormatMessage(const std::string& pattern, const std::vector<std::str
   return out;
 }
 
-EArchiverError::EArchiverError(int nativeError, const std::vector<std::string>& args, const std::string& componentName)
+EArchiverError::EArchiverError(int nativeError, const std::vector<std::string>& args, const std::string& componentName,
+                               OsError cause)
     // The names it holds go to a terminal or a box as they stand.
     : std::runtime_error(EscapeControlCharacters(BuildText(nativeError, args, componentName))),
       nativeError_(nativeError),
-      errorCode_(MessageIndexFor(nativeError)) {}
+      errorCode_(MessageIndexFor(nativeError)),
+      cause_(cause) {}
 
 EInvalidMask::EInvalidMask(const std::string& mask, int position)
     : std::runtime_error("'" + mask + "' is an invalid mask at (" + std::to_string(position) + ")") {}
 
-std::string FailedFileQuestion(const std::string& errorText) {
-  return FormatMessage("%s. File processing error, possibly disk is full", {errorText});
+std::string FailureCause(const EArchiverError& error) {
+  const char* known = KnownCause(error);
+  return known != nullptr ? known : kMaybeDiskFull;
+}
+
+std::string FailedFileQuestion(const EArchiverError& error) {
+  const char* known = KnownCause(error);
+  // The words every version has said when nothing better is known.
+  if (known == nullptr) return FormatMessage("%s. File processing error, %s", {error.what(), kMaybeDiskFull});
+  return FormatMessage("%s. File processing error: %s", {error.what(), known});
 }
 
 }  // namespace varnock

@@ -67,8 +67,8 @@ const TDirArray& TBaseArchiver::Entries() const {
   return dir_ ? dir_->working : kNone;
 }
 
-EArchiverError TBaseArchiver::Error(int nativeError, const std::vector<std::string>& args) const {
-  return EArchiverError(nativeError, args, name_);
+EArchiverError TBaseArchiver::Error(int nativeError, const std::vector<std::string>& args, OsError cause) const {
+  return EArchiverError(nativeError, args, name_, cause);
 }
 
 void TBaseArchiver::Open(std::uint16_t mode) {
@@ -189,10 +189,11 @@ bool TBaseArchiver::OverallProgress(double percent, TProcessOperation operation,
 TFailureAction TBaseArchiver::DecideOnFailure(const std::string& fileName, TProcessOperation operation,
                                               const EArchiverError& error) {
   TFailureAction action = fxaIgnore;
-  if (OnProcessFileFailure)
+  if (OnProcessFileFailure) {
+    failureQuestion_ = FailedFileQuestion(error);
     OnProcessFileFailure(*this, fileName, operation, error.NativeError(), error.ErrorCode(), error.what(), action);
-  else if (confirm_)
-    action = confirm_(FailedFileQuestion(error.what()));
+  } else if (confirm_)
+    action = confirm_(FailedFileQuestion(error));
   else
     action = fxaAbort;
   if (action == fxaIgnore) passedOver_ = true;

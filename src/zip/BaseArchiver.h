@@ -65,7 +65,7 @@ using TProcessFileFailureEvent =
     std::function<void(TBaseArchiver& sender, const std::string& fileName, TProcessOperation operation, int nativeError,
                        int errorCode, const std::string& errorMessage, TFailureAction& action)>;
 // Asks a person (a message box, a command-line option) what to do about a
-// failed file; gets "<error text>. File processing error, possibly disk is full".
+// failed file; gets FailedFileQuestion's text, its cause where one is known.
 using TFailureConfirmation = std::function<TFailureAction(const std::string& question)>;
 
 class TBaseArchiver {
@@ -171,6 +171,9 @@ class TBaseArchiver {
   TConfirmProcessFileEvent OnConfirmProcessFile;
   TNotifyEvent AfterOpen;
   TProcessFileFailureEvent OnProcessFileFailure;
+  // The failure OnProcessFileFailure was last called for, said with its
+  // cause as FailedFileQuestion says it.
+  const std::string& FailureQuestion() const { return failureQuestion_; }
 
  protected:
   // Writes one entry's local header and data at the archive's position and
@@ -193,7 +196,7 @@ class TBaseArchiver {
   bool OverallProgress(double percent, TProcessOperation operation, TProgressPhase phase);
   // The failure protocol for one failed file.
   TFailureAction DecideOnFailure(const std::string& fileName, TProcessOperation operation, const EArchiverError& error);
-  EArchiverError Error(int nativeError, const std::vector<std::string>& args = {}) const;
+  EArchiverError Error(int nativeError, const std::vector<std::string>& args = {}, OsError cause = {}) const;
   // Must be called by the most derived destructor, while the format exists.
   void CloseBeforeDestruction() noexcept { Close(); }
 
@@ -243,6 +246,7 @@ class TBaseArchiver {
   TArchiverOptions options_;
   bool extractCorruptedFiles_ = false;
   TFailureConfirmation confirm_;
+  std::string failureQuestion_;
   bool active_ = false;
   std::uint16_t openMode_ = 0;
   int updateDepth_ = 0;

@@ -1,6 +1,7 @@
 // Stored names and the base folder they are made relative to.
 #include "zip/StoredName.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,21 @@ std::string WithoutDrive(std::string name) {
   return name;
 }
 
+// `full` (normalized) relative to `baseFolder` when it is the base or lies
+// below it; nothing otherwise. Elements compare as the file system
+// compares names.
+std::optional<std::string> RelativeInside(const std::string& full, const std::string& baseFolder) {
+  if (full.empty() || baseFolder.empty() || IsAbsolutePath(full) != IsAbsolutePath(baseFolder)) return std::nullopt;
+  const std::vector<std::string> from = PathSegments(NormalizePath(baseFolder));
+  const std::vector<std::string> to = PathSegments(full);
+  if (to.size() < from.size()) return std::nullopt;
+  for (size_t i = 0; i < from.size(); ++i)
+    if (!SameElement(from[i], to[i])) return std::nullopt;
+  std::string relative;
+  for (size_t i = from.size(); i < to.size(); ++i) relative += (relative.empty() ? "" : "/") + to[i];
+  return relative;
+}
+
 }  // namespace
 
 std::string ResolveBaseFolder(const std::string& baseDir) {
@@ -58,24 +74,18 @@ std::string StoredNameUnder(const std::string& path, const std::string& baseFold
   if (full == ".") full.clear();
 
   std::string name;
-  if (mode == spNoPath) {
-    name = LastElement(full);
-  } else if (mode == spRelativePath) {
-    const std::vector<std::string> from = PathSegments(NormalizePath(baseFolder));
-    const std::vector<std::string> to = PathSegments(full);
-    const bool sameRoot = !full.empty() && !baseFolder.empty() && IsAbsolutePath(full) == IsAbsolutePath(baseFolder);
-    size_t shared = 0;
-    while (sameRoot && shared < from.size() && shared < to.size() && from[shared] == to[shared]) ++shared;
-    std::string relative;
-    if (sameRoot) {
-      for (size_t i = shared; i < from.size(); ++i) relative += "../";
-      for (size_t i = shared; i < to.size(); ++i) relative += to[i] + (i + 1 < to.size() ? "/" : "");
+  if (mode == spRelativePath) {
+    // Only the release's own tree is named: a file elsewhere goes in under
+    // its bare name rather than under the folders of whoever packed it.
+    std::optional<std::string> relative = RelativeInside(full, baseFolder);
+    if (!relative && !full.empty()) {
+      // The file's folder may be the base reached through a link.
+      if (const std::string folder = ResolvePath(FolderOf(full)); !folder.empty())
+        relative = RelativeInside(JoinPath(folder, LastElement(full)), baseFolder);
     }
-    // A relative form climbing out of the base (or only looking like it,
-    // as "my..app.nfo" does) would point outside the archive's tree.
-    name = (!sameRoot || relative.find("..") != std::string::npos) ? full : relative;
+    name = relative ? *relative : LastElement(full);
   } else {
-    name = full;
+    name = mode == spNoPath ? LastElement(full) : full;
   }
   return WithoutDrive(InsideName(std::move(name)));
 }

@@ -22,9 +22,11 @@ std::string ResolveBaseFolder(const std::string& baseDir);
 
 // The name a file gets inside the archive, in the file system's encoding:
 // `path` expanded against the resolved `base`; spNoPath keeps its last
-// element; spRelativePath the form relative to `base` unless that form
-// contains ".." anywhere, even inside a file name (then the full path);
-// spFullPath the full path.
+// element; spRelativePath the form relative to `base` for a file inside it
+// (its folders compared as the file system compares names, the file's
+// folder resolved through links when the path as given is outside), and
+// the last element alone for any other file, so that no folder outside the
+// base is ever named; spFullPath the full path.
 //
 // Whatever `path` and `base` hold, the name then stays inside any folder it
 // is extracted to: "\" becomes "/" first (a byte of a POSIX file name, a

@@ -17,10 +17,10 @@ void TZipArchiver::TestItem(size_t index, const std::string& displayName, TestAh
   std::unique_ptr<TempFile> temp;
   try {
     temp = std::make_unique<TempFile>("FC", TempDir());
-  } catch (const FileError&) {
+  } catch (const FileError& failure) {
     // The file's own name is random and never existed; the folder is what
     // the user can check or change.
-    throw Error(kErrCannotCreateOutput, {TempDir().empty() ? TempFolder() : TempDir()});
+    throw Error(kErrCannotCreateOutput, {TempDir().empty() ? TempFolder() : TempDir()}, failure.Error());
   }
 
   const std::uint64_t doneBefore = passDone_;

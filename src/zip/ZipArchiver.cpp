@@ -43,8 +43,8 @@ void TZipArchiver::WriteItem(TDirItem& item, const std::string& displayName, Ent
   std::uint64_t size = 0;
   try {
     size = data.Take(entry);
-  } catch (const FileError&) {
-    throw Error(kErrCannotOpenFile, {item.sourcePath});
+  } catch (const FileError& failure) {
+    throw Error(kErrCannotOpenFile, {item.sourcePath}, failure.Error());
   }
   const std::uint64_t offset = archive_.Position();
   const bool localZip64 = MayNeedZip64Sizes(size);

@@ -169,7 +169,8 @@ TEST_F(FileViewTest, WriteSfvIsReadAtStartPackedWithAndWrittenAtClose) {
   record.edFileName = "My_App";
   window_->ApplyRecord(record);
   pack();
-  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Information|Archive created successful"});
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Information|Archive created successful\n" +
+                                                       folder_.File("out/" + archive + ".zip")});
   const std::string zip = folder_.Read("out/" + archive + ".zip");
   char crc[9];
   std::snprintf(

@@ -105,18 +105,23 @@ TEST_F(OutputButtonsTest, WholeRoadOfOneRelease) {
   EXPECT_EQ(folder_.Read("release/xyz.nfo"), "edited by hand");
   EXPECT_EQ(folder_.Read("release/file_id.diz"), diz);
 
-  // Pack the two notes and the executable, starting where Save left off.
+  // Pack the two notes and the executable, starting where Save left off,
+  // and a file typed from outside the release's folder: stored under its
+  // bare name, no folder of the packer's in the archive.
   const TReleaseInfo record = window_->Record();
   EXPECT_EQ(record.edFileName, "My_App");
   const std::string archive = release + "/My_App_" + record.edFileNameType + "-xyz.zip";
-  const std::vector<std::string> files = {release + "/xyz.nfo", release + "/file_id.diz", release + "/release.exe"};
+  folder_.Write("elsewhere/readme.txt", "readme");
+  const std::vector<std::string> files = {release + "/xyz.nfo", release + "/file_id.diz", release + "/release.exe",
+                                          folder_.File("elsewhere/readme.txt")};
   dialogs_.ClearRecords();
   dialogs_.SetNextFileNames(files);
   Click("btPack");
-  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Information|Archive created successful"});
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Information|Archive created successful\n" + archive});
   EXPECT_EQ(dialogs_.FileRequests().back().folder, release + "/");
-  EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{release + "/"});
-  ExpectArchiveHolds(archive, {{"xyz.nfo", "edited by hand"}, {"file_id.diz", diz}, {"release.exe", exe}});
+  EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{release});
+  ExpectArchiveHolds(
+      archive, {{"xyz.nfo", "edited by hand"}, {"file_id.diz", diz}, {"release.exe", exe}, {"readme.txt", "readme"}});
 
   // The window's component asks about a failed file in the window's boxes.
   UnreadableFile unreadable;
@@ -131,10 +136,11 @@ TEST_F(OutputButtonsTest, WholeRoadOfOneRelease) {
   }
   ASSERT_EQ(dialogs_.Messages().size(), 3u);
   EXPECT_EQ(dialogs_.Boxes()[1], "Confirm|ZipArchiver: Cannot open file \"" + unreadable.path +
-                                     "\" - Native error: 00033. File processing error, possibly disk is full");
+                                     "\" - Native error: 00033. File processing error: the device reported an "
+                                     "input/output error");
   EXPECT_EQ(dialogs_.Messages()[1].buttons, MessageButtons::AbortRetryIgnore);
-  EXPECT_EQ(dialogs_.Boxes()[2], "Information|Archive created successful");
-  ExpectArchiveHolds(archive, {{"xyz.nfo", "edited by hand"}, {"file_id.diz", diz}});
+  EXPECT_EQ(dialogs_.Boxes()[2], "Information|Archive created successful\n" + archive);
+  ExpectArchiveHolds(archive, {{"xyz.nfo", "edited by hand"}, {"file_id.diz", diz}, {"readme.txt", "readme"}});
 
   // What Save does not catch reaches the generic report; Output stays.
   dialogs_.ClearRecords();

@@ -97,7 +97,7 @@ TEST_F(PackProgressWindowTest, CancelInTheDialogStopsPackAndWritesNoArchive) {
   dialogs_.ClearRecords();
   dialogs_.SetNextFileNames({release + "/xyz.nfo", release + "/file_id.diz", release + "/release.exe"});
   QTest::mouseClick(Find<QToolButton>("btPack"), Qt::LeftButton);
-  EXPECT_EQ(dialogs_.Boxes().back(), "Information|Archive created successful");
+  EXPECT_EQ(dialogs_.Boxes().back(), "Information|Archive created successful\n" + archive);
   ExpectArchiveHolds(archive, {{"xyz.nfo", nfo}, {"file_id.diz", diz}, {"release.exe", exe}});
 }
 

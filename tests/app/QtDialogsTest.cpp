@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -115,6 +116,58 @@ TEST_F(WindowTest, ASaveNameTooLongForTheFileSystemIsExplained) {
                              EXPECT_TRUE(save->isEnabled());
                              EXPECT_FALSE(note->isVisible());
                            });
+  }
+}
+
+// Names typed into Pack's chooser are taken as typed, also those the
+// active filter hides from the list, and wherever they lead; the chooser
+// says which folder it showed.
+TEST_F(WindowTest, EveryNameTypedInTheFilesChooserIsTaken) {
+  folder_.Write("big/nl.nfo", "n");
+  folder_.Write("big/file_id.diz", "d");
+  folder_.Write("big/readme.txt", "r");
+  folder_.Write("big/shot one.png", "p");
+  folder_.Write("big/sub/a.txt", "a");
+  folder_.Write("outside.md", "o");
+  const std::string big = folder_.File("big");
+  const struct {
+    const char* typed;
+    std::vector<std::string> chosen;
+  } cases[] = {
+      {R"("nl.nfo" "readme.txt" "file_id.diz" "shot one.png" "sub/a.txt")",
+       {big + "/nl.nfo", big + "/readme.txt", big + "/file_id.diz", big + "/shot one.png", big + "/sub/a.txt"}},
+      {R"("readme.txt" "../outside.md")", {big + "/readme.txt", folder_.File("outside.md")}},
+      {"shot one.png", {big + "/shot one.png"}},
+      {"nl.nfo", {big + "/nl.nfo"}},
+  };
+  QWidget owner;
+  QtDialogs dialogs(&owner);
+  FileDialogRequest request;
+  request.title = "Select files for archivation";
+  request.folder = big;
+  request.filter = "Release files (*.nfo *.diz *.exe);;All files (*)";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      seen = true;
+      // As typed into the name box, a key at a time, then Enter.
+      auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(edit, nullptr);
+      dialog->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+      edit->setFocus();
+      QTest::keyClicks(edit, QString::fromUtf8(c.typed));
+      QApplication::processEvents();
+      QTest::keyClick(edit, Qt::Key_Return);
+      if (dialog->isVisible()) dialog->reject();
+    });
+    const ChosenFiles chosen = dialogs.ChooseOpenFiles(request);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(chosen.files, c.chosen);
+    EXPECT_EQ(chosen.folder, big);
   }
 }
 

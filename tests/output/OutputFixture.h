@@ -54,6 +54,12 @@ class PackTest : public OutputTest {
   }
 
   std::string Out() const { return folder_.File("out/"); }
+  // The folder as a chooser names it, without the trailing separator.
+  std::string OutFolder() const { return folder_.File("out"); }
+  // Pack's last word over an archive made in `folder` (Out() when empty).
+  std::string Created(const std::string& archive = "My_App_Keygen-xyz.zip", const std::string& folder = {}) const {
+    return "Information|Archive created successful\n" + (folder.empty() ? Out() : folder) + archive;
+  }
 
   TZipArchiver archiver_;
   TReleaseInfo record_;

@@ -67,7 +67,7 @@ class PackProgressTest : public PackTest {
 TEST_F(PackProgressTest, ReportsEachFileAndTheWholePackUpTo100) {
   ScriptedProgress progress(dialogs_, nullptr);
   Pack(progress);
-  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Information|Archive created successful"});
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{Created()});
   EXPECT_EQ(progress.begun, 1);
   EXPECT_EQ(progress.ended, 1);
   EXPECT_EQ(progress.boxesWhenEnded, 0u);
@@ -119,7 +119,7 @@ TEST_F(PackProgressTest, CancelWritesNoArchiveWhereThereWasNone) {
     EXPECT_TRUE(progress.stopped);
     EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Information|Packing cancelled. No archive was written."});
     EXPECT_EQ(dialogs_.Messages()[0].icon, MessageIcon::Information);
-    EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{Out()});
+    EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{OutFolder()});
     EXPECT_EQ(progress.ended, 1);
     EXPECT_EQ(progress.boxesWhenEnded, 0u);
     EXPECT_FALSE(archiver_.Active());
@@ -137,7 +137,7 @@ TEST_F(PackProgressTest, CancelWritesNoArchiveWhereThereWasNone) {
     dialogs_.ClearRecords();
     ScriptedProgress next(dialogs_, nullptr);
     Pack(next);
-    EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Information|Archive created successful"});
+    EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{Created()});
     ExpectArchiveHolds(Archive(), {{"xyz.nfo", kNfo}, {"file_id.diz", kDiz}, {"big.exe", kBig}});
     std::filesystem::remove(Archive());
   }

@@ -41,9 +41,9 @@ TEST_F(PackReleaseTest, PacksTheChosenFilesBesideThemTestsAndReports) {
   EXPECT_EQ(request.folder, Out());
   EXPECT_EQ(request.filter, "Release files (*.nfo *.diz *.exe);;All files (*)");
 
-  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Information|Archive created successful"});
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{Created()});
   EXPECT_EQ(dialogs_.Messages()[0].icon, MessageIcon::Information);
-  EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{Out()});
+  EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{OutFolder()});
   EXPECT_EQ(CurrentFolder() + kSeparator, Out()) << "the chosen files' folder stays current";
   EXPECT_FALSE(archiver_.Active());
   ExpectArchiveHolds(Out() + kArchive, {{"xyz.nfo", kNfo}, {"file_id.diz", kDiz}, {"app.exe", kExe}});
@@ -140,7 +140,7 @@ TEST_F(PackReleaseTest, EmptySuffixIsAskedAboutFirst) {
   dialogs_.ClearRecords();
   dialogs_.SetNextAnswer(MessageAnswer::Yes);
   ASSERT_TRUE(Pack());
-  EXPECT_EQ(dialogs_.Boxes(), (std::vector<std::string>{question, "Information|Archive created successful"}));
+  EXPECT_EQ(dialogs_.Boxes(), (std::vector<std::string>{question, Created("My_App_Keygen-.zip")}));
   ExpectArchiveHolds(Out() + "My_App_Keygen-.zip", {{"xyz.nfo", kNfo}, {"file_id.diz", kDiz}, {"app.exe", kExe}});
 }
 
@@ -171,21 +171,30 @@ TEST_F(PackReleaseTest, ExistingArchiveBesideTheFiles) {
   dialogs_.SetNextFileNames({Out() + "xyz.nfo"});
   dialogs_.SetNextAnswer(MessageAnswer::Yes);
   ASSERT_TRUE(Pack());
-  EXPECT_EQ(dialogs_.Boxes(), (std::vector<std::string>{question, "Information|Archive created successful"}));
+  EXPECT_EQ(dialogs_.Boxes(), (std::vector<std::string>{question, Created()}));
   ExpectArchiveHolds(Out() + kArchive, {{"xyz.nfo", kNfo}});
 
   // Files chosen in a sub-folder: no question about the archive in the
-  // output folder; the new one goes beside them, names relative to the base.
+  // output folder; the new one goes beside them, and a file outside that
+  // folder is stored under its bare name.
   folder_.Write("out/sub/app.exe", kExe);
   const std::string before = folder_.Read("out/My_App_Keygen-xyz.zip");
   dialogs_.ClearRecords();
   dialogs_.SetNextFileNames({Out() + "sub/app.exe", Out() + "file_id.diz"});
   ASSERT_TRUE(Pack());
-  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Information|Archive created successful"});
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{Created(kArchive, Out() + "sub/")});
   EXPECT_EQ(CurrentFolder() + kSeparator, folder_.File("out/sub/"));
   EXPECT_EQ(folder_.Read("out/My_App_Keygen-xyz.zip"), before);
-  ExpectArchiveHolds(Out() + "sub/" + kArchive, {{"sub/app.exe", kExe}, {"file_id.diz", kDiz}});
-  EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{Out()});
+  ExpectArchiveHolds(Out() + "sub/" + kArchive, {{"app.exe", kExe}, {"file_id.diz", kDiz}});
+  EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{folder_.File("out/sub")});
+
+  // A name typed with its folder in the chooser's folder keeps that folder.
+  dialogs_.ClearRecords();
+  dialogs_.SetNextFileNames({Out() + "sub/app.exe", Out() + "file_id.diz"}, OutFolder());
+  dialogs_.SetNextAnswer(MessageAnswer::Yes);
+  ASSERT_TRUE(Pack());
+  ExpectArchiveHolds(Out() + kArchive, {{"sub/app.exe", kExe}, {"file_id.diz", kDiz}});
+  EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{OutFolder()});
 }
 
 // The archive chosen among its own files would be written over before it
@@ -199,7 +208,7 @@ TEST_F(PackReleaseTest, TheArchiveAmongTheChosenFilesIsRefused) {
 }
 
 TEST_F(PackReleaseTest, FailedFilesAreAskedAboutAndPackingGoesOn) {
-  const std::string failureSuffix = ". File processing error, possibly disk is full";
+  const std::string failureSuffix = ". File processing error: permission denied";
   test::FailingFileLayer faults;
   faults.openFailPath = Out() + "file_id.diz";
   faults.openFailures = -1;
@@ -212,8 +221,7 @@ TEST_F(PackReleaseTest, FailedFilesAreAskedAboutAndPackingGoesOn) {
   ASSERT_TRUE(Pack());
   const std::string cannotOpen =
       "Confirm|ZipArchiver: Cannot open file \"" + Out() + "file_id.diz\" - Native error: 00033" + failureSuffix;
-  EXPECT_EQ(dialogs_.Boxes(),
-            (std::vector<std::string>{cannotOpen, cannotOpen, "Information|Archive created successful"}));
+  EXPECT_EQ(dialogs_.Boxes(), (std::vector<std::string>{cannotOpen, cannotOpen, Created()}));
   EXPECT_EQ(dialogs_.Messages()[0].buttons, MessageButtons::AbortRetryIgnore);
   EXPECT_EQ(dialogs_.Messages()[0].icon, MessageIcon::Question);
   ExpectArchiveHolds(Out() + kArchive, {{"xyz.nfo", kNfo}, {"app.exe", kExe}});
@@ -227,8 +235,8 @@ TEST_F(PackReleaseTest, FailedFilesAreAskedAboutAndPackingGoesOn) {
   dialogs_.SetNextAnswer(MessageAnswer::Retry);
   dialogs_.SetNextAnswer(MessageAnswer::Abort);
   ASSERT_TRUE(Pack());
-  const std::string gone =
-      "Confirm|ZipArchiver: Cannot open file \"" + Out() + "gone.exe\" - Native error: 00033" + failureSuffix;
+  const std::string gone = "Confirm|ZipArchiver: Cannot open file \"" + Out() +
+                           "gone.exe\" - Native error: 00033. File processing error: the file does not exist";
   // Abort ends the packing early: the archive packed before stays as it was.
   const std::string kept =
       "Warning|Packing did not complete. The previous archive " + std::string(kArchive) + " was kept as it was.";
@@ -286,7 +294,7 @@ TEST_F(PackReleaseTest, AbortWritesNoArchiveWhereThereWasNone) {
     ASSERT_EQ(dialogs_.Messages().size(), 2u) << "one question, nothing asked after Abort";
     EXPECT_EQ(dialogs_.Messages()[0].buttons, MessageButtons::AbortRetryIgnore);
     EXPECT_EQ(dialogs_.Boxes()[1], "Warning|Packing did not complete. No archive was written.");
-    EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{Out()});
+    EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{OutFolder()});
     EXPECT_FALSE(archiver_.Active());
     EXPECT_EQ(NamesIn(Out()), 3u) << "neither the archive nor its temporary file";
   }
@@ -303,7 +311,7 @@ TEST_F(PackReleaseTest, TheArchiveIsFlushedOnceWhateverTheFileCount) {
     dialogs_.ClearRecords();
     dialogs_.SetNextFileNames(files);
     ASSERT_TRUE(Pack());
-    EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Information|Archive created successful"});
+    EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{Created()});
     syncs.push_back(counting.syncs);
   }
   EXPECT_EQ(syncs[0], syncs[1]);
@@ -317,10 +325,9 @@ TEST_F(PackReleaseTest, ErrorLeavingTheTestPassIsReportedAndPackGoesOn) {
   ScopedFileLayer seam(faults);
   dialogs_.SetNextFileNames(AllThree());
   ASSERT_TRUE(Pack());
-  EXPECT_EQ(dialogs_.Boxes(), (std::vector<std::string>{"Error|Error occured in the archive file",
-                                                        "Information|Archive created successful"}));
+  EXPECT_EQ(dialogs_.Boxes(), (std::vector<std::string>{"Error|Error occured in the archive file", Created()}));
   EXPECT_EQ(dialogs_.Messages()[0].icon, MessageIcon::Error);
-  EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{Out()});
+  EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{OutFolder()});
   EXPECT_FALSE(archiver_.Active());
   faults.readFailPath.clear();
   ExpectArchiveHolds(Out() + kArchive, {{"xyz.nfo", kNfo}, {"file_id.diz", kDiz}, {"app.exe", kExe}});
@@ -500,14 +507,14 @@ TEST_F(PackReleaseTest, SfvIsAskedAboutWithItsArchiveAndWrittenOnlyForAWholePack
   EXPECT_EQ(folder_.Read("out/My_App_Keygen-xyz.sfv"), "old sfv");
   EXPECT_FALSE(FileExists(Out() + kArchive));
   ASSERT_TRUE(pack(AllThree(), {MessageAnswer::Yes}));
-  EXPECT_EQ(dialogs_.Boxes().back(), "Information|Archive created successful");
+  EXPECT_EQ(dialogs_.Boxes().back(), Created());
   expectSfvOfArchive();
 
   // Archive and SFV there: the archive's question alone, and Yes for both.
   folder_.Write("out/My_App_Keygen-xyz.sfv", "old sfv");
   ASSERT_TRUE(pack({Out() + "app.exe"}, {MessageAnswer::Yes}));
-  EXPECT_EQ(dialogs_.Boxes(), (std::vector<std::string>{"Warning|File My_App_Keygen-xyz.zip already exist. Overwrite?",
-                                                        "Information|Archive created successful"}));
+  EXPECT_EQ(dialogs_.Boxes(),
+            (std::vector<std::string>{"Warning|File My_App_Keygen-xyz.zip already exist. Overwrite?", Created()}));
   expectSfvOfArchive();
 
   // A file that is gone: Abort keeps both as they were; Ignore packs the
@@ -521,7 +528,7 @@ TEST_F(PackReleaseTest, SfvIsAskedAboutWithItsArchiveAndWrittenOnlyForAWholePack
   ASSERT_TRUE(pack({Out() + "xyz.nfo", Out() + "gone.exe"}, {MessageAnswer::Yes, MessageAnswer::Ignore}));
   EXPECT_EQ(dialogs_.Boxes().size(), 4u);
   EXPECT_EQ(dialogs_.Boxes()[2], "Warning|" + SfvNotWrittenNote("My_App_Keygen-xyz.sfv", true));
-  EXPECT_EQ(dialogs_.Boxes()[3], "Information|Archive created successful");
+  EXPECT_EQ(dialogs_.Boxes()[3], Created());
   ExpectArchiveHolds(Out() + kArchive, {{"xyz.nfo", kNfo}});
   EXPECT_FALSE(FileExists(sfv));
 

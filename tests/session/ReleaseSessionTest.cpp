@@ -12,6 +12,7 @@
 #include "support/FailingFileLayer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "support/ZipReadBack.h"
 
 namespace varnock::test {
 namespace {
@@ -320,7 +321,66 @@ TEST_F(ReleaseSessionTest, PackNamesTheArchiveByTheSessionsOptions) {
 
   PackTheProgram(session, record);
   EXPECT_TRUE(FileExists(folder_.File("files/" + name)));
-  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Information|Archive created successful"});
+  EXPECT_EQ(dialogs_.Boxes(),
+            std::vector<std::string>{"Information|Archive created successful\n" + folder_.File("files/" + name)});
+}
+
+// A release packed from a folder other than Output names none of the
+// packer's folders: the folder the files were chosen in is the base, the
+// archive is written there, said with its full path, and that folder (not
+// Output) is opened. Two files that would get one name are a failed file.
+TEST_F(ReleaseSessionTest, PackNamesOnlyTheChosenFoldersOwnTree) {
+  const std::string big = folder_.File("tmp/r1/big");
+  folder_.Write("tmp/r1/big/nl.nfo", "nfo");
+  folder_.Write("tmp/r1/big/sub/a.txt", "a");
+  folder_.Write("tmp/r1/big/sub/deeper/b.txt", "b");
+  folder_.Write("tmp/r1/outside.txt", "outside");
+  folder_.Write("tmp/r1/other/nl.nfo", "another nfo");
+  const struct {
+    const char* what;
+    std::vector<std::string> chosen;
+    std::vector<std::pair<std::string, std::string>> stored;
+    std::vector<std::string> asked;  // failed-file boxes before the report
+  } cases[] = {
+      {"in the folder", {big + "/nl.nfo"}, {{"nl.nfo", "nfo"}}, {}},
+      {"typed with folders",
+       {big + "/sub/a.txt", big + "/sub/deeper/b.txt", big + "/nl.nfo"},
+       {{"sub/a.txt", "a"}, {"sub/deeper/b.txt", "b"}, {"nl.nfo", "nfo"}},
+       {}},
+      {"outside and climbing",
+       {big + "/nl.nfo", big + "/../outside.txt", folder_.File("tmp/r1/outside.txt")},
+       {{"nl.nfo", "nfo"}, {"outside.txt", "outside"}},
+       {}},
+      {"one bare name twice",
+       {big + "/nl.nfo", folder_.File("tmp/r1/other/nl.nfo")},
+       {{"nl.nfo", "nfo"}},
+       {"Confirm|ZipArchiver: File \"" + folder_.File("tmp/r1/other/nl.nfo") + "\" would replace \"" + big +
+        "/nl.nfo\", packed before under the same name \"nl.nfo\" - Native error: 00060. File processing error: two "
+        "files would get the same name"}},
+  };
+  ReleaseSession& session = Make();
+  session.Start(-1);
+  TReleaseInfo record = session.StartRecord();
+  record.edFileName = "Rel";
+  record.edFileNameType = "Full";
+  record.cbSuffix = "nl";
+  const std::string before = std::filesystem::current_path().string();
+  session.SetOutputFolder(folder_.File("Output"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialogs_.ClearRecords();
+    std::filesystem::remove(big + "/" + session.ArchiveNameFor(record));
+    dialogs_.SetNextFileNames(c.chosen, big);
+    for (size_t i = 0; i < c.asked.size(); ++i) dialogs_.SetNextAnswer(MessageAnswer::Ignore);
+    session.Pack(record, nullptr);
+    std::filesystem::current_path(before);
+    const std::string archive = big + "/" + session.ArchiveNameFor(record);
+    std::vector<std::string> boxes = c.asked;
+    boxes.push_back("Information|Archive created successful\n" + archive);
+    EXPECT_EQ(dialogs_.Boxes(), boxes);
+    EXPECT_EQ(dialogs_.OpenedFolders(), std::vector<std::string>{big});
+    ExpectArchiveHolds(archive, c.stored);
+  }
 }
 
 // A line break pasted into a one-line box is one space wherever the value

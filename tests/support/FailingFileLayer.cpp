@@ -72,7 +72,7 @@ FileHandle FailingFileLayer::Opened(const std::string& path, FileHandle handle) 
 bool FailingFileLayer::RefuseOpen(const std::string& path, OsError& error) {
   if (!SamePath(path, openFailPath) || openFailures == 0) return false;
   if (openFailures > 0) --openFailures;
-  error = OsErrorFor(Fault::kAccessDenied);
+  error = OsErrorFor(openFault);
   return true;
 }
 

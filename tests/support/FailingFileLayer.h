@@ -41,10 +41,11 @@ class FailingFileLayer : public FileLayer {
   bool failSync = false;
   // Flushes to the disk asked for so far, failed ones included.
   int syncs = 0;
-  // Opening this path to read it is denied this many times (-1:
-  // always).
+  // Opening this path to read it fails this many times (-1: always), with
+  // `openFault` as the system reports it.
   std::string openFailPath;
   int openFailures = 0;
+  Fault openFault = Fault::kAccessDenied;
   // Reads of this path fail with an I/O error; an archive written under a temporary
   // name beside its own counts as the archive.
   std::string readFailPath;

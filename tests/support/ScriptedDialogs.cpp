@@ -1,6 +1,8 @@
 // Scripted answers for headless runs of the handlers.
 #include "support/ScriptedDialogs.h"
 
+#include "platform/Path.h"
+
 namespace varnock {
 
 void ScriptedDialogs::SetNextFileName(std::optional<std::string> name) { fileNames_.push_back(std::move(name)); }
@@ -46,14 +48,19 @@ std::optional<std::string> ScriptedDialogs::ChooseSaveFile(const FileDialogReque
   return NextFileName(request);
 }
 
-std::vector<std::string> ScriptedDialogs::ChooseOpenFiles(const FileDialogRequest& request) {
+void ScriptedDialogs::SetNextFileNames(std::vector<std::string> names, std::string folder) {
+  if (folder.empty() && !names.empty()) folder = FolderOf(names.front());
+  fileLists_.push_back({std::move(folder), std::move(names)});
+}
+
+ChosenFiles ScriptedDialogs::ChooseOpenFiles(const FileDialogRequest& request) {
   fileRequests_.push_back(request);
   if (fileLists_.empty()) {
     return {};
   }
-  std::vector<std::string> names = std::move(fileLists_.front());
+  ChosenFiles chosen = std::move(fileLists_.front());
   fileLists_.pop_front();
-  return names;
+  return chosen;
 }
 
 std::optional<std::string> ScriptedDialogs::ChooseFolder(FolderChooserStyle style, const std::string& title,

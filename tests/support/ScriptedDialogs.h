@@ -30,8 +30,9 @@ class ScriptedDialogs : public Dialogs {
   void SetNextAnswer(MessageAnswer answer) { answers_.push_back(answer); }
   // One file name for the next open/save dialog; nullopt cancels it.
   void SetNextFileName(std::optional<std::string> name);
-  // The files for the next multi-file dialog; empty cancels it.
-  void SetNextFileNames(std::vector<std::string> names) { fileLists_.push_back(std::move(names)); }
+  // The files for the next multi-file dialog, taken in the first one's
+  // folder unless `folder` says where; empty cancels it.
+  void SetNextFileNames(std::vector<std::string> names, std::string folder = {});
   void SetNextFolder(std::optional<std::string> folder) { folders_.push_back(std::move(folder)); }
 
   const std::vector<Message>& Messages() const { return messages_; }
@@ -45,7 +46,7 @@ class ScriptedDialogs : public Dialogs {
   MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageButtons buttons,
                             MessageIcon icon) override;
   std::optional<std::string> ChooseOpenFile(const FileDialogRequest& request) override;
-  std::vector<std::string> ChooseOpenFiles(const FileDialogRequest& request) override;
+  ChosenFiles ChooseOpenFiles(const FileDialogRequest& request) override;
   std::optional<std::string> ChooseSaveFile(const FileDialogRequest& request) override;
   std::optional<std::string> ChooseFolder(FolderChooserStyle style, const std::string& title,
                                           const std::string& startFolder) override;
@@ -56,7 +57,7 @@ class ScriptedDialogs : public Dialogs {
 
   std::deque<MessageAnswer> answers_;
   std::deque<std::optional<std::string>> fileNames_;
-  std::deque<std::vector<std::string>> fileLists_;
+  std::deque<ChosenFiles> fileLists_;
   std::deque<std::optional<std::string>> folders_;
   std::vector<Message> messages_;
   std::vector<FileDialogRequest> fileRequests_;

@@ -523,10 +523,11 @@ TEST_F(FileDialogTest, SeveralFilesComeBackAsFullPaths) {
   dir.Write("файл.diz", "d");
   Win32Dialogs dialogs(owner_);
   Driver driver([&](DWORD ui) { TypeNameAndConfirm(ui, L"\"release.nfo\" \"файл.diz\""); });
-  std::vector<std::string> chosen = dialogs.ChooseOpenFiles(Request("Select files for archivation", dir.Folder()));
+  ChosenFiles chosen = dialogs.ChooseOpenFiles(Request("Select files for archivation", dir.Folder()));
   driver.Returned();
-  std::sort(chosen.begin(), chosen.end());
-  EXPECT_EQ(chosen, (std::vector<std::string>{dir / "release.nfo", dir / "файл.diz"}));
+  std::sort(chosen.files.begin(), chosen.files.end());
+  EXPECT_EQ(chosen.files, (std::vector<std::string>{dir / "release.nfo", dir / "файл.diz"}));
+  EXPECT_EQ(chosen.folder, dir.Folder());
 }
 
 TEST_F(FileDialogTest, CancelChoosesNothing) {

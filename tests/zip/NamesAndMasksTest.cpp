@@ -1,6 +1,8 @@
 // Stored names and file-mask matching.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/CodePage.h"
 #include "platform/ExeFolder.h"
 #include "platform/Path.h"
@@ -31,14 +33,20 @@ TEST_P(StoredNameTest, GivesTheNameInsideTheArchive) {
 constexpr NameCase kNameCases[] = {
     {"/R/Output/app.nfo", "/R/Output/", spRelativePath, "app.nfo"},
     {"/R/Output/sub/x.diz", "/R/Output/", spRelativePath, "sub/x.diz"},
-    {"/Tools/x.exe", "/R/Output/", spRelativePath, "Tools/x.exe"},
-    {"/y/z.exe", "/R/Output", spRelativePath, "y/z.exe"},
-    {"/R/Output/my..app.nfo", "/R/Output/", spRelativePath, "R/Output/my..app.nfo"},
+    // A file outside the base names none of the packer's folders.
+    {"/Tools/x.exe", "/R/Output/", spRelativePath, "x.exe"},
+    {"/y/z.exe", "/R/Output", spRelativePath, "z.exe"},
+    {"/R/Outputs/z.exe", "/R/Output", spRelativePath, "z.exe"},
+    {"/R/z.exe", "/R/Output/sub", spRelativePath, "z.exe"},
+    {"/R/Output/my..app.nfo", "/R/Output/", spRelativePath, "my..app.nfo"},
     {"/R/Output/../Output/./app.nfo", "/R/Output/", spRelativePath, "app.nfo"},
-    {"/R/Output/sub/../../x.nfo", "/R/Output/", spRelativePath, "R/x.nfo"},
-    {"/R/outPut/app.nfo", "/R/Output/", spRelativePath, "R/outPut/app.nfo"},
+    {"/R/Output/sub/../../x.nfo", "/R/Output/", spRelativePath, "x.nfo"},
+    {"/R/Output/sub/./deep/../x.nfo", "/R/Output/", spRelativePath, "sub/x.nfo"},
+    {"/R/Output/sub/x.nfo", "/R/Output/sub/../", spRelativePath, "sub/x.nfo"},
+    {"/R/outPut/app.nfo", "/R/Output/", spRelativePath, "app.nfo"},
     {"sub/rel.txt", "/R/Output", spRelativePath, "sub/rel.txt"},
-    {"../up.txt", "/R/Output", spRelativePath, "R/up.txt"},
+    {"../up.txt", "/R/Output", spRelativePath, "up.txt"},
+    {"sub/../../up/x.txt", "/R/Output", spRelativePath, "x.txt"},
     {"/R/Output/sub/", "/R/Output/", spRelativePath, "sub"},
     {"/R/Output", "/R/Output/", spRelativePath, ""},
     {"/R/Output/sub/x.diz", "/R/Output/", spNoPath, "x.diz"},
@@ -57,13 +65,13 @@ constexpr NameCase kEscapeCases[] = {
     {"\\tmp\\planted.txt", "/R/Output", spNoPath, "tmp/planted.txt"},
     {"\\tmp\\planted.txt", "/R/Output", spFullPath, "R/Output/tmp/planted.txt"},
     {"\\\\\\x.txt", "/R/Output", spRelativePath, "x.txt"},
-    {"a\\..\\..\\..\\..\\evil.txt", "/R/Output", spRelativePath, "R/Output/a/evil.txt"},
+    {"a\\..\\..\\..\\..\\evil.txt", "/R/Output", spRelativePath, "a/evil.txt"},
     {"a\\..\\..\\..\\..\\evil.txt", "/R/Output", spNoPath, "a/evil.txt"},
-    {"/R/Output/a\\../..\\b", "/R/Output/", spRelativePath, "R/Output/a/b"},
+    {"/R/Output/a\\../..\\b", "/R/Output/", spRelativePath, "a/b"},
     {"/R/Output/a\\../..\\b", "/R/Output/", spNoPath, "b"},
-    {"/R/Output/x/..\\..\\y", "/R/Output/", spRelativePath, "R/Output/x/y"},
+    {"/R/Output/x/..\\..\\y", "/R/Output/", spRelativePath, "x/y"},
     {"\\..\\", "/R/Output", spNoPath, ""},
-    {"\\..\\", "/R/Output", spRelativePath, "R/Output"},
+    {"\\..\\", "/R/Output", spRelativePath, ""},
     {"..\\..", "/R/Output", spNoPath, ""},
     {".\\x.txt", "/R/Output", spRelativePath, "x.txt"},
     {"x\\.\\y.txt", "/R/Output", spRelativePath, "x/y.txt"},
@@ -81,20 +89,26 @@ constexpr NameCase kEscapeCases[] = {
     // Dots inside a segment are ordinary bytes of the name.
     {"/R/Output/my..app.nfo", "/R/Output/", spNoPath, "my..app.nfo"},
     {"/R/Output/my..app.nfo", "/R/Output/", spFullPath, "R/Output/my..app.nfo"},
-    {"/R/Output/...\\..a\\a..", "/R/Output/", spRelativePath, "R/Output/.../..a/a.."},
+    {"/R/Output/...\\..a\\a..", "/R/Output/", spRelativePath, ".../..a/a.."},
+    // A drive or a share is a name inside the base on POSIX (on Windows a
+    // file outside it, stored under its last element).
+    {"C:\\Windows\\System32\\evil.dll", "/R/Output", spRelativePath, "Windows/System32/evil.dll"},
+    {"\\\\server\\share\\x.txt", "/R/Output", spRelativePath, "server/share/x.txt"},
     {"/R/Output/.x/x.", "/R/Output/", spRelativePath, ".x/x."},
+    // The root as the base holds every file (on Windows "/" is the root of
+    // the current drive).
+    {"/x.txt", "/", spRelativePath, "x.txt"},
+    {"/R/Output/x.txt", "/", spRelativePath, "R/Output/x.txt"},
 };
 INSTANTIATE_TEST_SUITE_P(Escapes, StoredNameTest, ::testing::ValuesIn(kEscapeCases));
 
 // A drive at the front of a name takes a Windows extractor out of its
 // folder; a ":" anywhere else is a byte of a POSIX name.
 constexpr NameCase kDriveCases[] = {
-    {"C:\\Windows\\System32\\evil.dll", "/R/Output", spRelativePath, "Windows/System32/evil.dll"},
     {"D:evil.exe", "/R/Output", spRelativePath, "evil.exe"},
     {"z:/x.txt", "/R/Output", spNoPath, "x.txt"},
     {"C:", "/R/Output", spRelativePath, ""},
     {"C:\\D:\\e:x.txt", "/R/Output", spRelativePath, "x.txt"},
-    {"\\\\server\\share\\x.txt", "/R/Output", spRelativePath, "server/share/x.txt"},
     {"\\\\C:\\x.txt", "/R/Output", spRelativePath, "x.txt"},
     {"/C:/x.txt", "/R/Output", spRelativePath, "x.txt"},
     {"sub/D:evil.exe", "/R/Output", spRelativePath, "sub/D:evil.exe"},
@@ -136,7 +150,7 @@ TEST(StoredNameLong, LongNamesLoseOnlyTheirDangerousSegments) {
     std::string stored;
   } cases[] = {
       {deep + "f.txt", spRelativePath, deepStored + "f.txt"},
-      {deep + climb + "f.txt", spRelativePath, "R/Output/" + deepStored + "f.txt"},
+      {deep + climb + "f.txt", spRelativePath, deepStored + "f.txt"},
       {climb + "f.txt", spNoPath, "f.txt"},
       {climb, spNoPath, ""},
       {"\\" + wide + "\\", spRelativePath, wide},
@@ -149,8 +163,37 @@ TEST(StoredNameBase, ExistingBaseIsResolvedAndEmptyBaseIsTheCurrentFolder) {
   test::TempDir dir;
   test::WriteBytes(dir / "f.txt", "x");
   EXPECT_EQ(StoredName(dir / "f.txt", dir.Folder() + "/./", spRelativePath), "f.txt");
+  EXPECT_EQ(StoredName(dir / "./f.txt", dir.Folder(), spRelativePath), "f.txt");
   EXPECT_EQ(StoredName("/some/where/f.txt", "", spRelativePath),
             StoredName("/some/where/f.txt", CurrentFolder(), spRelativePath));
+}
+
+// A link leads into the base or out of it: what counts is where the file's
+// folder is, not the path it was named by; a linked file itself keeps the
+// name it has in the base.
+TEST(StoredNameBase, LinkedFoldersAreWhereTheyLead) {
+  test::TempDir dir;
+  namespace fs = std::filesystem;
+  fs::create_directories(fs::path(dir / "real/sub"));
+  fs::create_directories(fs::path(dir / "elsewhere"));
+  test::WriteBytes(dir / "real/sub/a.txt", "a");
+  test::WriteBytes(dir / "elsewhere/b.txt", "b");
+  std::error_code error;
+  fs::create_directory_symlink(fs::path(dir / "real"), fs::path(dir / "link"), error);
+  if (!error) fs::create_directory_symlink(fs::path(dir / "elsewhere"), fs::path(dir / "real/out"), error);
+  if (!error) fs::create_symlink(fs::path(dir / "elsewhere/b.txt"), fs::path(dir / "real/b-link.txt"), error);
+  if (error) GTEST_SKIP() << "this system makes no links here: " << error.message();
+  const struct {
+    std::string path;
+    std::string base;
+    const char* stored;
+  } cases[] = {
+      {dir / "link/sub/a.txt", dir / "real", "sub/a.txt"},      {dir / "real/sub/a.txt", dir / "link", "sub/a.txt"},
+      {dir / "link/sub/./a.txt", dir / "link/sub", "a.txt"},    {dir / "real/out/b.txt", dir / "real", "out/b.txt"},
+      {dir / "real/b-link.txt", dir / "real", "b-link.txt"},    {dir / "elsewhere/b.txt", dir / "link", "b.txt"},
+      {dir / "link/../elsewhere/b.txt", dir / "real", "b.txt"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StoredName(c.path, c.base, spRelativePath), c.stored) << c.path;
 }
 
 struct MaskCase {

@@ -21,12 +21,6 @@ namespace {
 using Result = test::PackResult;
 using test::Pack;
 
-// The name a file from another folder is stored under: its whole path less
-// the root ("/" here, "C:\\" on Windows), with '/' between folders.
-std::string StoredNameOf(const std::string& path) {
-  return std::filesystem::path(path).relative_path().generic_string();
-}
-
 TEST(PackCommand, BadUsageIsExit2WithTheReason) {
   const std::vector<std::vector<std::string>> cases = {
       {},
@@ -48,6 +42,7 @@ TEST(PackCommand, BadUsageIsExit2WithTheReason) {
   }
 }
 
+// A file from another folder names none of its folders.
 TEST(PackCommand, PacksAndTestsWithNamesRelativeToTheFirstFilesFolder) {
   test::TempDir dir, other;
   std::filesystem::create_directory(dir / "sub");
@@ -57,9 +52,8 @@ TEST(PackCommand, PacksAndTestsWithNamesRelativeToTheFirstFilesFolder) {
   const Result r = Pack({"--archive", dir / "rel.zip", dir / "app.nfo", dir / "sub/file_id.diz", other / "x.exe"});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  test::ExpectReadersAccept(
-      dir / "rel.zip",
-      {{"app.nfo", "nfo"}, {"sub/file_id.diz", "diz"}, {StoredNameOf(other / "x.exe"), test::TextLike(2000000)}});
+  test::ExpectReadersAccept(dir / "rel.zip",
+                            {{"app.nfo", "nfo"}, {"sub/file_id.diz", "diz"}, {"x.exe", test::TextLike(2000000)}});
 }
 
 TEST(PackCommand, BaseAndLevelAreTaken) {
@@ -150,7 +144,7 @@ TEST(PackCommand, FailureAnswersComeFromTheOption) {
     }
     EXPECT_EQ(r.code, c.code) << c.answer;
     const std::string message = "ZipArchiver: Cannot open file \"" + (dir / "locked.txt") +
-                                "\" - Native error: 00033. File processing error, possibly disk is full\n";
+                                "\" - Native error: 00033. File processing error: permission denied\n";
     std::string expected;
     for (size_t i = 0; i < c.messages; ++i) expected += message;
     const bool stops = !c.lockedPacked && std::string(c.answer) != "ignore";
@@ -202,8 +196,8 @@ TEST(PackCommand, AFileThatGrowsWhileItIsPackedIsAFailedFile) {
     }
     EXPECT_EQ(r.code, 1);
     const std::string message = "ZipArchiver: File \"" + (dir / "grows.bin") +
-                                "\" changed while it was packed - Native error: 00061. File processing error, "
-                                "possibly disk is full\n";
+                                "\" changed while it was packed - Native error: 00061. File processing error: "
+                                "the file changed while it was packed\n";
     if (answer == "ignore") {
       EXPECT_EQ(r.err, message);
       test::ExpectReadersAccept(dir / "r.zip", {{"a.txt", "a"}, {"z.txt", "z"}});

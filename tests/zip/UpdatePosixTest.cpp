@@ -26,8 +26,9 @@ TEST_F(UpdateTest, FileNamesHoldingBackslashesAreStoredInsideTheTree) {
   Make("a\\..\\..\\..\\..\\evil.txt", "e");
   Make("sub\\", "s");
   zip_.AddByMask("*", 47, "");
-  const std::string base = std::filesystem::canonical(dir_.Folder()).string().substr(1);
-  const std::vector<std::string> expected = {"tmp/planted.txt", base + "/a/evil.txt", "sub"};
+  // Each is a file inside the base: its name there, no segment of it
+  // leading out, and none of the base's own folders.
+  const std::vector<std::string> expected = {"tmp/planted.txt", "a/evil.txt", "sub"};
   EXPECT_EQ(Names(), expected);
   zip_.Close();
   std::vector<std::string> central, local;

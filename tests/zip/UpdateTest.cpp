@@ -228,8 +228,77 @@ TEST_F(UpdateTest, WithoutHandlerTheConfirmationDecidesAndWithoutOneItAborts) {
   });
   zip_.AddByMask(locked, 47, "");
   EXPECT_EQ(asked, "ZipArchiver: Cannot open file \"" + locked +
-                       "\" - Native error: 00033. File processing error, possibly disk is full");
+                       "\" - Native error: 00033. File processing error: permission denied");
   EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt"}));
+}
+
+// The question names what the system or the component found; only where
+// the disk itself may be the reason does it keep to the disk.
+TEST_F(UpdateTest, TheQuestionSaysTheCauseOfTheFailure) {
+  using Fail = std::function<void(test::FailingFileLayer&, const std::string& path)>;
+  struct CauseCase {
+    const char* what;
+    Fail fail;
+    const char* ending;
+    // Another file was packed under the same name before.
+    bool nameTaken = false;
+  };
+  const auto openFails = [](Fault fault) -> Fail {
+    return [fault](test::FailingFileLayer& layer, const std::string& path) {
+      layer.openFailPath = path;
+      layer.openFailures = 1;
+      layer.openFault = fault;
+    };
+  };
+  const CauseCase cases[] = {
+      {"denied", openFails(Fault::kAccessDenied), "00033. File processing error: permission denied"},
+      {"held by another", openFails(Fault::kLocked),
+       "00033. File processing error: the file is in use by another program"},
+      {"gone", openFails(Fault::kNotFound), "00033. File processing error: the file does not exist"},
+      {"a device error", openFails(Fault::kIo),
+       "00033. File processing error: the device reported an input/output error"},
+      {"no space", openFails(Fault::kNoSpace), "00033. File processing error, possibly disk is full"},
+      {"unknown", openFails(Fault::kOther), "00033. File processing error, possibly disk is full"},
+      {"changed",
+       [](test::FailingFileLayer& layer, const std::string& path) {
+         layer.changePath = path;
+         layer.changeAppend = "more";
+       },
+       "00061. File processing error: the file changed while it was packed"},
+      {"cut short",
+       [](test::FailingFileLayer& layer, const std::string& path) {
+         layer.shortReadPath = path;
+         layer.shortReadAfter = 3;
+       },
+       "00034. File processing error: the file changed while it was packed"},
+      {"a name taken", [](test::FailingFileLayer&, const std::string&) {},
+       "00060. File processing error: two files would get the same name", true},
+  };
+  std::vector<std::string> asked;
+  zip_.SetFailureConfirmation([&](const std::string& question) {
+    asked.push_back(question);
+    return fxaIgnore;
+  });
+  for (const CauseCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    zip_.Close();
+    zip_.Open(kOpenCreate);
+    asked.clear();
+    zip_.Options().StorePath = spNoPath;
+    if (c.nameTaken) {
+      std::filesystem::create_directories(std::filesystem::path(dir_ / "other"));
+      zip_.AddByMask(Make("other/f.txt", "another file"), 47, "");
+    }
+    const std::string file = Make("f.txt", "some bytes of a file");
+    test::FailingFileLayer layer;
+    c.fail(layer, file);
+    {
+      ScopedFileLayer scoped(layer);
+      zip_.AddByMask(file, 47, "");
+    }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].ends_with(" - Native error: " + std::string(c.ending))) << asked[0];
+  }
 }
 
 TEST_F(UpdateTest, ShortReadIsError34AndLaterEntriesStillFollow) {
