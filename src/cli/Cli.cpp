@@ -22,6 +22,12 @@ Commands:
   release  Render, save and pack a release in one go, as the window's
            Preview, Save and Pack it! do.
   picture  Draw any NFO, DIZ or other 8-bit text file as a PNG picture.
+
+On Windows, the FILE arguments of pack, release and picture may hold * and ?,
+matched as the system's search matches them (letters without regard to case,
+hidden files too, folders never), in name order; the archive, notes, SFV or
+pictures the command writes are left out of the matches, and a pattern that
+matches nothing is a file that is not there.
 )";
 
 constexpr const char* kRenderHelp = R"(  varnock-cli render [--project FILE] [--nfo-template FILE] [--diz-template FILE]
