@@ -1,10 +1,11 @@
 // What cmd hands varnock-cli.exe: "*" and "?" as typed, which every command
 // that takes files expands as the system's search matches them, its own
-// outputs left out.
+// outputs left out; and the help, which names no Linux path.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
+#include <sstream>
 
 #include "CliFixture.h"
 #include "platform/File.h"
@@ -148,6 +149,24 @@ TEST_F(FilePatterns, APatternWithoutAMatchIsAMissingFile) {
     EXPECT_EQ(err_.str(), c.message);
     EXPECT_EQ(out_.str(), "");
     EXPECT_EQ(test::FolderNames(dir_.Folder()).size(), before) << "nothing written";
+  }
+}
+
+// The fonts come only from the Fonts folder beside the program: the help
+// says so, and names no Linux folder that Wine happens to reach.
+TEST_F(CliTest, HelpNamesNoLinuxPath) {
+  for (const std::vector<std::string>& asked : {std::vector<std::string>{"--help"},
+                                                {"render", "--help"},
+                                                {"picture", "--help"},
+                                                {"pack", "--help"},
+                                                {"release", "--help"}}) {
+    SCOPED_TRACE(asked.front() + " " + asked.back());
+    std::ostringstream out, err;
+    ASSERT_EQ(RunCli(asked, context_, out, err), 0);
+    EXPECT_EQ(out.str().find("/usr/"), std::string::npos) << out.str();
+    if (asked.front() == "--help" || asked.front() == "render") {
+      EXPECT_NE(out.str().find("Fonts folder beside\n                 varnock-cli.exe"), std::string::npos);
+    }
   }
 }
 
