@@ -1,6 +1,7 @@
 // What cmd hands varnock-cli.exe: "*" and "?" as typed, which every command
 // that takes files expands as the system's search matches them, its own
-// outputs left out; and the help, which names no Linux path.
+// outputs left out; the help, which names no Linux path; and the package's
+// README, which gives the statuses the program ends with.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "CliFixture.h"
 #include "platform/File.h"
 #include "platform/Path.h"
+#include "platform/StopSignals.h"
 #include "support/InFolder.h"
 #include "support/Reasons.h"
 #include "support/SystemFiles.h"
@@ -168,6 +170,34 @@ TEST_F(CliTest, HelpNamesNoLinuxPath) {
       EXPECT_NE(out.str().find("Fonts folder beside\n                 varnock-cli.exe"), std::string::npos);
     }
   }
+}
+
+// The package's README.txt gives the statuses a stopped command ends with
+// (128 and the number of the signal each console event stands for), named
+// as the program names what stopped it, and as pack's help gives them.
+TEST_F(CliTest, PackageReadmeGivesTheStatusesOfAStoppedCommand) {
+  const std::string readme = ReadWholeFile(VARNOCK_ASSETS "/windows/README.txt");
+  std::ostringstream help, err;
+  ASSERT_EQ(RunCli({"pack", "--help"}, context_, help, err), 0);
+  std::string statuses, names;
+  for (const int signal : {2, 15, 1}) {
+    const std::string status = std::to_string(128 + signal);
+    SCOPED_TRACE(status);
+    EXPECT_NE(readme.find("\n  " + status + "  stopped by " + StopSignals::Name(signal) + "\n"), std::string::npos)
+        << readme;
+    statuses += (statuses.empty() ? "" : signal == 1 ? " or " : ", ") + status;
+    names += (names.empty() ? "" : signal == 1 ? " or " : ", ") + std::string(StopSignals::Name(signal));
+  }
+  // The help's lines are wrapped: its words are compared one space apart.
+  std::string words;
+  for (const char c : help.str()) {
+    if (c != ' ' && c != '\n')
+      words += c;
+    else if (!words.empty() && words.back() != ' ')
+      words += ' ';
+  }
+  EXPECT_NE(words.find(statuses + " stopped by"), std::string::npos) << words;
+  EXPECT_NE(words.find("(on Windows: " + names + ")"), std::string::npos) << words;
 }
 
 }  // namespace
