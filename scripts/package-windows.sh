@@ -47,44 +47,21 @@ cp /usr/share/consolefonts/FullCyrSlav-VGA16.psf.gz /usr/share/fonts/truetype/de
 zcat /usr/share/doc/console-setup-linux/copyright.fonts.gz | sed 's/$/\r/' > "$stage/$name/Fonts/FullCyrSlav-VGA16.txt"
 sed 's/$/\r/' /usr/share/doc/fonts-dejavu-core/copyright > "$stage/$name/Fonts/DejaVuSansMono.txt"
 
-sed 's/$/\r/' > "$stage/$name/README.txt" <<TEXT
-Varnock $version for Windows (64-bit)
-
-Varnock writes the release notes (an NFO file and file_id.diz) from a
-project and packs the release into a ZIP archive. Unpack this folder
-anywhere you may write.
-
-varnock.exe is the window: double-click it, or open a project with it from
-a console:
-
-  varnock.exe Projects\\sample.vkp
-
-Its settings file, varnock.ini, lives beside it.
-
-varnock-cli.exe is the command line, run from a console (cmd or
-PowerShell):
-
-  varnock-cli.exe --help
-  varnock-cli.exe render --project Projects\\sample.vkp --out Output --png
-  varnock-cli.exe release --project Projects\\sample.vkp --out Output prog.exe
-
-  varnock.exe       the window
-  varnock-cli.exe   the command line
-  Data\\             pick lists, team info, greetings, installation notes
-  Templates\\        the NFO and DIZ templates
-  Projects\\         sample project; yours go here by default
-  Output\\           where notes and archives go by default
-  Fonts\\            the VGA screen font and DejaVu Sans Mono for --png,
-                    each with its terms of use
-
-Paths may be written with \\ or /, with a drive letter or as \\\\server\\share.
-Ctrl+C or Ctrl+Break while packing stops at the next chunk and keeps an
-archive that was there before (exit status 130).
-TEXT
+# Windows's editors want CR LF. The archive holds files only: a folder the
+# README lists ships with a README.txt of its own.
+sed "s/@VERSION@/$version/; s/\$/\r/" "$root/assets/windows/README.txt" > "$stage/$name/README.txt"
+sed 's/$/\r/' "$root/assets/windows/Output.txt" > "$stage/$name/Output/README.txt"
 
 rm -f "$archive"
 (cd "$stage" && find "$name" -type f | LC_ALL=C sort > "$stage/files.txt")
 mapfile -t files < "$stage/files.txt"
 (cd "$stage" && "$cli" pack --archive "$archive" --base . --names utf8 "${files[@]}" >/dev/null)
 unzip -tq "$archive"
+# Every folder README.txt lists ("  Output\   ...") holds something in the
+# archive, or unpacking would not make it.
+entries=$(unzip -Z1 "$archive")
+for folder in $(tr -d '\r' < "$stage/$name/README.txt" | sed -n 's/^  \([A-Za-z]*\)\\ .*/\1/p'); do
+  grep -q "^$name/$folder/." <<< "$entries" ||
+    { echo "package-windows: README.txt lists $folder\\, which $(basename "$archive") lacks" >&2; exit 1; }
+done
 echo "Packed $archive ($(du -k "$archive" | cut -f1) KiB, ${#files[@]} files)"

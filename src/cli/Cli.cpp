@@ -3,10 +3,12 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "cli/PackCommand.h"
 #include "cli/PictureCommand.h"
 #include "cli/ReleaseCommand.h"
+#include "platform/ExeFolder.h"
 #include "platform/Text.h"
 
 namespace varnock {
@@ -22,6 +24,12 @@ Commands:
   release  Render, save and pack a release in one go, as the window's
            Preview, Save and Pack it! do.
   picture  Draw any NFO, DIZ or other 8-bit text file as a PNG picture.
+
+On Windows, the FILE arguments of pack, release and picture may hold * and ?,
+matched as the system's search matches them (letters without regard to case,
+hidden files too, folders never), in name order; the archive, notes, SFV or
+pictures the command writes are left out of the matches, and a pattern that
+matches nothing is a file that is not there.
 )";
 
 constexpr const char* kRenderHelp = R"(  varnock-cli render [--project FILE] [--nfo-template FILE] [--diz-template FILE]
@@ -46,13 +54,12 @@ constexpr const char* kRenderHelp = R"(  varnock-cli render [--project FILE] [--
                  black, one cell per byte, drawn in the charset's code page;
                  a picture past 16,384 pixels a side or 256 MiB is left out
     --png-font   the pictures' look: vga (default) draws 8x16 cells with
-                 the VGA text font of /usr/share/consolefonts/
-                 FullCyrSlav-VGA16.psf.gz (package console-setup-linux), as
-                 NFO viewers show the art; vga9 draws 9x16 cells whose line
-                 and block characters run on into the ninth column; modern
-                 draws DejaVu Sans Mono. Without the font file the pictures
-                 are drawn modern, with a note on stderr
-
+                 the VGA text font FullCyrSlav-VGA16.psf.gz, as NFO viewers
+                 show the art; vga9 draws 9x16 cells whose line and block
+                 characters run on into the ninth column; modern draws
+                 DejaVu Sans Mono. Without the VGA font file the pictures
+                 are drawn modern, with a note on stderr.
+{fonts}
     A rendered text that its viewers would show broken is noted on stderr
     (an NFO line wider than 80 columns; a file_id.diz longer than 10 lines
     or wider than 45 columns); the files are written as rendered all the same.
@@ -68,6 +75,18 @@ constexpr const char* kRenderHelp = R"(  varnock-cli render [--project FILE] [--
     cannot be read or written, a project that is no project, an output file
     that exists without --force, a suffix that is not a plain file name, or
     an empty suffix without --force.
+)";
+
+// Where the fonts come from, as FontFiles looks for them: only beside the
+// program where the system shares no packages' files (Windows), else there
+// first and then where the packages put them.
+constexpr const char* kSharedFontsHelp = R"(                 The fonts come from the Fonts folder beside the program,
+                 else from /usr/share/consolefonts/ (package
+                 console-setup-linux) and /usr/share/fonts/truetype/dejavu/
+                 (package fonts-dejavu-core)
+)";
+constexpr const char* kOwnFontsHelp = R"(                 The fonts come only from the Fonts folder beside
+                 varnock-cli.exe
 )";
 
 constexpr const char* kPackHelp = R"(  varnock-cli pack --archive FILE [--base DIR] [--level 0-9]
@@ -192,19 +211,28 @@ struct CommandHelp {
 constexpr CommandHelp kCommandHelp[] = {
     {"render", kRenderHelp}, {"pack", kPackHelp}, {"release", kReleaseHelp}, {"picture", kPictureHelp}};
 
+// A section as this system prints it.
+std::string SectionText(const CommandHelp& help) {
+  std::string text = help.section;
+  constexpr std::string_view kFonts = "{fonts}";
+  if (const size_t at = text.find(kFonts); at != std::string::npos)
+    text.replace(at, kFonts.size(), kSystemSharesPackageFiles ? kSharedFontsHelp : kOwnFontsHelp);
+  return text;
+}
+
 std::string WholeHelp() {
   std::string text = kHelpOverview;
-  for (const CommandHelp& help : kCommandHelp) (text += "\n") += help.section;
+  for (const CommandHelp& help : kCommandHelp) (text += "\n") += SectionText(help);
   return (text += "\n") += kHelpClosing;
 }
 
 // What a command's own help starts with; its section gives the rest.
 constexpr const char* kUsageLine = "Usage:\n";
 
-// The help section of `command`; nullptr for no command.
-const char* SectionOf(const std::string& command) {
+// The help of `command`; nothing for no command.
+const CommandHelp* HelpOf(const std::string& command) {
   for (const CommandHelp& help : kCommandHelp)
-    if (command == help.command) return help.section;
+    if (command == help.command) return &help;
   return nullptr;
 }
 
@@ -219,19 +247,19 @@ int RunCli(const std::vector<std::string>& args, const CliContext& context, std:
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (command == "--help" || command == "-h" || command == "help") {
     // "help COMMAND" is COMMAND --help.
-    const char* section = rest.empty() ? nullptr : SectionOf(rest.front());
-    if (section != nullptr)
-      out << kUsageLine << section;
+    const CommandHelp* help = rest.empty() ? nullptr : HelpOf(rest.front());
+    if (help != nullptr)
+      out << kUsageLine << SectionText(*help);
     else
       out << WholeHelp();
     return 0;
   }
   // Every command answers --help before it looks at its other options.
-  const char* section = SectionOf(command);
+  const CommandHelp* help = HelpOf(command);
   for (const std::string& arg : rest) {
-    if (section == nullptr || arg == "--") break;
+    if (help == nullptr || arg == "--") break;
     if (arg == "--help" || arg == "-h") {
-      out << kUsageLine << section;
+      out << kUsageLine << SectionText(*help);
       return 0;
     }
   }

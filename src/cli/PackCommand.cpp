@@ -21,7 +21,7 @@ struct PackOptions {
   std::string archive;
   std::string base;
   PackAnswers answers;
-  std::vector<std::string> files;
+  std::vector<FileArgument> files;
 };
 
 // Fills `options`; returns an error text for bad usage, empty when fine.
@@ -60,7 +60,7 @@ int RunPackCommand(const std::vector<std::string>& args, std::ostream&, std::ost
   }
   PackJob job;
   job.archive = options.archive;
-  job.files = FullPathsOf(options.files);
+  job.files = FullPathsOf(FilesNamed(options.files, {options.archive}));
   job.baseFolder = options.base.empty() ? FolderOf(job.files.front()) : options.base;
   return RunPackJob("pack", std::move(job), options.answers, err, progressLine).status;
 }

@@ -74,13 +74,13 @@ bool TakePackAnswer(const std::string& option, const std::string& value, PackAns
   return false;
 }
 
-std::string WalkPackArgs(const std::vector<std::string>& args, std::vector<std::string>& files,
+std::string WalkPackArgs(const std::vector<std::string>& args, std::vector<FileArgument>& files,
                          const TakeOption& take) {
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (optionsEnded || arg.empty() || arg[0] != '-') {
-      files.push_back(arg);
+      files.push_back(FileArgumentOf(arg));
       continue;
     }
     if (arg == "--") {

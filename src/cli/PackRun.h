@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/FileArguments.h"
 #include "output/PackFiles.h"
 #include "platform/Path.h"
 
@@ -33,10 +34,12 @@ bool TakePackAnswer(const std::string& option, const std::string& value, PackAns
 // alone when nothing is.
 using TakeOption = std::function<bool(const std::vector<std::string>& args, size_t& i, std::string& problem)>;
 
-// The packing commands' words: one that does not start with '-', and every
-// one after "--", is a file; the others go to `take`. Returns the usage
-// problem, empty when fine.
-std::string WalkPackArgs(const std::vector<std::string>& args, std::vector<std::string>& files, const TakeOption& take);
+// The words of the commands that take files: one that does not start with
+// '-', and every one after "--", is a file argument (a pattern the shell left
+// is expanded there); the others go to `take`. Returns the usage problem,
+// empty when fine.
+std::string WalkPackArgs(const std::vector<std::string>& args, std::vector<FileArgument>& files,
+                         const TakeOption& take);
 
 struct PackRunResult {
   // 0 every file packed and tested, 1 a file or an entry failed, 2 an error

@@ -23,7 +23,7 @@ struct PictureOptions {
   PictureLook look = PictureLook::Vga;
   std::optional<std::string> outFolder;
   bool force = false;
-  std::vector<std::string> files;
+  std::vector<FileArgument> files;
 };
 
 std::optional<CodePage> CodePageFromName(const std::string& name) {
@@ -95,10 +95,18 @@ int RunPictureCommand(const std::vector<std::string>& args, const CliContext& co
     err << kPrefix << EscapeControlCharacters(problem) << ". Try 'varnock-cli picture --help'.\n";
     return 2;
   }
-  std::vector<std::string> outputs;
-  for (const std::string& file : options.files)
-    outputs.push_back(options.outFolder ? JoinPath(*options.outFolder, LastElement(file) + ".png") : file + ".png");
-  if (const std::string clash = OutputClash(options.files, outputs); !clash.empty()) {
+  // The pictures of the files the patterns matched are this command's
+  // outputs: a pattern that matched one drawn before leaves it out, rather
+  // than drawing a picture of a picture.
+  const auto picturesOf = [&](const std::vector<std::string>& files) {
+    std::vector<std::string> pictures;
+    for (const std::string& file : files)
+      pictures.push_back(options.outFolder ? JoinPath(*options.outFolder, LastElement(file) + ".png") : file + ".png");
+    return pictures;
+  };
+  const std::vector<std::string> files = FilesNamed(options.files, picturesOf(FilesNamed(options.files, {})));
+  const std::vector<std::string> outputs = picturesOf(files);
+  if (const std::string clash = OutputClash(files, outputs); !clash.empty()) {
     err << kPrefix << clash << ". Nothing written.\n";
     return 2;
   }
@@ -108,10 +116,10 @@ int RunPictureCommand(const std::vector<std::string>& args, const CliContext& co
   if (!fontNote.empty()) err << kPrefix << EscapeControlCharacters(fontNote) << ".\n";
   int status = 0;
   std::vector<NoteFile> pictures;
-  for (size_t i = 0; i < options.files.size(); ++i) {
+  for (size_t i = 0; i < files.size(); ++i) {
     std::string bytes;
     try {
-      bytes = ReadWholeFile(options.files[i]);
+      bytes = ReadWholeFile(files[i]);
     } catch (const FileError& e) {
       err << kPrefix << e.what() << " Nothing written.\n";
       return 2;

@@ -25,7 +25,7 @@ struct ReleaseArgs {
   NotesOptions notes;
   PackAnswers answers;
   bool sfv = false;
-  std::vector<std::string> files;
+  std::vector<FileArgument> files;
 };
 
 // Fills `options`; returns an error text for bad usage, empty when fine.
@@ -51,14 +51,26 @@ std::string Parse(const std::vector<std::string>& args, ReleaseArgs& options) {
   return {};
 }
 
+// What the release writes: the notes, the archive and, when asked for, its
+// SFV.
+std::vector<std::string> ReleaseOutputs(const ReleasePlan& plan, const RenderedNotes& notes) {
+  std::vector<std::string> outputs;
+  for (const NoteFile& file : notes.files) outputs.push_back(file.path);
+  outputs.push_back(plan.ArchivePath());
+  if (plan.writeSfv) outputs.push_back(plan.SfvPath());
+  return outputs;
+}
+
 // The archive named from the record in the output folder, its SFV when
-// asked for, and the notes and release files it packs.
+// asked for, and the notes and release files it packs; a pattern among the
+// files leaves the release's own outputs out.
 ReleasePlan PlanRelease(const std::string& archiveName, const RenderedNotes& notes, const ReleaseArgs& options) {
   const std::string& outFolder = options.notes.outFolder;
   ReleasePlan plan = MakeReleasePlan(archiveName, outFolder, options.sfv);
   plan.job.baseFolder = outFolder.empty() ? "." : outFolder;
   for (const NoteFile& file : notes.files) plan.job.files.push_back(FullPathOf(file.path));
-  for (std::string& file : FullPathsOf(options.files)) plan.job.files.push_back(std::move(file));
+  for (std::string& file : FullPathsOf(FilesNamed(options.files, ReleaseOutputs(plan, notes))))
+    plan.job.files.push_back(std::move(file));
   return plan;
 }
 
@@ -74,10 +86,7 @@ int CheckBeforeWriting(const ReleasePlan& plan, const RenderedNotes& notes, cons
   }
   // The SFV goes with the archive it describes: --force replaces both, and
   // without it an SFV that is there refuses the release as an archive does.
-  std::vector<std::string> outputs;
-  for (const NoteFile& file : notes.files) outputs.push_back(file.path);
-  outputs.push_back(plan.ArchivePath());
-  if (plan.writeSfv) outputs.push_back(plan.SfvPath());
+  const std::vector<std::string> outputs = ReleaseOutputs(plan, notes);
   if (!options.notes.force && !RefuseExisting(outputs, kCommand, err)) return 2;
   // The archive too is checked before the notes are written: a release goes
   // out whole or leaves nothing behind.

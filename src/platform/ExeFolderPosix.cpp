@@ -8,6 +8,8 @@
 
 namespace varnock {
 
+const bool kSystemSharesPackageFiles = true;
+
 std::string ExecutableFolder() {
   std::vector<char> buffer(PATH_MAX + 1);
   const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);

@@ -7,6 +7,8 @@
 
 namespace varnock {
 
+const bool kSystemSharesPackageFiles = false;
+
 std::string ExecutableFolder() {
   // Long paths exceed MAX_PATH: grow until the whole name fits.
   std::wstring buffer(MAX_PATH, L'\0');

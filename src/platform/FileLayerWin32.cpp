@@ -134,9 +134,16 @@ FileHandle HandleOf(HANDLE handle) {
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 // An open that failed: a folder where a file was wanted reads as such, not
-// as the "access denied" Windows answers for it.
+// as the "access denied" Windows answers for it; a name whose last element
+// holds "*" or "?" is a pattern that matched no file, and reads as a file
+// that is not there, not as the bad name Windows answers for it.
 FileHandle FailedOpen(const std::wstring& name, OsError& error) {
   Failed(error);
+  if (error.code == ERROR_INVALID_NAME) {
+    const size_t separator = name.find_last_of(L"\\/");
+    if (name.find_first_of(L"*?", separator == std::wstring::npos ? 0 : separator + 1) != std::wstring::npos)
+      error = OsErrorFromWin32(ERROR_FILE_NOT_FOUND);
+  }
   if (error.fault == Fault::kAccessDenied) {
     const DWORD attributes = ::GetFileAttributesW(name.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)

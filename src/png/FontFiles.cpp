@@ -11,7 +11,7 @@ namespace varnock {
 
 std::string ShippedOrSystemFont(const std::string& name, const std::string& systemPath) {
   const std::string shipped = JoinPath(JoinPath(ExecutableFolder(), kFontFolder), name);
-  return RegularFileExists(shipped) ? shipped : systemPath;
+  return !kSystemSharesPackageFiles || RegularFileExists(shipped) ? shipped : systemPath;
 }
 
 std::string DefaultScreenFontPath() { return ShippedOrSystemFont(LastElement(kScreenFontPath), kScreenFontPath); }

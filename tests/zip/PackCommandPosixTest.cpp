@@ -1,10 +1,11 @@
-// varnock-cli pack over what only POSIX has: pipes, devices and symbolic
-// links.
+// varnock-cli pack over what only POSIX has: pipes, devices, symbolic
+// links, and "*" and "?" in a file's name.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/TempDir.h"
+#include "support/ZipReadBack.h"
 #include "zip/PackCommandChecks.h"
 
 namespace varnock {
@@ -28,6 +29,21 @@ TEST(PackCommand, AnArchiveLinkedToOneOfItsFilesIsRefusedBeforeAnythingIsWritten
   for (const auto& c : cases)
     test::ExpectSameFileRefused(
         c, [](const test::TempDir& dir) { ASSERT_EQ(::symlink("data.txt", (dir / "link.zip").c_str()), 0); });
+}
+
+// The shell has expanded the patterns before the program starts: a "*" or
+// "?" that reaches it was quoted, and is a letter of the file's name.
+TEST(PackCommand, WildcardsThatReachTheProgramAreLettersOfTheName) {
+  test::TempDir dir;
+  for (const char* name : {"a*.txt", "a?.txt", "ab.txt", "ac.txt"}) test::WriteBytes(dir / name, name);
+  const test::PackResult r = test::Pack({"--archive", dir / "r.zip", dir / "a*.txt", dir / "a?.txt"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  test::ExpectReadersAccept(dir / "r.zip", {{"a*.txt", "a*.txt"}, {"a?.txt", "a?.txt"}});
+  EXPECT_EQ(test::Pack({"--archive", dir / "r.zip", dir / "*.nfo"}).err,
+            "varnock-cli pack: \"" + (dir / "*.nfo") +
+                "\" is not a file.\n"
+                "varnock-cli pack: packing stopped; the previous archive \"" +
+                (dir / "r.zip") + "\" was kept as it was\n");
 }
 
 }  // namespace
