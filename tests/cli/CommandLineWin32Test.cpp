@@ -49,15 +49,23 @@ class FilePatterns : public CliTest {
 // folder and the files below it are not packed; names come in name order.
 TEST_F(FilePatterns, PackExpandsPatternsAndLeavesItsArchiveOut) {
   const std::string d = dir_.Path();
+  const std::vector<std::string> inNameOrder = {".hidden.txt", "file_id.diz", "Rel.NFO"};
   const struct {
     const char* what;
     std::vector<std::string> args;
     bool inFolder;
+    std::vector<std::string> stored;
   } cases[] = {
-      {"as typed in the folder", {"--archive", "all.zip", "*.*"}, true},
-      {"a drive path", {"--archive", d + "all.zip", d + "*.*"}, false},
-      {"forward slashes", {"--archive", test::WithSlashes(d) + "all.zip", test::WithSlashes(d) + "*"}, false},
-      {"several patterns", {"--archive", "all.zip", ".\\*.nfo", "*.DIZ", "?hidden*"}, true},
+      {"as typed in the folder", {"--archive", "all.zip", "*.*"}, true, inNameOrder},
+      {"a drive path", {"--archive", d + "all.zip", d + "*.*"}, false, inNameOrder},
+      {"forward slashes",
+       {"--archive", test::WithSlashes(d) + "all.zip", test::WithSlashes(d) + "*"},
+       false,
+       inNameOrder},
+      {"several patterns",
+       {"--archive", "all.zip", ".\\*.nfo", "*.DIZ", "?hidden*"},
+       true,
+       {"Rel.NFO", "file_id.diz", ".hidden.txt"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -68,13 +76,12 @@ TEST_F(FilePatterns, PackExpandsPatternsAndLeavesItsArchiveOut) {
       ASSERT_EQ(RunCommand("pack", c.args), 0) << err_.str();
     }
     EXPECT_EQ(err_.str(), "");
-    const std::vector<std::string> expected = std::string(c.what) == "several patterns"
-                                                  ? std::vector<std::string>{"Rel.NFO", "file_id.diz", ".hidden.txt"}
-                                                  : std::vector<std::string>{".hidden.txt", "file_id.diz", "Rel.NFO"};
-    EXPECT_EQ(EntryNames(dir_ / "all.zip"), expected);
+    EXPECT_EQ(EntryNames(dir_ / "all.zip"), c.stored);
+    // Each file holds its own name.
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const std::string& name : c.stored) entries.emplace_back(name, name);
+    test::ExpectReadersAccept(dir_ / "all.zip", entries);
   }
-  test::ExpectReadersAccept(dir_ / "all.zip",
-                            {{".hidden.txt", ".hidden.txt"}, {"file_id.diz", "file_id.diz"}, {"Rel.NFO", "Rel.NFO"}});
 }
 
 // The notes, the archive and its SFV from a release before are outputs:
