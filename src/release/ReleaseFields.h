@@ -92,8 +92,9 @@ const ReleaseField& FieldNamed(std::string_view name);
 // a lone CR, a lone LF) is one space, so the value cannot cut an NFO frame,
 // split a project line or name a file with a break.
 std::string OneLineValue(std::string_view text);
-// The record as the core takes it from a window or a file: every one-line
-// field made OneLineValue; the memos keep their breaks.
+// The record as the session takes it from a window: every one-line field
+// made OneLineValue; the memos keep their breaks. (A project's values need
+// it not: an INI line holds no break.)
 TReleaseInfo WithOneLineValues(TReleaseInfo record);
 
 }  // namespace varnock
