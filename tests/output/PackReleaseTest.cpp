@@ -182,7 +182,7 @@ TEST_F(PackReleaseTest, ExistingArchiveBesideTheFiles) {
   dialogs_.ClearRecords();
   dialogs_.SetNextFileNames({Out() + "sub/app.exe", Out() + "file_id.diz"});
   ASSERT_TRUE(Pack());
-  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{Created(kArchive, Out() + "sub/")});
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{Created(kArchive, Out() + "sub" + kSeparator)});
   EXPECT_EQ(CurrentFolder() + kSeparator, folder_.File("out/sub/"));
   EXPECT_EQ(folder_.Read("out/My_App_Keygen-xyz.zip"), before);
   ExpectArchiveHolds(Out() + "sub/" + kArchive, {{"app.exe", kExe}, {"file_id.diz", kDiz}});

@@ -331,6 +331,7 @@ TEST_F(ReleaseSessionTest, PackNamesTheArchiveByTheSessionsOptions) {
 // Output) is opened. Two files that would get one name are a failed file.
 TEST_F(ReleaseSessionTest, PackNamesOnlyTheChosenFoldersOwnTree) {
   const std::string big = folder_.File("tmp/r1/big");
+  const auto in = [&](const std::string& name) { return folder_.File("tmp/r1/big/" + name); };
   folder_.Write("tmp/r1/big/nl.nfo", "nfo");
   folder_.Write("tmp/r1/big/sub/a.txt", "a");
   folder_.Write("tmp/r1/big/sub/deeper/b.txt", "b");
@@ -342,20 +343,20 @@ TEST_F(ReleaseSessionTest, PackNamesOnlyTheChosenFoldersOwnTree) {
     std::vector<std::pair<std::string, std::string>> stored;
     std::vector<std::string> asked;  // failed-file boxes before the report
   } cases[] = {
-      {"in the folder", {big + "/nl.nfo"}, {{"nl.nfo", "nfo"}}, {}},
+      {"in the folder", {in("nl.nfo")}, {{"nl.nfo", "nfo"}}, {}},
       {"typed with folders",
-       {big + "/sub/a.txt", big + "/sub/deeper/b.txt", big + "/nl.nfo"},
+       {in("sub/a.txt"), in("sub/deeper/b.txt"), in("nl.nfo")},
        {{"sub/a.txt", "a"}, {"sub/deeper/b.txt", "b"}, {"nl.nfo", "nfo"}},
        {}},
       {"outside and climbing",
-       {big + "/nl.nfo", big + "/../outside.txt", folder_.File("tmp/r1/outside.txt")},
+       {in("nl.nfo"), in("../outside.txt"), folder_.File("tmp/r1/outside.txt")},
        {{"nl.nfo", "nfo"}, {"outside.txt", "outside"}},
        {}},
       {"one bare name twice",
-       {big + "/nl.nfo", folder_.File("tmp/r1/other/nl.nfo")},
+       {in("nl.nfo"), folder_.File("tmp/r1/other/nl.nfo")},
        {{"nl.nfo", "nfo"}},
-       {"Confirm|ZipArchiver: File \"" + folder_.File("tmp/r1/other/nl.nfo") + "\" would replace \"" + big +
-        "/nl.nfo\", packed before under the same name \"nl.nfo\" - Native error: 00060. File processing error: two "
+       {"Confirm|ZipArchiver: File \"" + folder_.File("tmp/r1/other/nl.nfo") + "\" would replace \"" + in("nl.nfo") +
+        "\", packed before under the same name \"nl.nfo\" - Native error: 00060. File processing error: two "
         "files would get the same name"}},
   };
   ReleaseSession& session = Make();
@@ -369,12 +370,12 @@ TEST_F(ReleaseSessionTest, PackNamesOnlyTheChosenFoldersOwnTree) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     dialogs_.ClearRecords();
-    std::filesystem::remove(big + "/" + session.ArchiveNameFor(record));
+    std::filesystem::remove(in(session.ArchiveNameFor(record)));
     dialogs_.SetNextFileNames(c.chosen, big);
     for (size_t i = 0; i < c.asked.size(); ++i) dialogs_.SetNextAnswer(MessageAnswer::Ignore);
     session.Pack(record, nullptr);
     std::filesystem::current_path(before);
-    const std::string archive = big + "/" + session.ArchiveNameFor(record);
+    const std::string archive = in(session.ArchiveNameFor(record));
     std::vector<std::string> boxes = c.asked;
     boxes.push_back("Information|Archive created successful\n" + archive);
     EXPECT_EQ(dialogs_.Boxes(), boxes);
