@@ -40,6 +40,15 @@ class ReleaseSessionTest : public ::testing::Test {
     session.Pack(record, nullptr);
     std::filesystem::current_path(before);  // Pack it! goes where the files were chosen
   }
+  // The record a started session packs as "<fileName>Full-nl.zip".
+  static TReleaseInfo PackRecord(ReleaseSession& session, const std::string& fileName) {
+    session.Start(-1);
+    TReleaseInfo record = session.StartRecord();
+    record.edFileName = fileName;
+    record.edFileNameType = "Full";
+    record.cbSuffix = "nl";
+    return record;
+  }
   void Templates(const std::string& nfo, const std::string& diz) {
     folder_.Write("Templates/NFO/default.asc", nfo);
     folder_.Write("Templates/DIZ/file_id.asc", diz);
@@ -311,11 +320,7 @@ TEST_F(ReleaseSessionTest, OptionsGoInAsOneValueAndStartUpShowsWhatItReadEvenWhe
 TEST_F(ReleaseSessionTest, PackNamesTheArchiveByTheSessionsOptions) {
   folder_.Write("varnock.ini", "[Options]\r\nInsteadSpace=\xB8\r\nReleaseLowerCase=1\r\n");
   ReleaseSession& session = Make();
-  session.Start(-1);
-  TReleaseInfo record = session.StartRecord();
-  record.edFileName = "\u041C\u043E\u0439";
-  record.edFileNameType = "Full";
-  record.cbSuffix = "nl";
+  const TReleaseInfo record = PackRecord(session, "\u041C\u043E\u0439");
   const std::string name = "\u043C\u043E\u0439\u0451full-nl.zip";
   EXPECT_EQ(session.ArchiveNameFor(record), name);
 
@@ -360,11 +365,7 @@ TEST_F(ReleaseSessionTest, PackNamesOnlyTheChosenFoldersOwnTree) {
         "files would get the same name"}},
   };
   ReleaseSession& session = Make();
-  session.Start(-1);
-  TReleaseInfo record = session.StartRecord();
-  record.edFileName = "Rel";
-  record.edFileNameType = "Full";
-  record.cbSuffix = "nl";
+  const TReleaseInfo record = PackRecord(session, "Rel");
   const std::string before = std::filesystem::current_path().string();
   session.SetOutputFolder(folder_.File("Output"));
   for (const auto& c : cases) {
