@@ -113,6 +113,7 @@ void TfmMain::BuildWindow() {
             [this, command = entry.command] { Guard([this, command] { ToolClick(command); }); });
   }
   connect(releasePage_, &ReleaseInfoPage::appNameKeyReleased, this, [this] { Guard([this] { edAppNameKeyUp(); }); });
+  connect(releasePage_, &ReleaseInfoPage::appNameEdited, this, [this] { Guard([this] { edAppNameChange(); }); });
   connect(releasePage_, &ReleaseInfoPage::releaseTypePicked, this,
           [this] { Guard([this] { cbReleaseTypeSelect(); }); });
   connect(teamPage_, &TeamInfoPage::insteadSpaceExit, this, [this] { Guard([this] { edInsteadSpaceExit(); }); });
@@ -335,6 +336,10 @@ void TfmMain::edAppNameKeyUp() {
   releasePage_->SetFileNameLowerMode(session_->LowerCase());
   releasePage_->SetFileName(session_->ReleaseFileNameFor(EditText(*releasePage_->AppNameEdit())));
 }
+
+// The same rebuild as a key released: a name pasted or sent by an input
+// method is the name Pack it! uses.
+void TfmMain::edAppNameChange() { edAppNameKeyUp(); }
 
 void TfmMain::edInsteadSpaceExit() { session_->SetInsteadSpace(teamPage_->InsteadSpaceText()); }
 

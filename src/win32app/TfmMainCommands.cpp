@@ -125,6 +125,10 @@ void TfmMain::edAppNameKeyUp() {
   SetControlText(Control("edFileName"), session_->ReleaseFileNameFor(ControlText(Control("edAppName"))));
 }
 
+// The same rebuild as a key released: a name pasted or sent by an input
+// method is the name Pack it! uses.
+void TfmMain::edAppNameChange() { edAppNameKeyUp(); }
+
 void TfmMain::edInsteadSpaceExit() { session_->SetInsteadSpace(teamPage_->InsteadSpaceText()); }
 
 void TfmMain::chkLowerCaseClick() { session_->SetLowerCase(teamPage_->LowerCaseTicked()); }

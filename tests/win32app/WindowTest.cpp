@@ -7,13 +7,16 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "VarnockVersion.h"
+#include "release/ProjectFile.h"
 #include "release/ReleaseFields.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -479,6 +482,63 @@ TEST_F(Win32Window, EachToolButtonGoesWhereItsCaptionSaysWithTheFileViewOpenOrNo
     ASSERT_TRUE(ClickTool(L"Exit"));
     EXPECT_FALSE(IsWindow(window.Handle())) << (viewing ? "over the file view" : "");
   }
+}
+
+// Whatever way a new name comes in besides keys released in the box (a
+// paste, characters an input method sends, the box's Undo), the release
+// file name follows it; what the program puts there rebuilds nothing.
+TEST_F(Win32Window, TheReleaseFileNameFollowsEveryChangeOfTheUsersToTheName) {
+  TfmMain& window = Open();
+  EXPECT_EQ(Text("edFileName"), "Application name") << "start-up rebuilds nothing";
+  HWND name = Box("edAppName");
+  const auto toClipboard = [&](const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(window.Handle()));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+  };
+  const struct {
+    const char* way;
+    std::function<void()> change;
+    const char* fileName;
+  } ways[] = {
+      {"paste over the name",
+       [&] {
+         toClipboard(L"Pasted Name");
+         SendMessageW(name, EM_SETSEL, 0, -1);
+         SendMessageW(name, WM_PASTE, 0, 0);
+       },
+       "Pasted_Name"},
+      {"an input method's characters",
+       [&] {
+         SendMessageW(name, EM_SETSEL, 11, 11);
+         for (const wchar_t unit : std::wstring(L" \U0001F600")) SendMessageW(name, WM_CHAR, unit, 1);
+       },
+       "Pasted_Name_\xF0\x9F\x98\x80"},
+      // How much the box's Undo takes back is the system's.
+      {"undo", [&] { SendMessageW(name, EM_UNDO, 0, 0); }, nullptr},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    const std::string before = Text("edAppName");
+    w.change();
+    ASSERT_NE(Text("edAppName"), before);
+    EXPECT_EQ(Text("edFileName"),
+              w.fileName != nullptr ? w.fileName : window.Session().ReleaseFileNameFor(Text("edAppName")));
+  }
+
+  TReleaseInfo saved = window.Record();
+  saved.edAppName = "Other App";
+  saved.edFileName = "Kept As Saved";
+  const std::string project = folder_.File("Projects/kept.vkp");
+  SaveProject(project, saved);
+  dialogs_.SetNextFileName(project);
+  Click(ToolCommand::OpenProject);
+  EXPECT_EQ(Text("edAppName"), "Other App");
+  EXPECT_EQ(Text("edFileName"), "Kept As Saved") << "Open Project rebuilds nothing";
 }
 
 }  // namespace
