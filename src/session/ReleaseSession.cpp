@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "output/ErrorReport.h"
 #include "output/PackRelease.h"
 #include "output/ProjectCommands.h"
 #include "output/SaveNotes.h"
@@ -18,6 +19,8 @@ namespace varnock {
 namespace {
 
 const char* const kTemplateFilter = "ASCII Templates (*.asc);;All files (*)";
+// The caption of the questions asked before going on.
+const char* const kConfirmCaption = "Confirm";
 
 FileDialogRequest TemplateDialog(const char* name, const char* title) {
   FileDialogRequest request;
@@ -116,6 +119,7 @@ void ReleaseSession::Start(int osVersionClass) {
 
   startRecord_.dtReleaseDate = today;
   PickReleaseType(startRecord_);
+  keptRecord_ = startRecord_;
 
   openDlg_.folder = ProjectDialogFolder(place_.exeFolder);
   saveDlg_.folder = ProjectDialogFolder(place_.exeFolder);
@@ -185,7 +189,25 @@ void ReleaseSession::Pack(const TReleaseInfo& record, PackProgress* progress) {
   PackRelease(dialogs_, *zipArchiver_, NamedRecord(record), insteadSpace_, outputFolder_, progress, options_.writeSfv);
 }
 
-void ReleaseSession::SaveProject(const TReleaseInfo& record) { SaveProjectThroughDialog(dialogs_, saveDlg_, record); }
+bool ReleaseSession::SaveProject(const TReleaseInfo& record) {
+  if (!SaveProjectThroughDialog(dialogs_, saveDlg_, record)) return false;
+  keptRecord_ = record;
+  return true;
+}
+
+bool ReleaseSession::ConfirmLeavingRecord(const TReleaseInfo& shown) {
+  if (!RecordChanged(shown)) return true;
+  switch (dialogs_.ShowMessage("Save the changes to the project?", kConfirmCaption, MessageButtons::YesNoCancel,
+                               MessageIcon::Question)) {
+    case MessageAnswer::Yes: {
+      // A project that cannot be written is reported, and the work stays.
+      bool saved = false;
+      return RunHandler(dialogs_, [&] { saved = SaveProject(shown); }) && saved;
+    }
+    case MessageAnswer::No: return true;
+    default: return false;
+  }
+}
 
 std::optional<TReleaseInfo> ReleaseSession::OpenProject() { return OpenProjectWith(dialogs_); }
 

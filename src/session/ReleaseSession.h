@@ -98,10 +98,27 @@ class ReleaseSession {
   void Pack(const TReleaseInfo& record, PackProgress* progress);
   // Save Project / Open Project through their dialogs; OpenProjectFile
   // opens a named file as if it had been chosen. nullopt leaves the
-  // record as it is.
-  void SaveProject(const TReleaseInfo& record);
+  // record as it is. SaveProject is false when its dialog was cancelled;
+  // a record saved is the kept one from then on (KeepRecord).
+  bool SaveProject(const TReleaseInfo& record);
   std::optional<TReleaseInfo> OpenProject();
   std::optional<TReleaseInfo> OpenProjectFile(const std::string& path);
+
+  // The record as the window shows it once start-up or Open Project has
+  // filled its boxes, read back from them: what later records are held
+  // against, so that what a box makes of a value is no change. Start and
+  // SaveProject keep theirs by themselves.
+  void KeepRecord(const TReleaseInfo& shown) { keptRecord_ = shown; }
+  // Whether the user changed the record since it was kept; the options
+  // and the previews are no part of it.
+  bool RecordChanged(const TReleaseInfo& shown) const { return !(shown == keptRecord_); }
+  // Before the window closes or opens another project: true to go on. A
+  // changed record is not dropped without a word: "Save the changes to
+  // the project?" Yes saves it (SaveProject) and goes on once it is
+  // saved, No goes on, Cancel or a box closed without a button goes back.
+  // Never throws: a project that cannot be written is shown as the generic
+  // error report, and goes back.
+  bool ConfirmLeavingRecord(const TReleaseInfo& shown);
 
   // The Name field changed: the release file name it gives.
   std::string ReleaseFileNameFor(const std::string& appName) const;
@@ -175,6 +192,8 @@ class ReleaseSession {
   std::string lastSaveFolder_;
   LineList nfoTemplate_;
   LineList dizTemplate_;
+  // The record as last started, opened or saved.
+  TReleaseInfo keptRecord_;
   FileDialogRequest openNFO_;
   FileDialogRequest openDIZ_;
   FileDialogRequest openDlg_;

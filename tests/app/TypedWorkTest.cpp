@@ -1,20 +1,33 @@
-// The window follows what the user does to the record: the release file
-// name follows every change of the name's.
+// The window follows what the user does to the record and asks before it
+// drops typed work: the release file name follows every change of the
+// name's, and closing and Open Project ask before a changed record goes.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "WindowFixture.h"
+#include "app/PreviewMemo.h"
+#include "app/QtText.h"
+#include "platform/File.h"
+#include "platform/IniFile.h"
 #include "release/ProjectFile.h"
 
 namespace varnock::test {
 namespace {
+
+const char* const kSaveQuestion = "Confirm|Save the changes to the project?";
 
 class TypedWorkTest : public WindowTest {
  protected:
@@ -92,6 +105,141 @@ TEST_F(TypedWorkTest, StartAndOpenProjectSetTheNameWithoutRebuildingTheFileName)
   Click("btOpenProject");
   EXPECT_EQ(AppName()->text(), "Other App");
   EXPECT_EQ(FileName(), "Kept As Saved");
+  EXPECT_TRUE(dialogs_.Boxes().empty()) << dialogs_.Boxes().front();
+}
+
+// Closing with the close button (a close event) or with Exit, after each
+// kind of change, with each answer.
+TEST_F(TypedWorkTest, ClosingAsksBeforeDroppingAChangedRecord) {
+  enum class Close { Event, Exit };
+  const struct {
+    const char* name;
+    Close close;
+    std::function<void()> change;
+    std::optional<MessageAnswer> answer;  // nullopt: nothing asked
+    std::optional<bool> saveChosen;       // after Yes: the Save dialog chooses a file or is cancelled
+    bool closes;
+  } cases[] = {
+      {"options and previews", Close::Event,
+       [this] {
+         Find<QTabWidget>("PageControl")->setCurrentIndex(1);
+         QTest::mouseClick(Find<QWidget>("chkLowerCase"), Qt::LeftButton);
+         ASSERT_TRUE(window_->Session().LowerCase());
+         Find<QTabWidget>("PageControl")->setCurrentIndex(2);
+         QTest::keyClicks(window_->NfoPreview(), "edited");
+         ASSERT_NE(window_->NfoPreview()->Bytes().find("edited"), std::string::npos);
+       },
+       std::nullopt, std::nullopt, true},
+      {"typed, no", Close::Exit, [this] { QTest::keyClicks(Find<QPlainTextEdit>("memDesc"), "typed"); },
+       MessageAnswer::No, std::nullopt, true},
+      {"typed, cancel", Close::Event, [this] { QTest::keyClicks(Find<QPlainTextEdit>("memDesc"), "typed"); },
+       MessageAnswer::Cancel, std::nullopt, false},
+      {"pasted, yes and saved", Close::Event,
+       [this] {
+         QApplication::clipboard()->setText(QStringLiteral("pasted"));
+         Find<QLineEdit>("edURL")->selectAll();
+         Find<QLineEdit>("edURL")->paste();
+       },
+       MessageAnswer::Yes, true, true},
+      {"a type picked, yes, save cancelled", Close::Exit,
+       [this] { QTest::keyClick(Find<QComboBox>("cbReleaseType"), Qt::Key_Down); }, MessageAnswer::Yes, false, false},
+      {"the date, cancel", Close::Exit,
+       [this] {
+         // The year: a day or month may stand at its end already.
+         auto* date = Find<QDateEdit>("dtReleaseDate");
+         date->setFocus(Qt::OtherFocusReason);
+         QTest::keyClick(date, Qt::Key_End);
+         QTest::keyClick(date, Qt::Key_Up);
+         ASSERT_NE(date->date().year(), Today().year);
+       },
+       MessageAnswer::Cancel, std::nullopt, false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(SettingsPath());
+    dialogs_.ClearRecords();
+    Open();
+    ShowActive();
+    c.change();
+    if (c.answer) dialogs_.SetNextAnswer(*c.answer);
+    const std::string project = folder_.File("case" + std::to_string(++n) + ".vkp");
+    if (c.saveChosen) dialogs_.SetNextFileName(*c.saveChosen ? std::optional(project) : std::nullopt);
+    if (c.close == Close::Exit) {
+      Click("btExit");
+    } else {
+      window_->close();
+    }
+    EXPECT_EQ(dialogs_.Boxes(), c.answer ? std::vector<std::string>{kSaveQuestion} : std::vector<std::string>{});
+    EXPECT_EQ(window_->isVisible(), !c.closes);
+    // Settings are written only by a close that goes ahead.
+    EXPECT_EQ(FileExists(SettingsPath()), c.closes);
+    EXPECT_EQ(FileExists(project), c.saveChosen.value_or(false));
+    if (c.saveChosen.value_or(false)) {
+      EXPECT_EQ(LoadProject(project, Today()).edURL, "pasted");
+    }
+    if (!c.closes) {
+      // The work is all there, and a close asked for later may go.
+      dialogs_.SetNextAnswer(MessageAnswer::No);
+      window_->close();
+      EXPECT_FALSE(window_->isVisible());
+    }
+    window_.reset();
+  }
+}
+
+// Open Project asks the same before it fills the boxes; what it opened, as
+// the boxes show it, and what Save Project wrote count as unchanged.
+TEST_F(TypedWorkTest, OpenProjectAsksBeforeDroppingAChangedRecord) {
+  WriteSettingsFile("[Options]\r\nReleaseLowerCase=1\r\n");
+  Open();
+  TReleaseInfo other = window_->Record();
+  other.edAppName = "Other App";
+  other.edFileName = "Other_App";  // the box in lower mode shows it in small letters
+  const std::string otherPath = folder_.File("other.vkp");
+  SaveProject(otherPath, other);
+
+  // A key released in the name puts the file name boxes in lower mode, and
+  // changes the record.
+  QTest::keyClick(AppName(), Qt::Key_End);
+  QTest::keyClicks(AppName(), "!");
+  const TReleaseInfo typed = window_->Record();
+  ASSERT_EQ(typed.edFileName, "application_name!");
+
+  dialogs_.SetNextAnswer(MessageAnswer::Cancel);
+  Click("btOpenProject");
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{kSaveQuestion});
+  EXPECT_TRUE(dialogs_.FileRequests().empty()) << "Cancel shows no Open dialog";
+  EXPECT_EQ(window_->Record(), typed);
+
+  dialogs_.ClearRecords();
+  dialogs_.SetNextAnswer(MessageAnswer::Yes);
+  dialogs_.SetNextFileName(std::nullopt);
+  Click("btOpenProject");
+  ASSERT_EQ(dialogs_.FileRequests().size(), 1u);
+  EXPECT_EQ(dialogs_.FileRequests()[0].name, "SaveDlg") << "a cancelled save opens nothing";
+  EXPECT_EQ(window_->Record(), typed);
+
+  dialogs_.ClearRecords();
+  dialogs_.SetNextAnswer(MessageAnswer::No);
+  dialogs_.SetNextFileName(otherPath);
+  Click("btOpenProject");
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{kSaveQuestion});
+  EXPECT_EQ(window_->Record().edAppName, "Other App");
+  EXPECT_EQ(window_->Record().edFileName, "other_app");
+
+  // Unchanged since it was opened: nothing asked, also at close.
+  dialogs_.ClearRecords();
+  dialogs_.SetNextFileName(std::nullopt);
+  Click("btOpenProject");
+  EXPECT_TRUE(dialogs_.Boxes().empty()) << dialogs_.Boxes().front();
+
+  // Saved after a change: unchanged again.
+  QTest::keyClicks(Find<QLineEdit>("edURL"), "x");
+  dialogs_.SetNextFileName(folder_.File("saved.vkp"));
+  Click("btSaveProject");
+  window_->close();
+  EXPECT_FALSE(window_->isVisible());
   EXPECT_TRUE(dialogs_.Boxes().empty()) << dialogs_.Boxes().front();
 }
 

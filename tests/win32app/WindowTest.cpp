@@ -253,11 +253,13 @@ TEST_F(Win32Window, EveryFieldGoesIntoItsBoxAndBackAndOpenProjectFillsThem) {
   dialogs_.SetNextFileName(project);
   window.Session().SaveProject(record);
   window.ApplyRecord(window.Session().StartRecord());
+  // The record shown now is not the one saved: it is dropped on purpose.
+  dialogs_.SetNextAnswer(MessageAnswer::No);
   dialogs_.SetNextFileName(project);
   Click(ToolCommand::OpenProject);
   EXPECT_EQ(window.Record(), *window.Session().OpenProjectFile(project));
   EXPECT_EQ(window.Record().edAppName, record.edAppName);
-  EXPECT_TRUE(dialogs_.Boxes().empty()) << dialogs_.Boxes().front();
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Confirm|Save the changes to the project?"});
 }
 
 TEST_F(Win32Window, ClosingWritesTheSettingsFileWithTheOptions) {
@@ -535,10 +537,98 @@ TEST_F(Win32Window, TheReleaseFileNameFollowsEveryChangeOfTheUsersToTheName) {
   saved.edFileName = "Kept As Saved";
   const std::string project = folder_.File("Projects/kept.vkp");
   SaveProject(project, saved);
+  dialogs_.SetNextAnswer(MessageAnswer::No);
   dialogs_.SetNextFileName(project);
   Click(ToolCommand::OpenProject);
   EXPECT_EQ(Text("edAppName"), "Other App");
   EXPECT_EQ(Text("edFileName"), "Kept As Saved") << "Open Project rebuilds nothing";
+}
+
+// The close button and Alt+F4 (the system's close command), a close
+// message and Exit, each with each answer to the question a changed
+// record brings.
+TEST_F(Win32Window, ClosingAsksBeforeDroppingAChangedRecord) {
+  enum class Close { Message, SystemCommand, Exit };
+  const struct {
+    const char* name;
+    Close close;
+    bool typed;
+    std::optional<MessageAnswer> answer;  // nullopt: nothing asked
+    std::optional<bool> saveChosen;       // after Yes: a file chosen or the Save dialog cancelled
+    bool closes;
+  } cases[] = {
+      {"options only, Alt+F4", Close::SystemCommand, false, std::nullopt, std::nullopt, true},
+      {"typed, no, Exit", Close::Exit, true, MessageAnswer::No, std::nullopt, true},
+      {"typed, cancel, Alt+F4", Close::SystemCommand, true, MessageAnswer::Cancel, std::nullopt, false},
+      {"typed, yes and saved", Close::Message, true, MessageAnswer::Yes, true, true},
+      {"typed, yes, save cancelled, Exit", Close::Exit, true, MessageAnswer::Yes, false, false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Utf8Path(folder_.File("varnock.ini")));
+    dialogs_.ClearRecords();
+    TfmMain& window = Open();
+    SendMessageW(Box("chkLowerCase"), BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageW(window.Handle(), WM_COMMAND, MAKEWPARAM(kLowerCase, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(Box("chkLowerCase")));
+    SetControlText(window.NfoPage().Memo(), "edited preview");
+    if (c.typed) PressKey(Box("edURL"), 'X');
+    if (c.answer) dialogs_.SetNextAnswer(*c.answer);
+    const std::string project = folder_.File("Projects/case" + std::to_string(++n) + ".vkp");
+    if (c.saveChosen) dialogs_.SetNextFileName(*c.saveChosen ? std::optional(project) : std::nullopt);
+    switch (c.close) {
+      case Close::Message: SendMessageW(window.Handle(), WM_CLOSE, 0, 0); break;
+      case Close::SystemCommand: SendMessageW(window.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); break;
+      case Close::Exit: ASSERT_TRUE(ClickTool(L"Exit")); break;
+    }
+    Pump();
+    EXPECT_EQ(dialogs_.Boxes(), c.answer ? std::vector<std::string>{"Confirm|Save the changes to the project?"}
+                                         : std::vector<std::string>{});
+    EXPECT_EQ(IsWindow(window.Handle()) == FALSE, c.closes);
+    EXPECT_EQ(std::filesystem::exists(Utf8Path(folder_.File("varnock.ini"))), c.closes);
+    EXPECT_EQ(std::filesystem::exists(Utf8Path(project)), c.saveChosen.value_or(false));
+    if (!c.closes) {
+      EXPECT_EQ(ControlText(Box("edURL")).find('x'), 0u) << "the typed work is there";
+      dialogs_.SetNextAnswer(MessageAnswer::No);
+      SendMessageW(window.Handle(), WM_CLOSE, 0, 0);
+      EXPECT_FALSE(IsWindow(window.Handle()));
+    }
+    window_.reset();
+  }
+}
+
+// Open Project asks the same first; what it opened and what Save Project
+// wrote count as unchanged.
+TEST_F(Win32Window, OpenProjectAsksBeforeDroppingAChangedRecord) {
+  TfmMain& window = Open();
+  TReleaseInfo other = window.Record();
+  other.edAppName = "Other App";
+  const std::string project = folder_.File("Projects/other.vkp");
+  SaveProject(project, other);
+  PressKey(Box("edCopyright"), 'Y');
+  const TReleaseInfo typed = window.Record();
+
+  dialogs_.SetNextAnswer(MessageAnswer::Cancel);
+  Click(ToolCommand::OpenProject);
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Confirm|Save the changes to the project?"});
+  EXPECT_TRUE(dialogs_.FileRequests().empty()) << "Cancel shows no Open dialog";
+  EXPECT_EQ(window.Record(), typed);
+
+  dialogs_.ClearRecords();
+  dialogs_.SetNextAnswer(MessageAnswer::No);
+  dialogs_.SetNextFileName(project);
+  Click(ToolCommand::OpenProject);
+  EXPECT_EQ(dialogs_.Boxes().size(), 1u);
+  EXPECT_EQ(Text("edAppName"), "Other App");
+
+  dialogs_.ClearRecords();
+  PressKey(Box("edURL"), 'Z');
+  dialogs_.SetNextFileName(folder_.File("Projects/saved.vkp"));
+  Click(ToolCommand::SaveProject);
+  SendMessageW(window.Handle(), WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(window.Handle()));
+  EXPECT_TRUE(dialogs_.Boxes().empty()) << dialogs_.Boxes().front();
 }
 
 }  // namespace
