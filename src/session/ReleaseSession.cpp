@@ -118,6 +118,8 @@ void ReleaseSession::Start(int osVersionClass) {
   if (FileExists(paths_.defaultNfo)) nfoTemplate_ = LoadTemplateFile(paths_.defaultNfo);
 
   startRecord_.dtReleaseDate = today;
+  typeNotes_.clear();
+  ownNotesKept_ = false;
   PickReleaseType(startRecord_);
   keptRecord_ = startRecord_;
 
@@ -227,7 +229,26 @@ std::string ReleaseSession::ReleaseFileNameFor(const std::string& appName) const
   return options_.lowerCase ? FoldLetterCase(name) : name;
 }
 
-void ReleaseSession::PickReleaseType(TReleaseInfo& record) const { SelectReleaseType(paths_, record); }
+void ReleaseSession::PickReleaseType(TReleaseInfo& record) {
+  record.edFileNameType = record.cbReleaseType;
+  // Read at every pick: an edit of the file counts from the next one.
+  const std::string notes = InstallationNotesFor(paths_.installation, record.cbReleaseType);
+  const bool typesNotes = record.memInstall.empty() || record.memInstall == typeNotes_ || record.memInstall == notes;
+  if (!typesNotes) {
+    // Asked once: arrowing through the list must not ask at every entry.
+    if (ownNotesKept_) return;
+    const std::string question =
+        "Replace the installation notes with the notes for \"" + EscapeControlCharacters(record.cbReleaseType) + "\"?";
+    if (dialogs_.ShowMessage(question, kConfirmCaption, MessageButtons::YesNo, MessageIcon::Question) !=
+        MessageAnswer::Yes) {
+      ownNotesKept_ = true;
+      return;
+    }
+  }
+  record.memInstall = notes;
+  typeNotes_ = notes;
+  ownNotesKept_ = false;
+}
 
 TReleaseInfo ReleaseSession::NamedRecord(TReleaseInfo record) const {
   if (options_.lowerCase) {

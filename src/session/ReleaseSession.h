@@ -122,9 +122,13 @@ class ReleaseSession {
 
   // The Name field changed: the release file name it gives.
   std::string ReleaseFileNameFor(const std::string& appName) const;
-  // A release type was picked: the record's installation notes and file
-  // name type follow it.
-  void PickReleaseType(TReleaseInfo& record) const;
+  // A release type was picked: the file name type follows it, and so do
+  // the installation notes while the memo is empty or holds, unchanged,
+  // the notes a type put there. Notes of the user's own are replaced only
+  // after a Yes to "Replace the installation notes with the notes for
+  // "<type>"?"; after a No the picks that follow leave them and ask
+  // nothing, until the memo is empty or holds a type's notes again.
+  void PickReleaseType(TReleaseInfo& record);
   // The record as it names files: the release file name and its type in
   // small letters when the lower-case option is on.
   TReleaseInfo NamedRecord(TReleaseInfo record) const;
@@ -194,6 +198,10 @@ class ReleaseSession {
   LineList dizTemplate_;
   // The record as last started, opened or saved.
   TReleaseInfo keptRecord_;
+  // The notes the last type picked put in the memo, and whether the user
+  // kept notes of their own over a type's.
+  std::string typeNotes_;
+  bool ownNotesKept_ = false;
   FileDialogRequest openNFO_;
   FileDialogRequest openDIZ_;
   FileDialogRequest openDlg_;

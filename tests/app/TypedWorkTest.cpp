@@ -1,6 +1,7 @@
 // The window follows what the user does to the record and asks before it
 // drops typed work: the release file name follows every change of the
-// name's, and closing and Open Project ask before a changed record goes.
+// name's, closing and Open Project ask before a changed record goes, and
+// a picked release type asks before it replaces notes typed by hand.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -241,6 +242,35 @@ TEST_F(TypedWorkTest, OpenProjectAsksBeforeDroppingAChangedRecord) {
   window_->close();
   EXPECT_FALSE(window_->isVisible());
   EXPECT_TRUE(dialogs_.Boxes().empty()) << dialogs_.Boxes().front();
+}
+
+// Arrowing through the release types over notes typed by hand asks once;
+// after No every type passes by and the notes stay.
+TEST_F(TypedWorkTest, ArrowingThroughTheTypesAsksOnceBeforeReplacingTypedNotes) {
+  Open();
+  ShowActive();
+  auto* notes = Find<QPlainTextEdit>("memInstall");
+  auto* types = Find<QComboBox>("cbReleaseType");
+  EXPECT_EQ(notes->toPlainText(), "Run it\n");
+  notes->setFocus(Qt::OtherFocusReason);
+  QTest::keyClicks(notes, "My own steps");
+  const std::string typed = window_->Record().memInstall;
+
+  dialogs_.SetNextAnswer(MessageAnswer::No);
+  types->setFocus(Qt::OtherFocusReason);
+  for (const char* type : {"Update", "Demo", "Keygen"}) {
+    QTest::keyClick(types, Qt::Key_Down);
+    EXPECT_EQ(window_->Record().edFileNameType, type);
+    EXPECT_EQ(window_->Record().memInstall, typed);
+  }
+  EXPECT_EQ(dialogs_.Boxes(),
+            std::vector<std::string>{"Confirm|Replace the installation notes with the notes for \"Update\"?"});
+
+  // Emptied, the memo takes the next type's notes without a word.
+  notes->clear();
+  QTest::keyClick(types, Qt::Key_Up);
+  EXPECT_EQ(window_->Record().memInstall, "Try it\r\n");
+  EXPECT_EQ(dialogs_.Boxes().size(), 1u);
 }
 
 }  // namespace

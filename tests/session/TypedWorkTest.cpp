@@ -1,5 +1,6 @@
 // What the session keeps of the user's typing: the record is not dropped
-// by closing or opening a project without a word.
+// by closing or opening a project without a word, and notes typed by hand
+// are not replaced by a picked release type without one.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -120,6 +121,53 @@ TEST_F(TypedWorkTest, TheRecordTheWindowKeepsIsTheOneHeldAgainst) {
   EXPECT_TRUE(session_->ConfirmLeavingRecord(shown));
   EXPECT_TRUE(session_->RecordChanged(session_->StartRecord()));
   EXPECT_TRUE(dialogs_.Boxes().empty());
+}
+
+// Picking release types one after another over notes of the type's and of
+// the user's own: asked once, and never again after a No until the memo is
+// empty or holds a type's notes again.
+TEST_F(TypedWorkTest, PickedTypesReplaceOnlyTheTypesNotesOrAfterAYes) {
+  const std::string full = "Run it\r\n", update = "Patch it\r\nthen run\r\n";
+  const struct {
+    const char* step;
+    std::optional<std::string> typed;  // the memo's text before the pick
+    const char* type;
+    std::optional<MessageAnswer> answer;  // nullopt: nothing is asked
+    std::string notes;                    // the memo's text after it
+  } steps[] = {
+      {"the type's notes go", std::nullopt, "Update", std::nullopt, update},
+      {"a type without notes empties it", std::nullopt, "Demo", std::nullopt, ""},
+      {"an empty memo takes them", std::nullopt, "Full", std::nullopt, full},
+      {"the picked type's own notes typed", update, "Update", std::nullopt, update},
+      {"typed notes: yes", "mine\r\n", "Full", MessageAnswer::Yes, full},
+      {"typed notes: no", "mine\r\n", "Update", MessageAnswer::No, "mine\r\n"},
+      {"after a no, nothing is asked", std::nullopt, "Demo", std::nullopt, "mine\r\n"},
+      {"nor at the next pick", "mine, more\r\n", "Update", std::nullopt, "mine, more\r\n"},
+      {"until the memo is emptied", "", "Full", std::nullopt, full},
+      {"then it asks again", "other\r\n", "Update", MessageAnswer::No, "other\r\n"},
+      {"the last type's notes back", full, "Update", std::nullopt, update},
+  };
+  TReleaseInfo record = session_->StartRecord();
+  EXPECT_EQ(record.memInstall, full);
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    dialogs_.ClearRecords();
+    if (s.typed) record.memInstall = *s.typed;
+    record.cbReleaseType = s.type;
+    if (s.answer) dialogs_.SetNextAnswer(*s.answer);
+    session_->PickReleaseType(record);
+    EXPECT_EQ(record.memInstall, s.notes);
+    EXPECT_EQ(record.edFileNameType, s.type);
+    if (s.answer) {
+      ASSERT_EQ(dialogs_.Messages().size(), 1u);
+      EXPECT_EQ(dialogs_.Boxes(),
+                std::vector<std::string>{"Confirm|Replace the installation notes with the notes for \"" +
+                                         std::string(s.type) + "\"?"});
+      EXPECT_EQ(dialogs_.Messages()[0].buttons, MessageButtons::YesNo);
+    } else {
+      EXPECT_TRUE(dialogs_.Boxes().empty()) << dialogs_.Boxes().front();
+    }
+  }
 }
 
 }  // namespace

@@ -631,5 +631,31 @@ TEST_F(Win32Window, OpenProjectAsksBeforeDroppingAChangedRecord) {
   EXPECT_TRUE(dialogs_.Boxes().empty()) << dialogs_.Boxes().front();
 }
 
+// Arrowing through the release types over notes typed by hand asks once;
+// after No every type passes by and the notes stay.
+TEST_F(Win32Window, ArrowingThroughTheTypesAsksOnceBeforeReplacingTypedNotes) {
+  TfmMain& window = Open();
+  HWND types = Box("cbReleaseType");
+  ASSERT_GE(SendMessageW(types, CB_GETCOUNT, 0, 0), 4);
+  const auto entry = [&](int index) {
+    wchar_t text[64] = {};
+    SendMessageW(types, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+    return Narrow(text);
+  };
+  Type("memInstall", "My own steps\r\n");
+  dialogs_.SetNextAnswer(MessageAnswer::No);
+  std::string firstPicked;
+  for (int i = 0; i < 3; ++i) {
+    PressKey(types, VK_DOWN);
+    const std::string picked = entry(static_cast<int>(SendMessageW(types, CB_GETCURSEL, 0, 0)));
+    if (firstPicked.empty()) firstPicked = picked;
+    EXPECT_EQ(window.Record().edFileNameType, picked);
+    EXPECT_EQ(Text("memInstall"), "My own steps\r\n");
+  }
+  EXPECT_NE(window.Record().edFileNameType, firstPicked) << "the arrows went through the list";
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Confirm|Replace the installation notes with the notes for \"" +
+                                                       firstPicked + "\"?"});
+}
+
 }  // namespace
 }  // namespace varnock::win32
