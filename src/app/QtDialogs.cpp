@@ -169,6 +169,10 @@ MessageAnswer QtDialogs::ShowMessage(const std::string& text, const std::string&
       box.setStandardButtons(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
       box.setEscapeButton(QMessageBox::Abort);
       break;
+    case MessageButtons::YesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      box.setEscapeButton(QMessageBox::Cancel);
+      break;
   }
   box.exec();
   switch (box.standardButton(box.clickedButton())) {
@@ -177,11 +181,10 @@ MessageAnswer QtDialogs::ShowMessage(const std::string& text, const std::string&
     case QMessageBox::Abort: return MessageAnswer::Abort;
     case QMessageBox::Retry: return MessageAnswer::Retry;
     case QMessageBox::Ignore: return MessageAnswer::Ignore;
+    case QMessageBox::Cancel: return MessageAnswer::Cancel;
     default: break;
   }
-  return buttons == MessageButtons::YesNo              ? MessageAnswer::No
-         : buttons == MessageButtons::AbortRetryIgnore ? MessageAnswer::Abort
-                                                       : MessageAnswer::Ok;
+  return ClosedBoxAnswer(buttons);
 }
 
 std::optional<std::string> QtDialogs::ChooseOpenFile(const FileDialogRequest& request) {

@@ -72,6 +72,7 @@ ReleaseInfoPage::ReleaseInfoPage(QWidget* parent) : QWidget(parent) {
   edCopyright_ = MakeLabelledEdit("edCopyright", 195, 30, application);
   edURL_ = MakeLabelledEdit("edURL", 378, 30, application);
   edAppName_->installEventFilter(this);
+  connect(edAppName_, &QLineEdit::textEdited, this, [this] { emit appNameEdited(); });
 
   // Two rows of four captioned boxes, 138 pixels apart.
   auto captions = [](QWidget* frame, std::initializer_list<const char*> fields) {

@@ -37,6 +37,9 @@ class ReleaseInfoPage : public QWidget {
  signals:
   // Any key released in the application name, whatever it did.
   void appNameKeyReleased();
+  // The application name's text changed by the user, however (a paste, a
+  // drop, an input method), never by the program.
+  void appNameEdited();
   // An entry of the release-type list picked (not typed).
   void releaseTypePicked();
 

@@ -113,6 +113,7 @@ void TfmMain::BuildWindow() {
             [this, command = entry.command] { Guard([this, command] { ToolClick(command); }); });
   }
   connect(releasePage_, &ReleaseInfoPage::appNameKeyReleased, this, [this] { Guard([this] { edAppNameKeyUp(); }); });
+  connect(releasePage_, &ReleaseInfoPage::appNameEdited, this, [this] { Guard([this] { edAppNameChange(); }); });
   connect(releasePage_, &ReleaseInfoPage::releaseTypePicked, this,
           [this] { Guard([this] { cbReleaseTypeSelect(); }); });
   connect(teamPage_, &TeamInfoPage::insteadSpaceExit, this, [this] { Guard([this] { edInsteadSpaceExit(); }); });
@@ -251,6 +252,7 @@ void TfmMain::ShowStart() {
   navigator_->Enable();
   releasePage_->SetLists(session.Lists());
   ApplyRecord(session.StartRecord());
+  session_->KeepRecord(Record());
   NfoPreview()->SetLines(session.NfoTemplate());
   DizPreview()->SetLines(session.DizTemplate());
 }
@@ -264,6 +266,11 @@ void TfmMain::FormClose() {
 
 void TfmMain::closeEvent(QCloseEvent* event) {
   if (!closed_) {
+    // Typed work is saved, dropped or kept open as the user says.
+    if (!session_->ConfirmLeavingRecord(Record())) {
+      event->ignore();
+      return;
+    }
     closed_ = true;
     // A failed settings write has been reported by now; the window closes
     // all the same, as the user asked.
@@ -319,7 +326,9 @@ void TfmMain::btPackClick() {
 
 void TfmMain::btSaveProjectClick() { session_->SaveProject(Record()); }
 
-void TfmMain::btOpenProjectClick() { ApplyOpenedProject(session_->OpenProject()); }
+void TfmMain::btOpenProjectClick() {
+  if (session_->ConfirmLeavingRecord(Record())) ApplyOpenedProject(session_->OpenProject());
+}
 
 void TfmMain::OpenProjectFile(const std::string& path) {
   Guard([this, &path] { ApplyOpenedProject(session_->OpenProjectFile(path)); });
@@ -328,13 +337,19 @@ void TfmMain::OpenProjectFile(const std::string& path) {
 void TfmMain::ApplyOpenedProject(const std::optional<TReleaseInfo>& record) {
   // Setting the controls runs none of the typing handlers: the release file
   // name and the installation notes come from the file as saved.
-  if (record) ApplyRecord(*record);
+  if (!record) return;
+  ApplyRecord(*record);
+  session_->KeepRecord(Record());
 }
 
 void TfmMain::edAppNameKeyUp() {
   releasePage_->SetFileNameLowerMode(session_->LowerCase());
   releasePage_->SetFileName(session_->ReleaseFileNameFor(EditText(*releasePage_->AppNameEdit())));
 }
+
+// The same rebuild as a key released: a name pasted or sent by an input
+// method is the name Pack it! uses.
+void TfmMain::edAppNameChange() { edAppNameKeyUp(); }
 
 void TfmMain::edInsteadSpaceExit() { session_->SetInsteadSpace(teamPage_->InsteadSpaceText()); }
 

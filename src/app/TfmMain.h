@@ -73,6 +73,8 @@ class TfmMain : public QMainWindow {
   void btExitClick();
   void btAboutClick();
   void edAppNameKeyUp();
+  // The user changed the name by other means than keys released in it.
+  void edAppNameChange();
   void edInsteadSpaceExit();
   void chkLowerCaseClick();
   void cbReleaseTypeSelect();

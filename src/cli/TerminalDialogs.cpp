@@ -10,11 +10,7 @@ namespace varnock {
 MessageAnswer TerminalDialogs::ShowMessage(const std::string& text, const std::string&, MessageButtons buttons,
                                            MessageIcon) {
   err_ << prefix_ << EscapeControlCharacters(text) << "\n";
-  switch (buttons) {
-    case MessageButtons::YesNo: return MessageAnswer::No;
-    case MessageButtons::AbortRetryIgnore: return MessageAnswer::Abort;
-    default: return MessageAnswer::Ok;
-  }
+  return ClosedBoxAnswer(buttons);
 }
 
 }  // namespace varnock

@@ -13,7 +13,8 @@ class TerminalDialogs : public Dialogs {
  public:
   TerminalDialogs(std::ostream& err, std::string prefix) : err_(err), prefix_(std::move(prefix)) {}
 
-  // The text on `err` after the prefix; OK, No or Abort as a closed box.
+  // The text on `err` after the prefix; OK, No, Abort or Cancel as a closed
+  // box.
   MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageButtons buttons,
                             MessageIcon icon) override;
   // Nothing is chosen: the options name every file a command needs.

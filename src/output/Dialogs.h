@@ -8,9 +8,9 @@
 
 namespace varnock {
 
-enum class MessageButtons { Ok, YesNo, AbortRetryIgnore };
+enum class MessageButtons { Ok, YesNo, AbortRetryIgnore, YesNoCancel };
 enum class MessageIcon { None, Information, Warning, Error, Question };
-enum class MessageAnswer { Ok, Yes, No, Abort, Retry, Ignore };
+enum class MessageAnswer { Ok, Yes, No, Abort, Retry, Ignore, Cancel };
 
 // Both choosers open at a given folder; the new-style one offers an edit box
 // for a typed path.
@@ -41,7 +41,8 @@ class Dialogs {
   // A modal box owned by the main window with exactly this text, caption,
   // buttons and icon; returns the button pressed. Closing the box without a
   // button counts as OK, No or Abort: a failed file is never skipped
-  // silently because a box was dismissed.
+  // silently because a box was dismissed. A box that offers Cancel counts
+  // as Cancel: whatever it asked about is not done.
   virtual MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageButtons buttons,
                                     MessageIcon icon) = 0;
 
@@ -60,6 +61,18 @@ class Dialogs {
   // Shows a folder in the desktop's file browser; never runs a command line.
   virtual void OpenFolder(const std::string& folder) = 0;
 };
+
+// The answer of a box left without one of its buttons (closed, Escape, or
+// no one there to answer), as ShowMessage says.
+inline MessageAnswer ClosedBoxAnswer(MessageButtons buttons) {
+  switch (buttons) {
+    case MessageButtons::YesNo: return MessageAnswer::No;
+    case MessageButtons::AbortRetryIgnore: return MessageAnswer::Abort;
+    case MessageButtons::YesNoCancel: return MessageAnswer::Cancel;
+    case MessageButtons::Ok: break;
+  }
+  return MessageAnswer::Ok;
+}
 
 // A question before going on: `text` in a "Warning" box with Yes and No;
 // true only for Yes.

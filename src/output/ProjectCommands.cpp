@@ -24,11 +24,12 @@ std::string ProjectFileName(const std::string& chosen) {
   return chosen + kProjectExtension;
 }
 
-void SaveProjectThroughDialog(Dialogs& dialogs, FileDialogRequest& saveDlg, const TReleaseInfo& record) {
+bool SaveProjectThroughDialog(Dialogs& dialogs, FileDialogRequest& saveDlg, const TReleaseInfo& record) {
   saveDlg.fileName = record.edAppName;
   const std::optional<std::string> path = dialogs.ChooseSaveFile(saveDlg);
-  if (!path) return;
+  if (!path) return false;
   SaveProject(ProjectFileName(*path), record);
+  return true;
 }
 
 std::optional<TReleaseInfo> OpenProjectThroughDialog(Dialogs& dialogs, FileDialogRequest& openDlg, const Date& today) {

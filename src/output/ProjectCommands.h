@@ -32,7 +32,8 @@ std::string ProjectFileName(const std::string& chosen);
 
 // Save Project: the project keeps every character typed (SaveProject
 // chooses the file's encoding), so nothing is asked before the chooser.
-void SaveProjectThroughDialog(Dialogs& dialogs, FileDialogRequest& saveDlg, const TReleaseInfo& record);
+// False when the chooser was cancelled.
+bool SaveProjectThroughDialog(Dialogs& dialogs, FileDialogRequest& saveDlg, const TReleaseInfo& record);
 
 // "Open Project": `openDlg` offers the file chosen last and remembers the
 // one chosen now. nullopt on cancel; otherwise the record read from the

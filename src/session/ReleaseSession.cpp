@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "output/ErrorReport.h"
 #include "output/PackRelease.h"
 #include "output/ProjectCommands.h"
 #include "output/SaveNotes.h"
@@ -19,6 +20,8 @@ namespace varnock {
 namespace {
 
 const char* const kTemplateFilter = "ASCII Templates (*.asc);;All files (*)";
+// The caption of the questions asked before going on.
+const char* const kConfirmCaption = "Confirm";
 
 FileDialogRequest TemplateDialog(const char* name, const char* title) {
   FileDialogRequest request;
@@ -117,7 +120,10 @@ void ReleaseSession::Start(int osVersionClass) {
   if (FileExists(paths_.defaultNfo)) nfoTemplate_ = LoadTemplateFile(paths_.defaultNfo);
 
   startRecord_.dtReleaseDate = today;
+  typeNotes_.clear();
+  ownNotesKept_ = false;
   PickReleaseType(startRecord_);
+  keptRecord_ = startRecord_;
 
   openDlg_.folder = ProjectDialogFolder(place_.exeFolder);
   saveDlg_.folder = ProjectDialogFolder(place_.exeFolder);
@@ -189,8 +195,24 @@ void ReleaseSession::Pack(const TReleaseInfo& record, PackProgress* progress) {
   PackRelease(dialogs_, *zipArchiver_, NamedRecord(record), insteadSpace_, outputFolder_, progress, options_.writeSfv);
 }
 
-void ReleaseSession::SaveProject(const TReleaseInfo& record) {
-  SaveProjectThroughDialog(dialogs_, saveDlg_, WithOneLineValues(record));
+bool ReleaseSession::SaveProject(const TReleaseInfo& record) {
+  if (!SaveProjectThroughDialog(dialogs_, saveDlg_, WithOneLineValues(record))) return false;
+  keptRecord_ = record;
+  return true;
+}
+
+bool ReleaseSession::ConfirmLeavingRecord(const TReleaseInfo& shown) {
+  if (!RecordChanged(shown)) return true;
+  switch (dialogs_.ShowMessage("Save the changes to the project?", kConfirmCaption, MessageButtons::YesNoCancel,
+                               MessageIcon::Question)) {
+    case MessageAnswer::Yes: {
+      // A project that cannot be written is reported, and the work stays.
+      bool saved = false;
+      return RunHandler(dialogs_, [&] { saved = SaveProject(shown); }) && saved;
+    }
+    case MessageAnswer::No: return true;
+    default: return false;
+  }
 }
 
 std::optional<TReleaseInfo> ReleaseSession::OpenProject() { return OpenProjectWith(dialogs_); }
@@ -211,9 +233,26 @@ std::string ReleaseSession::ReleaseFileNameFor(const std::string& appName) const
   return options_.lowerCase ? FoldLetterCase(name) : name;
 }
 
-void ReleaseSession::PickReleaseType(TReleaseInfo& record) const {
+void ReleaseSession::PickReleaseType(TReleaseInfo& record) {
   record = WithOneLineValues(std::move(record));
-  SelectReleaseType(paths_, record);
+  record.edFileNameType = record.cbReleaseType;
+  // Read at every pick: an edit of the file counts from the next one.
+  const std::string notes = InstallationNotesFor(paths_.installation, record.cbReleaseType);
+  const bool typesNotes = record.memInstall.empty() || record.memInstall == typeNotes_ || record.memInstall == notes;
+  if (!typesNotes) {
+    // Asked once: arrowing through the list must not ask at every entry.
+    if (ownNotesKept_) return;
+    const std::string question =
+        "Replace the installation notes with the notes for \"" + EscapeControlCharacters(record.cbReleaseType) + "\"?";
+    if (dialogs_.ShowMessage(question, kConfirmCaption, MessageButtons::YesNo, MessageIcon::Question) !=
+        MessageAnswer::Yes) {
+      ownNotesKept_ = true;
+      return;
+    }
+  }
+  record.memInstall = notes;
+  typeNotes_ = notes;
+  ownNotesKept_ = false;
 }
 
 TReleaseInfo ReleaseSession::NamedRecord(TReleaseInfo record) const {

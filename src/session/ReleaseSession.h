@@ -100,17 +100,38 @@ class ReleaseSession {
   void Pack(const TReleaseInfo& record, PackProgress* progress);
   // Save Project / Open Project through their dialogs; OpenProjectFile
   // opens a named file as if it had been chosen. nullopt leaves the
-  // record as it is.
-  void SaveProject(const TReleaseInfo& record);
+  // record as it is. SaveProject is false when its dialog was cancelled;
+  // a record saved is the kept one from then on (KeepRecord).
+  bool SaveProject(const TReleaseInfo& record);
   std::optional<TReleaseInfo> OpenProject();
   std::optional<TReleaseInfo> OpenProjectFile(const std::string& path);
+
+  // The record as the window shows it once start-up or Open Project has
+  // filled its boxes, read back from them: what later records are held
+  // against, so that what a box makes of a value is no change. Start and
+  // SaveProject keep theirs by themselves.
+  void KeepRecord(const TReleaseInfo& shown) { keptRecord_ = shown; }
+  // Whether the user changed the record since it was kept; the options
+  // and the previews are no part of it.
+  bool RecordChanged(const TReleaseInfo& shown) const { return !(shown == keptRecord_); }
+  // Before the window closes or opens another project: true to go on. A
+  // changed record is not dropped without a word: "Save the changes to
+  // the project?" Yes saves it (SaveProject) and goes on once it is
+  // saved, No goes on, Cancel or a box closed without a button goes back.
+  // Never throws: a project that cannot be written is shown as the generic
+  // error report, and goes back.
+  bool ConfirmLeavingRecord(const TReleaseInfo& shown);
 
   // The Name field changed: the release file name it gives. Start-up gives
   // the start name by the same rule.
   std::string ReleaseFileNameFor(const std::string& appName) const;
-  // A release type was picked: the record's installation notes and file
-  // name type follow it.
-  void PickReleaseType(TReleaseInfo& record) const;
+  // A release type was picked: the file name type follows it, and so do
+  // the installation notes while the memo is empty or holds, unchanged,
+  // the notes a type put there. Notes of the user's own are replaced only
+  // after a Yes to "Replace the installation notes with the notes for
+  // "<type>"?"; after a No the picks that follow leave them and ask
+  // nothing, until the memo is empty or holds a type's notes again.
+  void PickReleaseType(TReleaseInfo& record);
   // The record as it names files: the release file name and its type in
   // small letters when the lower-case option is on.
   TReleaseInfo NamedRecord(TReleaseInfo record) const;
@@ -178,6 +199,12 @@ class ReleaseSession {
   std::string lastSaveFolder_;
   LineList nfoTemplate_;
   LineList dizTemplate_;
+  // The record as last started, opened or saved.
+  TReleaseInfo keptRecord_;
+  // The notes the last type picked put in the memo, and whether the user
+  // kept notes of their own over a type's.
+  std::string typeNotes_;
+  bool ownNotesKept_ = false;
   FileDialogRequest openNFO_;
   FileDialogRequest openDIZ_;
   FileDialogRequest openDlg_;

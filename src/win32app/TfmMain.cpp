@@ -294,6 +294,8 @@ std::optional<LRESULT> TfmMain::Activated(WPARAM wParam) {
 
 void TfmMain::Closing() {
   if (!closed_) {
+    // Typed work is saved, dropped or kept open as the user says.
+    if (!session_->ConfirmLeavingRecord(Record())) return;
     closed_ = true;
     // A failed settings write has been reported by now; the window closes
     // all the same, as the user asked.

@@ -85,6 +85,8 @@ class TfmMain {
   void btExitClick();
   void btAboutClick();
   void edAppNameKeyUp();
+  // The user changed the name by other means than keys released in it.
+  void edAppNameChange();
   void edInsteadSpaceExit();
   void chkLowerCaseClick();
   void cbReleaseTypeSelect();
@@ -199,6 +201,9 @@ class TfmMain {
   bool quitOnClose_ = false;
   bool fileNameLower_ = false;
   bool lowering_ = false;
+  // Set while the program fills the boxes: a change then is none of the
+  // user's.
+  bool applyingRecord_ = false;
   ViewedFile viewed_;
 };
 

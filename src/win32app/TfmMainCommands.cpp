@@ -25,6 +25,7 @@ void TfmMain::ShowStart() {
   teamPage_->SetInsteadSpaceText(session.InsteadSpace());
   releasePage_->SetLists(session.Lists());
   ApplyRecord(session.StartRecord());
+  session_->KeepRecord(Record());
   nfoPage_->SetLines(session.NfoTemplate());
   dizPage_->SetLines(session.DizTemplate());
 }
@@ -105,7 +106,9 @@ void TfmMain::btPackClick() {
 
 void TfmMain::btSaveProjectClick() { session_->SaveProject(Record()); }
 
-void TfmMain::btOpenProjectClick() { ApplyOpenedProject(session_->OpenProject()); }
+void TfmMain::btOpenProjectClick() {
+  if (session_->ConfirmLeavingRecord(Record())) ApplyOpenedProject(session_->OpenProject());
+}
 
 void TfmMain::OpenProjectFile(const std::string& path) {
   Guard([this, &path] { ApplyOpenedProject(session_->OpenProjectFile(path)); });
@@ -114,7 +117,9 @@ void TfmMain::OpenProjectFile(const std::string& path) {
 void TfmMain::ApplyOpenedProject(const std::optional<TReleaseInfo>& record) {
   // Setting the boxes runs none of the typing handlers: the release file
   // name and the installation notes come from the file as saved.
-  if (record) ApplyRecord(*record);
+  if (!record) return;
+  ApplyRecord(*record);
+  session_->KeepRecord(Record());
 }
 
 void TfmMain::edAppNameKeyUp() {
@@ -124,6 +129,10 @@ void TfmMain::edAppNameKeyUp() {
   LowerFileName(Control("edFileNameType"));
   SetControlText(Control("edFileName"), session_->ReleaseFileNameFor(ControlText(Control("edAppName"))));
 }
+
+// The same rebuild as a key released: a name pasted or sent by an input
+// method is the name Pack it! uses.
+void TfmMain::edAppNameChange() { edAppNameKeyUp(); }
 
 void TfmMain::edInsteadSpaceExit() { session_->SetInsteadSpace(teamPage_->InsteadSpaceText()); }
 

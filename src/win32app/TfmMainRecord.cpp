@@ -42,6 +42,10 @@ void TfmMain::ControlCommand(int id, int code, HWND control) {
       ShowPickedEntry(control);
       Guard([this] { cbReleaseTypeSelect(); });
       return;
+    case kAppName:
+      // The box tells of every change, the program's own included.
+      if (code == EN_CHANGE && !applyingRecord_) Guard([this] { edAppNameChange(); });
+      return;
     case kFileName:
     case kFileNameType:
       if (code == EN_CHANGE) LowerFileName(control);
@@ -109,6 +113,7 @@ TReleaseInfo TfmMain::Record() const {
 }
 
 void TfmMain::ApplyRecord(const TReleaseInfo& record) {
+  applyingRecord_ = true;
   for (const ReleaseField& field : kReleaseFields) {
     HWND control = Control(field.name);
     if (control == nullptr) continue;
@@ -122,6 +127,7 @@ void TfmMain::ApplyRecord(const TReleaseInfo& record) {
       if (field.kind == FieldKind::Line) SendMessageW(control, EM_SETSEL, 0, 0);
     }
   }
+  applyingRecord_ = false;
 }
 
 CodePage TfmMain::PreviewCodePage() const {

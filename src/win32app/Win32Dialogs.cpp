@@ -47,6 +47,7 @@ UINT ButtonsStyle(MessageButtons buttons) {
     case MessageButtons::Ok: return MB_OK;
     case MessageButtons::YesNo: return MB_YESNO;
     case MessageButtons::AbortRetryIgnore: return MB_ABORTRETRYIGNORE;
+    case MessageButtons::YesNoCancel: return MB_YESNOCANCEL;
   }
   return MB_OK;
 }
@@ -62,17 +63,6 @@ UINT IconStyle(MessageIcon icon) {
   return 0;
 }
 
-// The answer for a box left without one of its buttons (closed, Escape,
-// or the box could not be shown): never the answer that skips a file.
-MessageAnswer ClosedAnswer(MessageButtons buttons) {
-  switch (buttons) {
-    case MessageButtons::YesNo: return MessageAnswer::No;
-    case MessageButtons::AbortRetryIgnore: return MessageAnswer::Abort;
-    case MessageButtons::Ok: break;
-  }
-  return MessageAnswer::Ok;
-}
-
 std::optional<MessageAnswer> AnswerOf(int result) {
   switch (result) {
     case IDOK: return MessageAnswer::Ok;
@@ -81,6 +71,7 @@ std::optional<MessageAnswer> AnswerOf(int result) {
     case IDABORT: return MessageAnswer::Abort;
     case IDRETRY: return MessageAnswer::Retry;
     case IDIGNORE: return MessageAnswer::Ignore;
+    case IDCANCEL: return MessageAnswer::Cancel;
     default: break;
   }
   return std::nullopt;
@@ -92,6 +83,8 @@ bool Offers(MessageButtons buttons, MessageAnswer answer) {
     case MessageButtons::YesNo: return answer == MessageAnswer::Yes || answer == MessageAnswer::No;
     case MessageButtons::AbortRetryIgnore:
       return answer == MessageAnswer::Abort || answer == MessageAnswer::Retry || answer == MessageAnswer::Ignore;
+    case MessageButtons::YesNoCancel:
+      return answer == MessageAnswer::Yes || answer == MessageAnswer::No || answer == MessageAnswer::Cancel;
   }
   return false;
 }
@@ -207,7 +200,8 @@ MessageAnswer Win32Dialogs::ShowMessage(const std::string& text, const std::stri
   const int result = ::MessageBoxW(Owner(), wideText.c_str(), wideCaption.c_str(),
                                    MB_APPLMODAL | ButtonsStyle(buttons) | IconStyle(icon));
   const std::optional<MessageAnswer> answer = AnswerOf(result);
-  return answer && Offers(buttons, *answer) ? *answer : ClosedAnswer(buttons);
+  // A box that could not be shown answers as one closed.
+  return answer && Offers(buttons, *answer) ? *answer : ClosedBoxAnswer(buttons);
 }
 
 std::vector<std::string> Win32Dialogs::RunFileDialog(const FileDialogRequest& request, bool save, bool several) {

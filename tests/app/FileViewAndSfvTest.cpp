@@ -187,6 +187,7 @@ TEST_F(FileViewTest, WriteSfvIsReadAtStartPackedWithAndWrittenAtClose) {
   pack();
   EXPECT_NE(folder_.Read("out/" + archive + ".zip"), zip);
   EXPECT_EQ(folder_.Read("out/" + archive + ".sfv"), sfv);
+  dialogs_.SetNextAnswer(MessageAnswer::No);  // the record typed is not kept
   window_->close();
   EXPECT_EQ(IniFile(SettingsPath()).ReadString("Options", "WriteSfv", "?"), "0");
 }

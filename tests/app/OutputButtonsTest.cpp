@@ -192,9 +192,11 @@ TEST_F(OutputButtonsTest, ProjectSavedAndOpenedThroughTheControls) {
   QTest::keyClick(appName, Qt::Key_End);
   window_->ApplyRecord(InitialRecord(Today()));
 
+  // The changes are dropped on purpose.
+  dialogs_.SetNextAnswer(MessageAnswer::No);
   dialogs_.SetNextFileName(path);
   Click("btOpenProject");
-  EXPECT_TRUE(dialogs_.Messages().empty());
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Confirm|Save the changes to the project?"});
   TReleaseInfo expected = saved;
   expected.edCopyright = "(C) 2007 Me";  // one pair of quotes is lost
   expected.edFileName = "custom_name";   // from the file, stored in lower mode
@@ -270,6 +272,7 @@ TEST_F(OutputButtonsTest, TypedCharactersWindows1251LacksAreSavedAndOpenedWhole)
   ASSERT_EQ(dialogs_.FileRequests().size(), 1u);
   EXPECT_EQ(folder_.Read("p.vkp").substr(0, 3), "\xEF\xBB\xBF");
   Find<QLineEdit>("edAppName")->setText(QStringLiteral("changed"));
+  dialogs_.SetNextAnswer(MessageAnswer::No);
   dialogs_.SetNextFileName(path);
   Click("btOpenProject");
   EXPECT_EQ(window_->Record(), typed);

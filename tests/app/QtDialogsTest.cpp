@@ -69,6 +69,36 @@ TEST_F(WindowTest, MessageBoxesAreWideEnoughForTheirCaption) {
   }
 }
 
+// A question with Cancel answers the button pressed, and Cancel when the
+// box is closed or left with Escape: what it asked about is not done.
+TEST_F(WindowTest, AQuestionWithCancelAnswersCancelWhenLeftWithoutAButton) {
+  QWidget owner;
+  QtDialogs dialogs(&owner);
+  const struct {
+    const char* way;
+    std::function<void(QMessageBox&)> leave;
+    MessageAnswer answer;
+  } cases[] = {
+      {"Yes", [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); }, MessageAnswer::Yes},
+      {"No", [](QMessageBox& box) { box.button(QMessageBox::No)->click(); }, MessageAnswer::No},
+      {"Cancel", [](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); }, MessageAnswer::Cancel},
+      {"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, MessageAnswer::Cancel},
+      {"closed", [](QMessageBox& box) { box.close(); }, MessageAnswer::Cancel},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    QList<QAbstractButton*> offered;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      offered = box->buttons();
+      c.leave(*box);
+    });
+    EXPECT_EQ(dialogs.ShowMessage("Save?", "Confirm", MessageButtons::YesNoCancel, MessageIcon::Question), c.answer);
+    EXPECT_EQ(offered.size(), 3);
+  }
+}
+
 // A name longer than the file system takes greys Save and says why, in
 // bytes with the suffix the dialog adds, also where Qt's own count of
 // characters would let it pass; a shorter name clears both.

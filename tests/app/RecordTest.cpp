@@ -141,7 +141,9 @@ TEST_F(ReleaseTypeTest, PickingATypeFillsNotesAndFileNameTypeTypingDoesNot) {
   QTest::keyClicks(type->lineEdit(), "Full");
   EXPECT_EQ(window_->Record().memInstall, "my own notes");
   EXPECT_EQ(fileNameType->text(), "Demo");
-  // ...and are discarded by picking the same type again from the list.
+  // ...and are replaced by picking the same type again from the list only
+  // after a Yes.
+  dialogs_.SetNextAnswer(MessageAnswer::Yes);
   type->showPopup();
   QAbstractItemView* view = type->view();
   const QRect item = view->visualRect(view->model()->index(2, 0));
@@ -149,6 +151,8 @@ TEST_F(ReleaseTypeTest, PickingATypeFillsNotesAndFileNameTypeTypingDoesNot) {
   EXPECT_EQ(type->currentText(), "Demo");
   EXPECT_EQ(window_->Record().memInstall, "x\r\n\r\n");
   EXPECT_EQ(fileNameType->text(), "Demo");
+  EXPECT_EQ(dialogs_.Boxes(),
+            std::vector<std::string>{"Confirm|Replace the installation notes with the notes for \"Demo\"?"});
 }
 
 TEST_F(WindowTest, KeyReleaseInAppNameRebuildsTheFileNameInTheCaseMode) {
@@ -352,9 +356,11 @@ TEST_F(WindowTest, TheWheelChangesOnlyTheFocusedBox) {
   EXPECT_EQ(window_->Record(), typed);
   EXPECT_TRUE(appName->hasFocus()) << "the wheel hands no focus over";
 
-  // The focused box takes it, as a pick with the mouse.
+  // The focused box takes it, as a pick with the mouse (and the notes
+  // typed go after a Yes).
   type->setFocus();
   ASSERT_TRUE(type->hasFocus());
+  dialogs_.SetNextAnswer(MessageAnswer::Yes);
   TurnWheel(type, -120);
   EXPECT_EQ(window_->Record().cbReleaseType, Bytes1251(type->itemText(1)));
   EXPECT_NE(window_->Record().memInstall, typed.memInstall);

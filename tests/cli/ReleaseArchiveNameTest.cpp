@@ -80,6 +80,8 @@ TEST_F(ReleaseArchiveName, IsTheWindowsNameForTheSameRecordAndOptions) {
     // packed with the one file.
     Open();
     QTest::keyClick(Find<QLineEdit>("edAppName"), Qt::Key_End);
+    // The file name that key rebuilt goes for the project's, unsaved.
+    if (window_->Session().RecordChanged(window_->Record())) dialogs_.SetNextAnswer(MessageAnswer::No);
     dialogs_.SetNextFileName(project);
     Click("btOpenProject");
     dialogs_.SetNextFileNames({folder_.File(run + "files/program.exe")});

@@ -52,14 +52,14 @@ class ProjectCommandsTest : public OutputTest {
 
 TEST_F(ProjectCommandsTest, SaveOffersTheApplicationNameAndCancelWritesNothing) {
   dialogs_.SetNextFileName(std::nullopt);
-  SaveProjectThroughDialog(dialogs_, saveDlg_, Sample());
+  EXPECT_FALSE(SaveProjectThroughDialog(dialogs_, saveDlg_, Sample()));
   ASSERT_EQ(dialogs_.FileRequests().size(), 1u);
   EXPECT_EQ(dialogs_.FileRequests()[0].fileName, "My \u041F\u0440\u043E\u0433");
   EXPECT_EQ(folder_.EntryCount(), 0u);
 
   TReleaseInfo record = Sample();
   dialogs_.SetNextFileName(folder_.File("p.vkp"));
-  SaveProjectThroughDialog(dialogs_, saveDlg_, record);
+  EXPECT_TRUE(SaveProjectThroughDialog(dialogs_, saveDlg_, record));
   EXPECT_EQ(LoadProject(folder_.File("p.vkp"), kToday).edFileName, "My_Prog");
 
   // The name is offered afresh each time, from the record as it is now.

@@ -23,7 +23,8 @@ MessageAnswer ScriptedDialogs::ShowMessage(const std::string& text, const std::s
     return answer;
   }
   switch (buttons) {
-    case MessageButtons::YesNo: return MessageAnswer::Yes;
+    case MessageButtons::YesNo:
+    case MessageButtons::YesNoCancel: return MessageAnswer::Yes;
     case MessageButtons::AbortRetryIgnore: return MessageAnswer::Abort;
     case MessageButtons::Ok: break;
   }

@@ -197,6 +197,9 @@ TEST_F(MessageBoxTest, ShowsTheExactTextAndCaptionAndAnswersThePressedButton) {
        {IDABORT, IDRETRY, IDIGNORE},
        IDIGNORE,
        MessageAnswer::Ignore},
+      {MessageButtons::YesNoCancel, MessageIcon::Question, {IDYES, IDNO, IDCANCEL}, IDYES, MessageAnswer::Yes},
+      {MessageButtons::YesNoCancel, MessageIcon::Question, {IDYES, IDNO, IDCANCEL}, IDNO, MessageAnswer::No},
+      {MessageButtons::YesNoCancel, MessageIcon::Question, {IDYES, IDNO, IDCANCEL}, IDCANCEL, MessageAnswer::Cancel},
   };
   Win32Dialogs dialogs;
   dialogs.SetOwner(owner_);
@@ -235,7 +238,7 @@ TEST_F(MessageBoxTest, ShowsTheExactTextAndCaptionAndAnswersThePressedButton) {
 // keeps a box that has no Cancel button open. Either way the answer is the
 // one that skips nothing; where the box stays, the driver ends it as the
 // user would have to.
-TEST_F(MessageBoxTest, ABoxClosedWithoutAButtonAnswersOkNoOrAbort) {
+TEST_F(MessageBoxTest, ABoxClosedWithoutAButtonAnswersOkNoAbortOrCancel) {
   const struct {
     MessageButtons buttons;
     int fallback;
@@ -244,6 +247,7 @@ TEST_F(MessageBoxTest, ABoxClosedWithoutAButtonAnswersOkNoOrAbort) {
       {MessageButtons::Ok, IDOK, MessageAnswer::Ok},
       {MessageButtons::YesNo, IDNO, MessageAnswer::No},
       {MessageButtons::AbortRetryIgnore, IDABORT, MessageAnswer::Abort},
+      {MessageButtons::YesNoCancel, IDCANCEL, MessageAnswer::Cancel},
   };
   Win32Dialogs dialogs(owner_);
   for (const auto& c : cases) {

@@ -7,13 +7,16 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "VarnockVersion.h"
+#include "release/ProjectFile.h"
 #include "release/ReleaseFields.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -250,11 +253,13 @@ TEST_F(Win32Window, EveryFieldGoesIntoItsBoxAndBackAndOpenProjectFillsThem) {
   dialogs_.SetNextFileName(project);
   window.Session().SaveProject(record);
   window.ApplyRecord(window.Session().StartRecord());
+  // The record shown now is not the one saved: it is dropped on purpose.
+  dialogs_.SetNextAnswer(MessageAnswer::No);
   dialogs_.SetNextFileName(project);
   Click(ToolCommand::OpenProject);
   EXPECT_EQ(window.Record(), *window.Session().OpenProjectFile(project));
   EXPECT_EQ(window.Record(), record) << "the memos with the breaks they had, no more";
-  EXPECT_TRUE(dialogs_.Boxes().empty()) << dialogs_.Boxes().front();
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Confirm|Save the changes to the project?"});
 }
 
 // What the memos show after Open Project is what they saved: the shipped
@@ -539,6 +544,177 @@ TEST_F(Win32Window, EachToolButtonGoesWhereItsCaptionSaysWithTheFileViewOpenOrNo
     ASSERT_TRUE(ClickTool(L"Exit"));
     EXPECT_FALSE(IsWindow(window.Handle())) << (viewing ? "over the file view" : "");
   }
+}
+
+// Whatever way a new name comes in besides keys released in the box (a
+// paste, characters an input method sends, the box's Undo), the release
+// file name follows it; what the program puts there rebuilds nothing.
+TEST_F(Win32Window, TheReleaseFileNameFollowsEveryChangeOfTheUsersToTheName) {
+  TfmMain& window = Open();
+  EXPECT_EQ(Text("edFileName"), "Application name") << "start-up rebuilds nothing";
+  HWND name = Box("edAppName");
+  const auto toClipboard = [&](const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(window.Handle()));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+  };
+  const struct {
+    const char* way;
+    std::function<void()> change;
+    const char* fileName;
+  } ways[] = {
+      {"paste over the name",
+       [&] {
+         toClipboard(L"Pasted Name");
+         SendMessageW(name, EM_SETSEL, 0, -1);
+         SendMessageW(name, WM_PASTE, 0, 0);
+       },
+       "Pasted_Name"},
+      {"an input method's characters",
+       [&] {
+         SendMessageW(name, EM_SETSEL, 11, 11);
+         for (const wchar_t unit : std::wstring(L" \U0001F600")) SendMessageW(name, WM_CHAR, unit, 1);
+       },
+       "Pasted_Name_\xF0\x9F\x98\x80"},
+      // How much the box's Undo takes back is the system's.
+      {"undo", [&] { SendMessageW(name, EM_UNDO, 0, 0); }, nullptr},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    const std::string before = Text("edAppName");
+    w.change();
+    ASSERT_NE(Text("edAppName"), before);
+    EXPECT_EQ(Text("edFileName"),
+              w.fileName != nullptr ? w.fileName : window.Session().ReleaseFileNameFor(Text("edAppName")));
+  }
+
+  TReleaseInfo saved = window.Record();
+  saved.edAppName = "Other App";
+  saved.edFileName = "Kept As Saved";
+  const std::string project = folder_.File("Projects/kept.vkp");
+  SaveProject(project, saved);
+  dialogs_.SetNextAnswer(MessageAnswer::No);
+  dialogs_.SetNextFileName(project);
+  Click(ToolCommand::OpenProject);
+  EXPECT_EQ(Text("edAppName"), "Other App");
+  EXPECT_EQ(Text("edFileName"), "Kept As Saved") << "Open Project rebuilds nothing";
+}
+
+// The close button and Alt+F4 (the system's close command), a close
+// message and Exit, each with each answer to the question a changed
+// record brings.
+TEST_F(Win32Window, ClosingAsksBeforeDroppingAChangedRecord) {
+  enum class Close { Message, SystemCommand, Exit };
+  const struct {
+    const char* name;
+    Close close;
+    bool typed;
+    std::optional<MessageAnswer> answer;  // nullopt: nothing asked
+    std::optional<bool> saveChosen;       // after Yes: a file chosen or the Save dialog cancelled
+    bool closes;
+  } cases[] = {
+      {"options only, Alt+F4", Close::SystemCommand, false, std::nullopt, std::nullopt, true},
+      {"typed, no, Exit", Close::Exit, true, MessageAnswer::No, std::nullopt, true},
+      {"typed, cancel, Alt+F4", Close::SystemCommand, true, MessageAnswer::Cancel, std::nullopt, false},
+      {"typed, yes and saved", Close::Message, true, MessageAnswer::Yes, true, true},
+      {"typed, yes, save cancelled, Exit", Close::Exit, true, MessageAnswer::Yes, false, false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Utf8Path(folder_.File("varnock.ini")));
+    dialogs_.ClearRecords();
+    TfmMain& window = Open();
+    SendMessageW(Box("chkLowerCase"), BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageW(window.Handle(), WM_COMMAND, MAKEWPARAM(kLowerCase, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(Box("chkLowerCase")));
+    SetControlText(window.NfoPage().Memo(), "edited preview");
+    if (c.typed) PressKey(Box("edURL"), 'X');
+    if (c.answer) dialogs_.SetNextAnswer(*c.answer);
+    const std::string project = folder_.File("Projects/case" + std::to_string(++n) + ".vkp");
+    if (c.saveChosen) dialogs_.SetNextFileName(*c.saveChosen ? std::optional(project) : std::nullopt);
+    switch (c.close) {
+      case Close::Message: SendMessageW(window.Handle(), WM_CLOSE, 0, 0); break;
+      case Close::SystemCommand: SendMessageW(window.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); break;
+      case Close::Exit: ASSERT_TRUE(ClickTool(L"Exit")); break;
+    }
+    Pump();
+    EXPECT_EQ(dialogs_.Boxes(), c.answer ? std::vector<std::string>{"Confirm|Save the changes to the project?"}
+                                         : std::vector<std::string>{});
+    EXPECT_EQ(IsWindow(window.Handle()) == FALSE, c.closes);
+    EXPECT_EQ(std::filesystem::exists(Utf8Path(folder_.File("varnock.ini"))), c.closes);
+    EXPECT_EQ(std::filesystem::exists(Utf8Path(project)), c.saveChosen.value_or(false));
+    if (!c.closes) {
+      EXPECT_EQ(ControlText(Box("edURL")).find('x'), 0u) << "the typed work is there";
+      dialogs_.SetNextAnswer(MessageAnswer::No);
+      SendMessageW(window.Handle(), WM_CLOSE, 0, 0);
+      EXPECT_FALSE(IsWindow(window.Handle()));
+    }
+    window_.reset();
+  }
+}
+
+// Open Project asks the same first; what it opened and what Save Project
+// wrote count as unchanged.
+TEST_F(Win32Window, OpenProjectAsksBeforeDroppingAChangedRecord) {
+  TfmMain& window = Open();
+  TReleaseInfo other = window.Record();
+  other.edAppName = "Other App";
+  const std::string project = folder_.File("Projects/other.vkp");
+  SaveProject(project, other);
+  PressKey(Box("edCopyright"), 'Y');
+  const TReleaseInfo typed = window.Record();
+
+  dialogs_.SetNextAnswer(MessageAnswer::Cancel);
+  Click(ToolCommand::OpenProject);
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Confirm|Save the changes to the project?"});
+  EXPECT_TRUE(dialogs_.FileRequests().empty()) << "Cancel shows no Open dialog";
+  EXPECT_EQ(window.Record(), typed);
+
+  dialogs_.ClearRecords();
+  dialogs_.SetNextAnswer(MessageAnswer::No);
+  dialogs_.SetNextFileName(project);
+  Click(ToolCommand::OpenProject);
+  EXPECT_EQ(dialogs_.Boxes().size(), 1u);
+  EXPECT_EQ(Text("edAppName"), "Other App");
+
+  dialogs_.ClearRecords();
+  PressKey(Box("edURL"), 'Z');
+  dialogs_.SetNextFileName(folder_.File("Projects/saved.vkp"));
+  Click(ToolCommand::SaveProject);
+  SendMessageW(window.Handle(), WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(window.Handle()));
+  EXPECT_TRUE(dialogs_.Boxes().empty()) << dialogs_.Boxes().front();
+}
+
+// Arrowing through the release types over notes typed by hand asks once;
+// after No every type passes by and the notes stay.
+TEST_F(Win32Window, ArrowingThroughTheTypesAsksOnceBeforeReplacingTypedNotes) {
+  TfmMain& window = Open();
+  HWND types = Box("cbReleaseType");
+  ASSERT_GE(SendMessageW(types, CB_GETCOUNT, 0, 0), 4);
+  const auto entry = [&](int index) {
+    wchar_t text[64] = {};
+    SendMessageW(types, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+    return Narrow(text);
+  };
+  Type("memInstall", "My own steps\r\n");
+  dialogs_.SetNextAnswer(MessageAnswer::No);
+  std::string firstPicked;
+  for (int i = 0; i < 3; ++i) {
+    PressKey(types, VK_DOWN);
+    const std::string picked = entry(static_cast<int>(SendMessageW(types, CB_GETCURSEL, 0, 0)));
+    if (firstPicked.empty()) firstPicked = picked;
+    EXPECT_EQ(window.Record().edFileNameType, picked);
+    EXPECT_EQ(Text("memInstall"), "My own steps\r\n");
+  }
+  EXPECT_NE(window.Record().edFileNameType, firstPicked) << "the arrows went through the list";
+  EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Confirm|Replace the installation notes with the notes for \"" +
+                                                       firstPicked + "\"?"});
 }
 
 }  // namespace
