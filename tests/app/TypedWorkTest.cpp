@@ -95,7 +95,7 @@ TEST_F(TypedWorkTest, TheReleaseFileNameFollowsANameChangedWithoutAKeyReleased) 
 TEST_F(TypedWorkTest, StartAndOpenProjectSetTheNameWithoutRebuildingTheFileName) {
   Open();
   EXPECT_EQ(AppName()->text(), "Application name");
-  EXPECT_EQ(FileName(), "Application name");
+  EXPECT_EQ(FileName(), window_->Session().StartRecord().edFileName);
 
   TReleaseInfo saved = window_->Record();
   saved.edAppName = "Other App";

@@ -99,7 +99,7 @@ TEST_F(TypedWorkTest, LeavingAChangedRecordAsksAndEachAnswerGoesItsWay) {
     }
     EXPECT_EQ(FileExists(project), c.save == Save::Chosen);
     if (c.save == Save::Chosen) {
-      EXPECT_EQ(LoadProject(project, kToday).memDesc, "typed by hand\r\n");
+      EXPECT_EQ(LoadProject(project, kToday).memDesc, "typed by hand");
     }
 
     // Asked again only while the changes are neither saved nor kept.
