@@ -93,9 +93,13 @@ TEST_F(TypedWorkTest, TheReleaseFileNameFollowsANameChangedWithoutAKeyReleased) 
 // What the program puts in the name rebuilds nothing: the file name comes
 // from start-up's record and from the project as saved.
 TEST_F(TypedWorkTest, StartAndOpenProjectSetTheNameWithoutRebuildingTheFileName) {
+  // With small letters chosen, a rebuild would lower the boxes too.
+  WriteSettingsFile("[Options]\r\nReleaseLowerCase=1\r\n");
   Open();
   EXPECT_EQ(AppName()->text(), "Application name");
-  EXPECT_EQ(FileName(), window_->Session().StartRecord().edFileName);
+  // Start-up's own rule gives the name; no rebuild lowered the type.
+  EXPECT_EQ(FileName(), "application_name");
+  EXPECT_EQ(window_->Record().edFileNameType, "Full");
 
   TReleaseInfo saved = window_->Record();
   saved.edAppName = "Other App";
@@ -106,6 +110,7 @@ TEST_F(TypedWorkTest, StartAndOpenProjectSetTheNameWithoutRebuildingTheFileName)
   Click("btOpenProject");
   EXPECT_EQ(AppName()->text(), "Other App");
   EXPECT_EQ(FileName(), "Kept As Saved");
+  EXPECT_EQ(window_->Record().edFileNameType, "Full");
   EXPECT_TRUE(dialogs_.Boxes().empty()) << dialogs_.Boxes().front();
 }
 

@@ -550,8 +550,23 @@ TEST_F(Win32Window, EachToolButtonGoesWhereItsCaptionSaysWithTheFileViewOpenOrNo
 // paste, characters an input method sends, the box's Undo), the release
 // file name follows it; what the program puts there rebuilds nothing.
 TEST_F(Win32Window, TheReleaseFileNameFollowsEveryChangeOfTheUsersToTheName) {
+  // With small letters chosen, a rebuild would lower the boxes too.
+  folder_.Write("varnock.ini", "[Options]\r\nReleaseLowerCase=1\r\n");
   TfmMain& window = Open();
   EXPECT_EQ(Text("edFileName"), "Application name") << "start-up rebuilds nothing";
+  EXPECT_EQ(Text("edFileNameType"), "Full");
+  TReleaseInfo saved = window.Record();
+  saved.edAppName = "Other App";
+  saved.edFileName = "Kept As Saved";
+  const std::string project = folder_.File("Projects/kept.vkp");
+  SaveProject(project, saved);
+  dialogs_.SetNextFileName(project);
+  Click(ToolCommand::OpenProject);
+  EXPECT_EQ(Text("edAppName"), "Other App");
+  EXPECT_EQ(Text("edFileName"), "Kept As Saved") << "Open Project rebuilds nothing";
+  EXPECT_EQ(Text("edFileNameType"), "Full");
+  EXPECT_TRUE(dialogs_.Boxes().empty()) << dialogs_.Boxes().front();
+
   HWND name = Box("edAppName");
   const auto toClipboard = [&](const std::wstring& text) {
     ASSERT_TRUE(OpenClipboard(window.Handle()));
@@ -573,13 +588,13 @@ TEST_F(Win32Window, TheReleaseFileNameFollowsEveryChangeOfTheUsersToTheName) {
          SendMessageW(name, EM_SETSEL, 0, -1);
          SendMessageW(name, WM_PASTE, 0, 0);
        },
-       "Pasted_Name"},
+       "pasted_name"},
       {"an input method's characters",
        [&] {
          SendMessageW(name, EM_SETSEL, 11, 11);
          for (const wchar_t unit : std::wstring(L" \U0001F600")) SendMessageW(name, WM_CHAR, unit, 1);
        },
-       "Pasted_Name_\xF0\x9F\x98\x80"},
+       "pasted_name_\xF0\x9F\x98\x80"},
       // How much the box's Undo takes back is the system's.
       {"undo", [&] { SendMessageW(name, EM_UNDO, 0, 0); }, nullptr},
   };
@@ -590,18 +605,8 @@ TEST_F(Win32Window, TheReleaseFileNameFollowsEveryChangeOfTheUsersToTheName) {
     ASSERT_NE(Text("edAppName"), before);
     EXPECT_EQ(Text("edFileName"),
               w.fileName != nullptr ? w.fileName : window.Session().ReleaseFileNameFor(Text("edAppName")));
+    EXPECT_EQ(Text("edFileNameType"), "full") << "the boxes follow the option as at a key released";
   }
-
-  TReleaseInfo saved = window.Record();
-  saved.edAppName = "Other App";
-  saved.edFileName = "Kept As Saved";
-  const std::string project = folder_.File("Projects/kept.vkp");
-  SaveProject(project, saved);
-  dialogs_.SetNextAnswer(MessageAnswer::No);
-  dialogs_.SetNextFileName(project);
-  Click(ToolCommand::OpenProject);
-  EXPECT_EQ(Text("edAppName"), "Other App");
-  EXPECT_EQ(Text("edFileName"), "Kept As Saved") << "Open Project rebuilds nothing";
 }
 
 // The close button and Alt+F4 (the system's close command), a close
