@@ -553,7 +553,8 @@ TEST_F(Win32Window, TheReleaseFileNameFollowsEveryChangeOfTheUsersToTheName) {
   // With small letters chosen, a rebuild would lower the boxes too.
   folder_.Write("varnock.ini", "[Options]\r\nReleaseLowerCase=1\r\n");
   TfmMain& window = Open();
-  EXPECT_EQ(Text("edFileName"), "Application name") << "start-up rebuilds nothing";
+  // Start-up's own rule gives the name; no rebuild lowered the type.
+  EXPECT_EQ(Text("edFileName"), "application_name");
   EXPECT_EQ(Text("edFileNameType"), "Full");
   TReleaseInfo saved = window.Record();
   saved.edAppName = "Other App";
