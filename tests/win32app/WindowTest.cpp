@@ -257,6 +257,41 @@ TEST_F(Win32Window, EveryFieldGoesIntoItsBoxAndBackAndOpenProjectFillsThem) {
   EXPECT_TRUE(dialogs_.Boxes().empty()) << dialogs_.Boxes().front();
 }
 
+// A saved place off the monitors, or partly off them, opens wholly on the
+// work area of one; one that fits stays as saved.
+TEST_F(Win32Window, ASavedPlaceOffTheScreenOpensWhollyOnIt) {
+  const struct {
+    const char* file;
+    bool kept;
+  } cases[] = {
+      {"[Position]\r\nLeft=2000\r\nTop=1500\r\n", false},
+      {"[Position]\r\nLeft=-900\r\nTop=-700\r\n", false},
+      {"[Position]\r\nLeft=150\r\nTop=-30\r\n", false},
+      {"[Position]\r\nLeft=-2147483648\r\nTop=2147483647\r\n", false},
+      {"[Position]\r\nLeft=9\r\nTop=11\r\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    folder_.Write("varnock.ini", c.file);
+    TfmMain& window = Open();
+    RECT outer;
+    GetWindowRect(window.Handle(), &outer);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromRect(&outer, MONITOR_DEFAULTTONEAREST), &monitor));
+    const RECT& work = monitor.rcWork;
+    EXPECT_GE(outer.left, work.left);
+    EXPECT_GE(outer.top, work.top);
+    EXPECT_LE(outer.right, work.right);
+    EXPECT_LE(outer.bottom, work.bottom);
+    if (c.kept) {
+      EXPECT_EQ(outer.left, 9);
+      EXPECT_EQ(outer.top, 11);
+    }
+    window_.reset();
+  }
+}
+
 TEST_F(Win32Window, ClosingWritesTheSettingsFileWithTheOptions) {
   TfmMain& window = Open();
   SendMessageW(Box("chkLowerCase"), BM_SETCHECK, BST_CHECKED, 0);
