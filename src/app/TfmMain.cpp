@@ -120,6 +120,7 @@ void TfmMain::BuildWindow() {
           [this] { Guard([this] { cbReleaseTypeSelect(); }); });
   connect(teamPage_, &TeamInfoPage::insteadSpaceExit, this, [this] { Guard([this] { edInsteadSpaceExit(); }); });
   connect(teamPage_, &TeamInfoPage::lowerCaseClicked, this, [this] { Guard([this] { chkLowerCaseClick(); }); });
+  connect(teamPage_, &TeamInfoPage::previewPageChanged, this, [this] { Guard([this] { FollowPreviewCodePage(); }); });
   for (PreviewPage* page : {nfoPage_, dizPage_}) {
     PreviewMemo* memo = page->Memo();
     connect(memo, &PreviewMemo::savePictureRequested, this, [this, memo] {
@@ -368,7 +369,15 @@ Charset TfmMain::CurrentCharset() const {
   return CharsetFromItem(options.charsetItem, options.dosPage);
 }
 
-CodePage TfmMain::PreviewCodePage() const { return NotesCodePage(CurrentCharset()); }
+CodePage TfmMain::PreviewCodePage() const { return PreviewCodePageOf(teamPage_->Options()); }
+
+void TfmMain::FollowPreviewCodePage() {
+  // The same bytes through the page now chosen, as a Preview would show
+  // them: nothing is rendered again, so edits made in the previews stay; a
+  // picture shown is stale and gives way to the text, as on new text.
+  NfoPreview()->SetCodePage(PreviewCodePage());
+  DizPreview()->SetCodePage(PreviewCodePage());
+}
 
 PreviewMemo* TfmMain::NfoPreview() const { return nfoPage_->Memo(); }
 

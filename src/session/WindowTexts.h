@@ -83,7 +83,9 @@ inline constexpr std::array<MenuChoice<PictureLook>, 3> kPictureFontChoices{{
     {PictureLook::Modern, "Modern (DejaVu Sans Mono)", "actPictureModern"},
 }};
 
-inline constexpr const char* kCodePageLabel = "Code page";
+// It changes only how a file opened with "Open NFO to view..." is drawn,
+// never the previews' bytes: the label says so.
+inline constexpr const char* kCodePageLabel = "View NFO files as";
 inline constexpr const char* kCodePageMenuName = "mnuCodePage";
 inline constexpr std::array<MenuChoice<CodePage>, 3> kCodePageChoices{{
     {CodePage::Cp437, "CP437 (DOS, IBM PC)", "actCodePage437"},

@@ -7,7 +7,9 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -364,6 +366,52 @@ TEST_F(Win32Window, AComboTakesTheWheelOnlyWithTheFocus) {
   SetFocus(types);
   SendMessageW(types, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
   EXPECT_EQ(SendMessageW(types, CB_GETCURSEL, 0, 0), 2);
+}
+
+// Choosing another DOS page or charset shows the previews' bytes through
+// the page it names at once, without a Preview; an edit made in a preview
+// stays.
+TEST_F(Win32Window, TheDosPageAndTheCharsetRedrawThePreviewsAtOnceKeepingEdits) {
+  TfmMain& window = Open();
+  // A box corner and a letter: "╔é" in CP437, "╔В" in CP866, "Й‚" in 1251.
+  window.NfoPage().SetLines({"\xC9\x82"});
+  HWND memo = window.NfoPage().Memo();
+  // An edit by hand at the end.
+  const int end = GetWindowTextLengthW(memo);
+  SendMessageW(memo, EM_SETSEL, static_cast<WPARAM>(end), end);
+  SendMessageW(memo, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"ok"));
+  const std::string bytes = window.NfoPage().Bytes();
+  ASSERT_EQ(bytes, "\xC9\x82\r\nok");
+
+  const auto pickDosPage = [&](int item) {
+    SendMessageW(Box("cbDosPage"), CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+    SendMessageW(window.Handle(), WM_COMMAND, MAKEWPARAM(kDosPage, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(Box("cbDosPage")));
+  };
+  const auto clickCharset = [&](int item) {
+    SendMessageW(Box("rgrCharsetItem0"), BM_SETCHECK, item == 0 ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(Box("rgrCharsetItem1"), BM_SETCHECK, item == 1 ? BST_CHECKED : BST_UNCHECKED, 0);
+    const char* name = item == 0 ? "rgrCharsetItem0" : "rgrCharsetItem1";
+    SendMessageW(window.Handle(), WM_COMMAND, MAKEWPARAM(item == 0 ? kCharsetWindows : kCharsetDos, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(Box(name)));
+  };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    const wchar_t* shown;
+  } steps[] = {
+      {"CP437 chosen", [&] { pickDosPage(1); }, L"\u2554\u00E9\r\nok"},
+      {"cp1251 (Windows) chosen", [&] { clickCharset(0); }, L"\u0419\u201A\r\nok"},
+      {"cp866 (DOS) chosen again, in CP437", [&] { clickCharset(1); }, L"\u2554\u00E9\r\nok"},
+      {"CP866 chosen", [&] { pickDosPage(0); }, L"\u2554\u0412\r\nok"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    EXPECT_EQ(ControlWideText(memo), step.shown);
+    EXPECT_EQ(window.NfoPage().Bytes(), bytes);
+  }
+  EXPECT_TRUE(dialogs_.Boxes().empty()) << dialogs_.Boxes().front();
 }
 
 TEST_F(Win32Window, TheBoxMenusSaveAPictureAndShowAnyFileInPlaceOfThePages) {
