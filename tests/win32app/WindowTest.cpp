@@ -188,6 +188,49 @@ TEST_F(Win32Window, TabVisitsTheBoxesOfEachPageInTheirOrder) {
   }
 }
 
+// Tab pressed from the first box of Team Info & Options, as the keyboard
+// queues it, walks every box in the order they stand, each newer box right
+// after the one beside it, and comes back to the first; Shift+Tab walks it
+// backwards.
+TEST_F(Win32Window, TabPressedWalksTeamInfoAndOptionsInTheOrderTheBoxesStand) {
+  TfmMain& window = Open();
+  window.ShowPage(Page::TeamInfo);
+  const std::vector<std::string> order = {"memTeamInfo",    "memGreets",    "rgrCharsetItem1", "cbDosPage",
+                                          "edInsteadSpace", "chkLowerCase", "chkWriteSfv",     "rgrArchiveNamesItem0"};
+  const auto focused = [&]() -> std::string {
+    HWND focus = GetFocus();
+    for (const std::string& name : order)
+      if (focus != nullptr && (focus == Box(name.c_str()) || IsChild(Box(name.c_str()), focus))) return name;
+    return focus == nullptr ? "(none)" : "(other)";
+  };
+  const auto press = [&](bool shift) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    PressKey(GetFocus(), VK_TAB);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+  };
+  SetFocus(Box("memTeamInfo"));
+  std::vector<std::string> walked = {focused()};
+  for (size_t i = 0; i < order.size(); ++i) {
+    press(false);
+    walked.push_back(focused());
+  }
+  std::vector<std::string> expected = order;
+  expected.push_back(order.front());
+  EXPECT_EQ(walked, expected);
+
+  std::vector<std::string> back = {focused()};
+  for (size_t i = 0; i < order.size(); ++i) {
+    press(true);
+    back.push_back(focused());
+  }
+  std::reverse(expected.begin(), expected.end());
+  EXPECT_EQ(back, expected);
+}
+
 TEST_F(Win32Window, TypingTheNameMakesTheReleaseFileName) {
   TfmMain& window = Open();
   HWND name = Box("edAppName");
