@@ -56,8 +56,8 @@ inline constexpr std::array<const char*, kPageCount> kPageCaptions{"Release Info
 
 // The hints the status bar shows for a box.
 inline constexpr const char* kPreviewHint = "You may edit it manually";
-inline constexpr const char* kPictureToggleHint =
-    "Shows the text as its picture; any key or a click returns to the text";
+// Short enough for the status bar's hint panel in the window's font.
+inline constexpr const char* kPictureToggleHint = "Shows the text as its picture, until a key or a click";
 inline constexpr const char* kPictureToggleCaption = "Picture";
 inline constexpr const char* kPictureToggleTip = "Show as picture";
 inline constexpr const char* kWriteSfvHint = "Pack it! also writes the archive's SFV checksum file beside it";

@@ -107,6 +107,7 @@ class TfmMain {
   HWND ToolBar() const { return toolBar_->Window(); }
   HWND PageControl() const { return pageControl_; }
   HWND StatusBar() const { return statusBar_->Window(); }
+  const MainStatusBar& Status() const { return *statusBar_; }
   Page ActivePage() const;
   void ShowPage(Page page);
   PreviewPage& NfoPage() const { return *nfoPage_; }

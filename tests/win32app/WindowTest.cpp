@@ -17,6 +17,7 @@
 
 #include "VarnockVersion.h"
 #include "release/ReleaseFields.h"
+#include "session/WindowTexts.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "win32app/ControlIds.h"
@@ -163,6 +164,64 @@ TEST_F(Win32Window, OpensWithItsTitleFixedSizeAndFivePages) {
   EXPECT_GT(SendMessageW(Box("cbReleaseType"), CB_GETCOUNT, 0, 0), 0);
   EXPECT_NE(window.NfoPage().Bytes(), "");
   EXPECT_TRUE(dialogs_.Boxes().empty()) << dialogs_.Boxes().front();
+}
+
+// Every frame of the record pages stands wholly inside its page, so that
+// all four edges show, and no two frames share a line.
+TEST_F(Win32Window, TheFramesOfEachPageStandInsideItApart) {
+  TfmMain& window = Open();
+  for (const Page page : {Page::ReleaseInfo, Page::TeamInfo}) {
+    window.ShowPage(page);
+    HWND pageWindow = window.PageWindow(page);
+    RECT client;
+    GetClientRect(pageWindow, &client);
+    std::vector<std::pair<std::string, RECT>> frames;
+    for (HWND child = GetWindow(pageWindow, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+      wchar_t type[16] = {};
+      GetClassNameW(child, type, 16);
+      if (lstrcmpiW(type, L"Button") != 0 || (GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) != BS_GROUPBOX) continue;
+      RECT place;
+      GetWindowRect(child, &place);
+      MapWindowPoints(nullptr, pageWindow, reinterpret_cast<POINT*>(&place), 2);
+      frames.emplace_back(ControlText(child), place);
+    }
+    ASSERT_GE(frames.size(), 3u);
+    for (size_t i = 0; i < frames.size(); ++i) {
+      const auto& [title, place] = frames[i];
+      SCOPED_TRACE(title);
+      EXPECT_GE(place.left, 0);
+      EXPECT_GE(place.top, 0);
+      EXPECT_LE(place.right, client.right);
+      EXPECT_LE(place.bottom, client.bottom);
+      for (size_t j = i + 1; j < frames.size(); ++j) {
+        RECT shared;
+        EXPECT_FALSE(IntersectRect(&shared, &place, &frames[j].second)) << "and " << frames[j].first;
+      }
+    }
+  }
+}
+
+// Each panel of the status bar holds its text with a margin inside its
+// borders: the clock and today's date, and every hint the window gives.
+TEST_F(Win32Window, TheStatusBarPanelsFitTheirTexts) {
+  TfmMain& window = Open();
+  SendMessageW(window.Handle(), WM_TIMER, kClockTimer, 0);
+  HWND bar = window.StatusBar();
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(bar, WM_GETFONT, 0, 0));
+  const Scale scale(WindowDpi(window.Handle()));
+  const auto fits = [&](int part, const std::wstring& text) {
+    RECT panel{};
+    SendMessageW(bar, SB_GETRECT, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(&panel));
+    const int room = static_cast<int>(panel.right - panel.left) - scale.Px(4) - 2 * window.Status().Margin();
+    EXPECT_GE(room, TextExtent(bar, font, text)) << "panel " << part << ": " << Narrow(text);
+  };
+  ASSERT_FALSE(window.Status().Text(1).empty());
+  ASSERT_FALSE(window.Status().Text(2).empty());
+  fits(1, window.Status().Text(1));
+  fits(2, window.Status().Text(2));
+  for (const char* hint : {kPreviewHint, kPictureToggleHint, kWriteSfvHint}) fits(0, Wide(hint));
+  for (const ToolBarEntry& entry : kToolBarEntries)
+    if (!entry.separator) fits(0, Wide(entry.hint));
 }
 
 TEST_F(Win32Window, TabVisitsTheBoxesOfEachPageInTheirOrder) {
