@@ -110,6 +110,7 @@ ReleaseInfoPage::ReleaseInfoPage(ControlTable& controls, HWND page) {
   // Days of the neighbouring months in teal.
   SendMessageW(date, DTM_SETMCCOLOR, MCSC_TRAILINGTEXT, RGB(0, 128, 128));
   TakeWheelOnlyWithFocus(date);
+  WidenDateDropButton(date);
   cbReleaseSize_ = MakeFieldCombo(controls, page, "cbReleaseSize", Box(x + 12, r + 84, 110, 19));
   MakeRecordEdit(controls, page, "edFileName", Box(x + 127, r + 84, 257, 19), kFileName);
   MakeRecordEdit(controls, page, "edFileNameType", Box(x + 384, r + 84, 73, 19), kFileNameType);

@@ -20,6 +20,7 @@
 #include "session/WindowTexts.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "win32app/Behaviours.h"
 #include "win32app/ControlIds.h"
 #include "win32app/PreviewPage.h"
 #include "win32app/TfmMain.h"
@@ -199,6 +200,30 @@ TEST_F(Win32Window, TheFramesOfEachPageStandInsideItApart) {
       }
     }
   }
+}
+
+// The date box's drop button is as wide as the combo boxes' beside it and
+// drops the calendar.
+TEST_F(Win32Window, TheDateBoxDropButtonIsAsWideAsACombosAndDropsTheCalendar) {
+  Open();
+  HWND date = Box("dtReleaseDate");
+  HWND drop = DateDropButton(date);
+  ASSERT_NE(drop, nullptr);
+  COMBOBOXINFO combo{};
+  combo.cbSize = sizeof combo;
+  ASSERT_TRUE(GetComboBoxInfo(Box("cbOS"), &combo));
+  RECT button, box;
+  GetWindowRect(drop, &button);
+  GetWindowRect(date, &box);
+  EXPECT_NEAR(button.right - button.left, combo.rcButton.right - combo.rcButton.left, 1);
+  EXPECT_LE(button.right, box.right);
+  EXPECT_TRUE(IsWindowVisible(drop));
+
+  SendMessageW(drop, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+  HWND calendar = reinterpret_cast<HWND>(SendMessageW(date, DTM_GETMONTHCAL, 0, 0));
+  EXPECT_NE(calendar, nullptr);
+  EXPECT_TRUE(calendar != nullptr && IsWindowVisible(calendar));
+  SendMessageW(date, WM_KEYDOWN, VK_ESCAPE, 0);
 }
 
 // Each panel of the status bar holds its text with a margin inside its
