@@ -109,15 +109,20 @@ LRESULT CALLBACK DateDropProc(HWND button, UINT message, WPARAM wParam, LPARAM l
   }
 }
 
-// Keeps the drop button at the date box's right edge, as wide as a combo
-// box's at the box's scale.
+// The drop button at the date box's right edge, as wide as a combo box's
+// at the box's scale.
+void PlaceDateDrop(HWND date, HWND button) {
+  RECT box;
+  GetClientRect(date, &box);
+  const int width = MulDiv(GetSystemMetrics(SM_CXVSCROLL), WindowDpi(date), WindowDpi(nullptr));
+  SetWindowPos(button, HWND_TOP, box.right - width, 0, width, box.bottom, SWP_NOACTIVATE);
+}
+
+// Keeps the drop button in its place whenever the box is sized.
 LRESULT CALLBACK DateBoxProc(HWND date, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
   if (message == WM_SIZE) {
     const LRESULT result = DefSubclassProc(date, message, wParam, lParam);
-    RECT box;
-    GetClientRect(date, &box);
-    const int width = MulDiv(GetSystemMetrics(SM_CXVSCROLL), WindowDpi(date), WindowDpi(nullptr));
-    SetWindowPos(reinterpret_cast<HWND>(data), HWND_TOP, box.right - width, 0, width, box.bottom, SWP_NOACTIVATE);
+    PlaceDateDrop(date, reinterpret_cast<HWND>(data));
     return result;
   }
   if (message == WM_NCDESTROY) RemoveWindowSubclass(date, DateBoxProc, kDateId);
@@ -157,7 +162,10 @@ void WidenDateDropButton(HWND date) {
   RegisterWindowClass(kDateDropClass, DateDropProc);
   HWND button = CreateWindowExW(0, kDateDropClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, date, nullptr,
                                 GetModuleHandleW(nullptr), nullptr);
-  if (button != nullptr) SetWindowSubclass(date, DateBoxProc, kDateId, reinterpret_cast<DWORD_PTR>(button));
+  if (button == nullptr) return;
+  SetWindowSubclass(date, DateBoxProc, kDateId, reinterpret_cast<DWORD_PTR>(button));
+  // Placed at once: a box that keeps its size is sent no WM_SIZE.
+  PlaceDateDrop(date, button);
 }
 
 HWND DateDropButton(HWND date) { return FindWindowExW(date, nullptr, kDateDropClass, nullptr); }
