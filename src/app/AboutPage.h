@@ -17,9 +17,18 @@ class AboutPage : public QWidget {
 
   // The art as built into the program: CP866 bytes, CR LF line ends.
   static std::string AboutBytes();
+  // The distance between the art's rows: one character cell, as in the
+  // previews.
+  qreal RowHeight() const;
+
+ protected:
+  bool event(QEvent* event) override;
 
  private:
+  void FitRowsToCells();
+
   QTextEdit* memAbout_;
+  qreal rowHeight_ = 0;
 };
 
 }  // namespace varnock

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QStyleOptionGroupBox>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 namespace varnock {
 
@@ -84,20 +86,24 @@ class FrameStyle : public QProxyStyle {
       return;
     }
     const QRect label = subControlRect(control, option, SC_GroupBoxLabel, widget);
-    const QRect frame = option->rect.adjusted(0, box->text.isEmpty() ? 0 : label.center().y(), -1, -1);
-    painter->save();
-    painter->setPen(option->palette.color(QPalette::Window).darker(140));
+    const QRectF frame = QRectF(option->rect).adjusted(0, box->text.isEmpty() ? 0 : label.center().y(), 0, 0);
+    // Each edge a band of whole device pixels inside the frame's rectangle:
+    // a line through the rectangle's edge, at a scale such as 1.5, falls on
+    // either side of a pixel row and can vanish at the left or top.
+    const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
+    const qreal line = std::max(1.0, std::floor(ratio)) / ratio;
+    const QColor colour = option->palette.color(QPalette::Window).darker(140);
     // The top line leaves a gap for the title.
     if (box->text.isEmpty()) {
-      painter->drawLine(frame.topLeft(), frame.topRight());
+      painter->fillRect(QRectF(frame.left(), frame.top(), frame.width(), line), colour);
     } else {
-      painter->drawLine(frame.topLeft(), QPoint(label.left() - kTitlePadding, frame.top()));
-      painter->drawLine(QPoint(label.right() + kTitlePadding, frame.top()), frame.topRight());
+      painter->fillRect(QRectF(frame.left(), frame.top(), label.left() - kTitlePadding - frame.left(), line), colour);
+      const qreal right = label.right() + 1 + kTitlePadding;
+      painter->fillRect(QRectF(right, frame.top(), frame.right() - right, line), colour);
     }
-    painter->drawLine(frame.topLeft(), frame.bottomLeft());
-    painter->drawLine(frame.topRight(), frame.bottomRight());
-    painter->drawLine(frame.bottomLeft(), frame.bottomRight());
-    painter->restore();
+    painter->fillRect(QRectF(frame.left(), frame.top(), line, frame.height()), colour);
+    painter->fillRect(QRectF(frame.right() - line, frame.top(), line, frame.height()), colour);
+    painter->fillRect(QRectF(frame.left(), frame.bottom() - line, frame.width(), line), colour);
     if (!box->text.isEmpty())
       drawItemText(painter, label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, option->palette,
                    (option->state & State_Enabled) != 0, box->text, QPalette::WindowText);

@@ -67,7 +67,9 @@ QComboBox* MakeFieldCombo(const char* name, int left, int top, int width, QWidge
 ReleaseInfoPage::ReleaseInfoPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("pageReleaseInfo"));
 
-  QGroupBox* application = MakeFrame(QStringLiteral("Application"), 0, 0, 567, 61, this);
+  // Each frame ends a row above the next, so that neither draws over the
+  // other's edge.
+  QGroupBox* application = MakeFrame(QStringLiteral("Application"), 0, 0, 567, 60, this);
   edAppName_ = MakeLabelledEdit("edAppName", 12, 30, application);
   edCopyright_ = MakeLabelledEdit("edCopyright", 195, 30, application);
   edURL_ = MakeLabelledEdit("edURL", 378, 30, application);
@@ -82,7 +84,7 @@ ReleaseInfoPage::ReleaseInfoPage(QWidget* parent) : QWidget(parent) {
       left += 138;
     }
   };
-  QGroupBox* members = MakeFrame(QStringLiteral("Members info"), 0, 60, 567, 67, this);
+  QGroupBox* members = MakeFrame(QStringLiteral("Members info"), 0, 60, 567, 66, this);
   captions(members, {"cbTeamName", "cbSupplied", "cbCracked", "cbPackaged"});
   cbTeamName_ = MakeFieldCombo("cbTeamName", 12, 36, 133, members);
   cbSupplied_ = MakeFieldCombo("cbSupplied", 150, 36, 133, members);

@@ -65,6 +65,9 @@ TeamInfoPage::TeamInfoPage(QWidget* parent) : QWidget(parent) {
   // It applies to the DOS charset only: with Windows-1251 it rests.
   connect(rgrCharset_->Item(0), &QRadioButton::toggled, cbDosPage_,
           [this](bool windows) { cbDosPage_->setEnabled(!windows); });
+  for (int item = 0; item < 2; ++item)
+    connect(rgrCharset_->Item(item), &QRadioButton::toggled, this, [this] { emit previewPageChanged(); });
+  connect(cbDosPage_, &QComboBox::currentIndexChanged, this, [this] { emit previewPageChanged(); });
   rgrArchiveNames_ = new ArchiveNamesGroup(this);
   rgrArchiveNames_->setGeometry(kPageInset + 352, 396, 215, 44);
   SetFrameLook(*rgrArchiveNames_);

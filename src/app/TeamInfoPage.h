@@ -46,6 +46,8 @@ class TeamInfoPage : public QWidget {
   // The space-replacement box lost the input focus inside the window.
   void insteadSpaceExit();
   void lowerCaseClicked();
+  // The charset or the DOS page changed: the previews' page may have.
+  void previewPageChanged();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

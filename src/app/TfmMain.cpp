@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusTipEvent>
 #include <QTabWidget>
@@ -14,6 +15,7 @@
 #include <QVBoxLayout>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "app/AboutPage.h"
 #include "app/ArchiveNamesGroup.h"
@@ -36,6 +38,7 @@
 #include "app/ViewMenus.h"
 #include "output/ErrorReport.h"
 #include "session/PictureCommands.h"
+#include "session/WindowPlacement.h"
 #include "session/WindowTexts.h"
 
 // Resources live in the static library; this pulls them into every program
@@ -118,6 +121,7 @@ void TfmMain::BuildWindow() {
           [this] { Guard([this] { cbReleaseTypeSelect(); }); });
   connect(teamPage_, &TeamInfoPage::insteadSpaceExit, this, [this] { Guard([this] { edInsteadSpaceExit(); }); });
   connect(teamPage_, &TeamInfoPage::lowerCaseClicked, this, [this] { Guard([this] { chkLowerCaseClick(); }); });
+  connect(teamPage_, &TeamInfoPage::previewPageChanged, this, [this] { Guard([this] { FollowPreviewCodePage(); }); });
   for (PreviewPage* page : {nfoPage_, dizPage_}) {
     PreviewMemo* memo = page->Memo();
     connect(memo, &PreviewMemo::savePictureRequested, this, [this, memo] {
@@ -245,9 +249,17 @@ void TfmMain::ShowStart() {
   NfoPreview()->SetCodePage(PreviewCodePage());
   DizPreview()->SetCodePage(PreviewCodePage());
   // The top, then the left, each a move of its own, in the order the
-  // settings file gives them.
-  move(pos().x(), session.Settings().top);
-  move(session.Settings().left, session.Settings().top);
+  // settings file gives them; a place that is off every screen now comes
+  // back onto one.
+  std::vector<ScreenRect> areas;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect area = screen->availableGeometry();
+    areas.push_back({area.x(), area.y(), area.width(), area.height()});
+  }
+  const ScreenRect placed =
+      PlaceOnScreens({session.Settings().left, session.Settings().top, kOuterWidth, kOuterHeight}, areas);
+  move(pos().x(), placed.top);
+  move(placed.left, placed.top);
   teamPage_->SetInsteadSpaceText(session.InsteadSpace());
   navigator_->Enable();
   releasePage_->SetLists(session.Lists());
@@ -372,7 +384,15 @@ Charset TfmMain::CurrentCharset() const {
   return CharsetFromItem(options.charsetItem, options.dosPage);
 }
 
-CodePage TfmMain::PreviewCodePage() const { return NotesCodePage(CurrentCharset()); }
+CodePage TfmMain::PreviewCodePage() const { return PreviewCodePageOf(teamPage_->Options()); }
+
+void TfmMain::FollowPreviewCodePage() {
+  // The same bytes through the page now chosen, as a Preview would show
+  // them: nothing is rendered again, so edits made in the previews stay; a
+  // picture shown is stale and gives way to the text, as on new text.
+  NfoPreview()->SetCodePage(PreviewCodePage());
+  DizPreview()->SetCodePage(PreviewCodePage());
+}
 
 PreviewMemo* TfmMain::NfoPreview() const { return nfoPage_->Memo(); }
 

@@ -90,6 +90,9 @@ class TfmMain : public QMainWindow {
   // charset in the DOS page chosen.
   Charset CurrentCharset() const;
   CodePage PreviewCodePage() const;
+  // The previews show their bytes through the page the charset and the DOS
+  // page now name.
+  void FollowPreviewCodePage();
 
   // The work behind the window: folders, options, templates, settings.
   ReleaseSession& Session() const { return *session_; }
@@ -123,7 +126,7 @@ class TfmMain : public QMainWindow {
   bool ShowingFileView() const;
   void CloseFileView();
   FileView& View() const { return *fileView_; }
-  // The page a viewed file is shown in: the "Code page" choice, and until
+  // The page a viewed file is shown in: the "View NFO files as" choice, and until
   // one is made, the DOS page of Team Info & Options. A file shown now is
   // drawn again in the new page.
   CodePage ViewCodePage() const;
@@ -158,7 +161,7 @@ class TfmMain : public QMainWindow {
   void ApplyOpenedProject(const std::optional<TReleaseInfo>& record);
   // Draws the page's text, edits included, and shows it in place of the text.
   void ShowPagePicture(PreviewPage& page);
-  // "Open NFO to view..." and "Code page", and with `pictureFont` the
+  // "Open NFO to view..." and "View NFO files as", and with `pictureFont` the
   // "Picture font" choices, at the end of `menu`.
   void AddViewEntries(QMenu& menu, bool pictureFont);
   // Draws the viewed file with its top at text row `topRow`.

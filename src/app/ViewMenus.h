@@ -1,5 +1,5 @@
 // The submenus that choose how pictures are drawn: "Picture font" (the
-// look) and "Code page" (the page a viewed file's bytes are shown in),
+// look) and "View NFO files as" (the page a viewed file's bytes are shown in),
 // shared by the context menus of the preview boxes, the About page and the
 // file view.
 #pragma once
@@ -17,7 +17,7 @@ namespace varnock {
 // user picks one.
 QMenu* AddPictureFontMenu(QMenu& menu, PictureLook current, std::function<void(PictureLook)> chosen);
 
-// Adds "Code page" (CP437, CP866, Windows-1251) to `menu`, `current` checked.
+// Adds "View NFO files as" (CP437, CP866, Windows-1251) to `menu`, `current` checked.
 QMenu* AddCodePageMenu(QMenu& menu, CodePage current, std::function<void(CodePage)> chosen);
 
 }  // namespace varnock

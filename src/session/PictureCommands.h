@@ -55,7 +55,7 @@ struct PagePicture {
 
 // How one window draws pictures, kept for its session: the look the user
 // chose, its font (chosen when first needed; why a font is missing is said
-// once), and the "Code page" a viewed file is shown in.
+// once), and the "View NFO files as" a viewed file is shown in.
 class PictureState {
  public:
   explicit PictureState(Dialogs& dialogs, std::string screenFontPath);
@@ -69,7 +69,7 @@ class PictureState {
   // reason said in an "Information" box the first time.
   const PictureFont& Font();
 
-  // The "Code page" choice, and until one is made the DOS page of the
+  // The "View NFO files as" choice, and until one is made the DOS page of the
   // options.
   CodePage ViewCodePage(DosPage dosPage) const {
     return viewCodePage_.value_or(NotesCodePage(CharsetFromItem(1, dosPage)));

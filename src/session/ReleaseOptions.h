@@ -17,4 +17,12 @@ struct ReleaseOptions {
   bool operator==(const ReleaseOptions&) const = default;
 };
 
+// The page the previews show their bytes in: the page the notes are written
+// in for the charset and DOS page chosen. A window follows every change of
+// either at once, so that the previews never show bytes through a page the
+// options no longer name.
+inline CodePage PreviewCodePageOf(const ReleaseOptions& options) {
+  return NotesCodePage(CharsetFromItem(options.charsetItem, options.dosPage));
+}
+
 }  // namespace varnock

@@ -56,8 +56,8 @@ inline constexpr std::array<const char*, kPageCount> kPageCaptions{"Release Info
 
 // The hints the status bar shows for a box.
 inline constexpr const char* kPreviewHint = "You may edit it manually";
-inline constexpr const char* kPictureToggleHint =
-    "Shows the text as its picture; any key or a click returns to the text";
+// Short enough for the status bar's hint panel in the window's font.
+inline constexpr const char* kPictureToggleHint = "Shows the text as its picture, until a key or a click";
 inline constexpr const char* kPictureToggleCaption = "Picture";
 inline constexpr const char* kPictureToggleTip = "Show as picture";
 inline constexpr const char* kWriteSfvHint = "Pack it! also writes the archive's SFV checksum file beside it";
@@ -83,7 +83,9 @@ inline constexpr std::array<MenuChoice<PictureLook>, 3> kPictureFontChoices{{
     {PictureLook::Modern, "Modern (DejaVu Sans Mono)", "actPictureModern"},
 }};
 
-inline constexpr const char* kCodePageLabel = "Code page";
+// It changes only how a file opened with "Open NFO to view..." is drawn,
+// never the previews' bytes: the label says so.
+inline constexpr const char* kCodePageLabel = "View NFO files as";
 inline constexpr const char* kCodePageMenuName = "mnuCodePage";
 inline constexpr std::array<MenuChoice<CodePage>, 3> kCodePageChoices{{
     {CodePage::Cp437, "CP437 (DOS, IBM PC)", "actCodePage437"},

@@ -2,8 +2,12 @@
 #include "win32app/Behaviours.h"
 
 #include <commctrl.h>
+#include <uxtheme.h>
+#include <vssym32.h>
 
 #include <set>
+
+#include "win32app/Ui.h"
 
 namespace varnock::win32 {
 namespace {
@@ -12,6 +16,7 @@ constexpr UINT_PTR kWheelId = 1;
 constexpr UINT_PTR kTabId = 2;
 constexpr UINT_PTR kKeyUpId = 3;
 constexpr UINT_PTR kMenuId = 4;
+constexpr UINT_PTR kDateId = 5;
 
 // The box, or the combo box the box is the edit field of.
 HWND OwningBox(HWND window) {
@@ -68,6 +73,62 @@ LRESULT CALLBACK KeyUpProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   return DefSubclassProc(window, message, wParam, lParam);
 }
 
+constexpr const wchar_t* kDateDropClass = L"VarnockDateDrop";
+
+LRESULT CALLBACK DateDropProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(button, &paint);
+      RECT face;
+      GetClientRect(button, &face);
+      // As the combo boxes' buttons are drawn: themed where there is a
+      // theme.
+      if (HTHEME theme = OpenThemeData(button, L"COMBOBOX")) {
+        DrawThemeBackground(theme, dc, CP_DROPDOWNBUTTON, CBXS_NORMAL, &face, nullptr);
+        CloseThemeData(theme);
+      } else {
+        DrawFrameControl(dc, &face, DFC_SCROLL, DFCS_SCROLLCOMBOBOX);
+      }
+      EndPaint(button, &paint);
+      return 0;
+    }
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case WM_LBUTTONDOWN: {
+      // The date box's own button lies under this one, at its right edge.
+      HWND date = GetParent(button);
+      RECT box;
+      GetClientRect(date, &box);
+      const LPARAM at = MAKELPARAM(box.right - 3, box.bottom / 2);
+      SetFocus(date);
+      SendMessageW(date, WM_LBUTTONDOWN, MK_LBUTTON, at);
+      SendMessageW(date, WM_LBUTTONUP, 0, at);
+      return 0;
+    }
+    default: return DefWindowProcW(button, message, wParam, lParam);
+  }
+}
+
+// The drop button at the date box's right edge, as wide as a combo box's
+// at the box's scale.
+void PlaceDateDrop(HWND date, HWND button) {
+  RECT box;
+  GetClientRect(date, &box);
+  const int width = MulDiv(GetSystemMetrics(SM_CXVSCROLL), WindowDpi(date), WindowDpi(nullptr));
+  SetWindowPos(button, HWND_TOP, box.right - width, 0, width, box.bottom, SWP_NOACTIVATE);
+}
+
+// Keeps the drop button in its place whenever the box is sized.
+LRESULT CALLBACK DateBoxProc(HWND date, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+  if (message == WM_SIZE) {
+    const LRESULT result = DefSubclassProc(date, message, wParam, lParam);
+    PlaceDateDrop(date, reinterpret_cast<HWND>(data));
+    return result;
+  }
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(date, DateBoxProc, kDateId);
+  return DefSubclassProc(date, message, wParam, lParam);
+}
+
 LRESULT CALLBACK MenuProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
   if (message == WM_CONTEXTMENU) {
     SendMessageW(GetAncestor(window, GA_ROOT), kBoxMenu, reinterpret_cast<WPARAM>(window), lParam);
@@ -96,5 +157,17 @@ void ReportKeyUp(HWND box) {
 }
 
 void ReportContextMenu(HWND box) { SetWindowSubclass(box, MenuProc, kMenuId, 0); }
+
+void WidenDateDropButton(HWND date) {
+  RegisterWindowClass(kDateDropClass, DateDropProc);
+  HWND button = CreateWindowExW(0, kDateDropClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, date, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+  if (button == nullptr) return;
+  SetWindowSubclass(date, DateBoxProc, kDateId, reinterpret_cast<DWORD_PTR>(button));
+  // Placed at once: a box that keeps its size is sent no WM_SIZE.
+  PlaceDateDrop(date, button);
+}
+
+HWND DateDropButton(HWND date) { return FindWindowExW(date, nullptr, kDateDropClass, nullptr); }
 
 }  // namespace varnock::win32

@@ -24,5 +24,11 @@ void TabLeavesMemo(HWND memo);
 void ReportKeyUp(HWND box);
 // The box's menu is the window's (kBoxMenu), not the system's.
 void ReportContextMenu(HWND box);
+// A date box's drop button as wide as a combo box's at every scale: some
+// systems keep the date box's own at its 96-dpi width. A click on it drops
+// the box's calendar as a click on its own button does.
+void WidenDateDropButton(HWND date);
+// The button WidenDateDropButton put over the date box; null for none.
+HWND DateDropButton(HWND date);
 
 }  // namespace varnock::win32

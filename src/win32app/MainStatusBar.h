@@ -12,6 +12,8 @@ namespace varnock::win32 {
 
 class MainStatusBar {
  public:
+  static constexpr int kParts = 3;
+
   explicit MainStatusBar(HWND parent);
 
   HWND Window() const { return bar_; }
@@ -19,19 +21,29 @@ class MainStatusBar {
   int ApplyScale(const Scale& scale, const UiFonts& fonts);
   // The first panel's text.
   void SetHint(const std::wstring& hint);
-  const std::wstring& Hint() const { return hint_; }
+  const std::wstring& Hint() const { return texts_[0]; }
   // The clock and the date, as they are now; the panels follow a new date.
   void Tick();
+  // A panel's text as it is drawn: the hint, the clock, the date.
+  const std::wstring& Text(int part) const { return texts_[part]; }
+  // The space kept between a panel's text and its borders.
+  int Margin() const { return scale_.Px(4); }
+  // Draws a panel's text, for the window's WM_DRAWITEM.
+  void Draw(const DRAWITEMSTRUCT& item) const;
 
  private:
   void SetParts();
+  void SetText(int part, const std::wstring& text);
+  int PanelWidth(const std::wstring& text) const;
   // Today as the date panel shows it.
   static std::wstring TodayText();
+  // A time as the clock shows it, with the locale's separator.
+  static std::wstring ClockText(const SYSTEMTIME& time);
 
   HWND bar_;
   Scale scale_;
   HFONT font_ = nullptr;
-  std::wstring hint_;
+  std::wstring texts_[kParts];
   std::wstring shownDate_;
 };
 

@@ -26,14 +26,19 @@ struct PictureState {
 
 PictureState* StateOf(HWND window) { return reinterpret_cast<PictureState*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
 
-// Picture pixels are the design's: at a larger scale each shows larger.
-int Zoom(HWND window, int pixels) { return MulDiv(pixels, WindowDpi(window), 96); }
+// Picture pixels are the design's: at a larger scale each shows larger, but
+// by a whole number of screen pixels, so that every stroke of a glyph stays
+// as wide as the others (150 % shows them as at 100 %, 200 % doubled).
+int ZoomFactor(HWND window) { return std::max(1, WindowDpi(window) / 96); }
+int Zoom(HWND window, int pixels) { return pixels * ZoomFactor(window); }
+// Screen pixels of the view back to picture pixels.
+int Unzoom(HWND window, int pixels) { return pixels / ZoomFactor(window); }
 
 void UpdateBars(HWND window, PictureState& state) {
   RECT client;
   GetClientRect(window, &client);
-  const int viewWidth = MulDiv(client.right, 96, WindowDpi(window));
-  const int viewHeight = MulDiv(client.bottom, 96, WindowDpi(window));
+  const int viewWidth = Unzoom(window, client.right);
+  const int viewHeight = Unzoom(window, client.bottom);
   state.top = std::clamp(state.top, 0, std::max(0, state.picture.height - viewHeight));
   state.left = std::clamp(state.left, 0, std::max(0, state.picture.width - viewWidth));
   SCROLLINFO info{};
@@ -52,7 +57,7 @@ void UpdateBars(HWND window, PictureState& state) {
 void Scroll(HWND window, PictureState& state, int bar, int code) {
   RECT client;
   GetClientRect(window, &client);
-  const int page = MulDiv(bar == SB_VERT ? client.bottom : client.right, 96, WindowDpi(window));
+  const int page = Unzoom(window, bar == SB_VERT ? client.bottom : client.right);
   int& position = bar == SB_VERT ? state.top : state.left;
   SCROLLINFO info{};
   info.cbSize = sizeof info;

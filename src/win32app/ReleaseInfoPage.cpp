@@ -14,7 +14,11 @@ std::wstring FieldCaption(const char* name) { return Wide(FieldNamed(name).capti
 HWND MakeFrame(ControlTable& controls, HWND page, const std::wstring& title, const RECT& design) {
   RECT inset = design;
   OffsetRect(&inset, kPageInset, 0);
-  return controls.Make(WC_BUTTONW, title, WS_VISIBLE | BS_GROUPBOX, 0, page, inset, FontKind::Window);
+  HWND frame = controls.Make(WC_BUTTONW, title, WS_VISIBLE | BS_GROUPBOX, 0, page, inset, FontKind::Window);
+  // The page the tab control leaves may be narrower than the design's:
+  // the frame's right edge stays on it.
+  if (frame != nullptr) controls.FitLastToParent();
+  return frame;
 }
 
 HWND MakeCaption(ControlTable& controls, HWND page, const std::wstring& text, int left, int top, int width,
@@ -63,9 +67,10 @@ HWND MakeFieldCombo(ControlTable& controls, HWND page, const char* field, const 
 
 ReleaseInfoPage::ReleaseInfoPage(ControlTable& controls, HWND page) {
   const int x = kPageInset;
-  // Frames first: they are drawn below the boxes they hold.
-  MakeFrame(controls, page, L"Application", Box(0, 0, 567, 61));
-  MakeFrame(controls, page, L"Members info", Box(0, 60, 567, 67));
+  // Frames first: they are drawn below the boxes they hold. Each ends a
+  // row above the next, so that neither draws over the other's edge.
+  MakeFrame(controls, page, L"Application", Box(0, 0, 567, 60));
+  MakeFrame(controls, page, L"Members info", Box(0, 60, 567, 66));
   MakeFrame(controls, page, L"Release Info", Box(0, 126, 567, 313));
 
   // Application: labelled edits, each caption 3 pixels above its box.
@@ -105,6 +110,7 @@ ReleaseInfoPage::ReleaseInfoPage(ControlTable& controls, HWND page) {
   // Days of the neighbouring months in teal.
   SendMessageW(date, DTM_SETMCCOLOR, MCSC_TRAILINGTEXT, RGB(0, 128, 128));
   TakeWheelOnlyWithFocus(date);
+  WidenDateDropButton(date);
   cbReleaseSize_ = MakeFieldCombo(controls, page, "cbReleaseSize", Box(x + 12, r + 84, 110, 19));
   MakeRecordEdit(controls, page, "edFileName", Box(x + 127, r + 84, 257, 19), kFileName);
   MakeRecordEdit(controls, page, "edFileNameType", Box(x + 384, r + 84, 73, 19), kFileNameType);

@@ -142,7 +142,6 @@ void TfmMain::ApplyScale(int dpi) {
   RECT client;
   GetClientRect(window_, &client);
   toolBar_->ApplyScale(scale_, fonts_, client.right);
-  controls_.Place(scale_, fonts_);
   // The captions under the tool images make the bar taller than the 34
   // pixels the pages were measured with: the window grows by that much, so
   // that no page loses its bottom.
@@ -150,6 +149,8 @@ void TfmMain::ApplyScale(int dpi) {
   SetWindowPos(window_, nullptr, 0, 0, scale_.Px(kOuterWidth), scale_.Px(kOuterHeight) + taller,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   Layout();
+  // The pages have their size now: a frame fitted to its page sees it.
+  controls_.Place(scale_, fonts_);
 }
 
 void TfmMain::Layout() {
@@ -328,6 +329,12 @@ LRESULT TfmMain::WindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (wParam == kClockTimer) statusBar_->Tick();
       return 0;
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (item->hwndItem != statusBar_->Window()) break;
+      statusBar_->Draw(*item);
+      return TRUE;
+    }
     case WM_NCMOUSEMOVE: statusBar_->SetHint({}); break;
     case WM_ACTIVATE: result = Activated(wParam); break;
     case WM_DPICHANGED: {

@@ -98,6 +98,9 @@ class TfmMain {
   TReleaseInfo Record() const;
   void ApplyRecord(const TReleaseInfo& record);
   CodePage PreviewCodePage() const;
+  // The previews show their bytes through the page the charset and the DOS
+  // page now name.
+  void FollowPreviewCodePage();
 
   ReleaseSession& Session() const { return *session_; }
   // A control by the name the record and the pages give it.
@@ -106,6 +109,7 @@ class TfmMain {
   HWND ToolBar() const { return toolBar_->Window(); }
   HWND PageControl() const { return pageControl_; }
   HWND StatusBar() const { return statusBar_->Window(); }
+  const MainStatusBar& Status() const { return *statusBar_; }
   Page ActivePage() const;
   void ShowPage(Page page);
   PreviewPage& NfoPage() const { return *nfoPage_; }
@@ -138,7 +142,7 @@ class TfmMain {
   void CloseFileView();
   HWND FileView() const { return fileView_->Picture(); }
   std::string FileViewLine() const { return fileView_->Line(); }
-  // The "Code page" choice, and until one is made the DOS page of Team
+  // The "View NFO files as" choice, and until one is made the DOS page of Team
   // Info & Options.
   CodePage ViewCodePage() const;
   void SetViewCodePage(CodePage page);

@@ -1,7 +1,9 @@
 // The main window's handlers: start-up, close and the commands, each a call
 // into the session with what the boxes hold.
 #include <utility>
+#include <vector>
 
+#include "session/WindowPlacement.h"
 #include "win32app/AboutPage.h"
 #include "win32app/PreviewPage.h"
 #include "win32app/ReleaseInfoPage.h"
@@ -9,6 +11,27 @@
 #include "win32app/TfmMain.h"
 
 namespace varnock::win32 {
+namespace {
+
+BOOL CALLBACK NoteWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM areas) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (GetMonitorInfoW(monitor, &info)) {
+    const RECT& work = info.rcWork;
+    reinterpret_cast<std::vector<ScreenRect>*>(areas)->push_back(
+        {work.left, work.top, work.right - work.left, work.bottom - work.top});
+  }
+  return TRUE;
+}
+
+// The usable area of every monitor, without the task bar.
+std::vector<ScreenRect> WorkAreas() {
+  std::vector<ScreenRect> areas;
+  EnumDisplayMonitors(nullptr, nullptr, NoteWorkArea, reinterpret_cast<LPARAM>(&areas));
+  return areas;
+}
+
+}  // namespace
 
 void TfmMain::FormCreate() {
   // A step of start-up that fails is reported and skips the steps after it.
@@ -20,8 +43,13 @@ void TfmMain::ShowStart() {
   teamPage_->ShowOptions(session.Options());
   nfoPage_->SetCodePage(PreviewCodePage());
   dizPage_->SetCodePage(PreviewCodePage());
-  SetWindowPos(window_, nullptr, session.Settings().left, session.Settings().top, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // A place that is off every monitor now comes back onto one.
+  RECT outer;
+  GetWindowRect(window_, &outer);
+  const ScreenRect placed = PlaceOnScreens(
+      {session.Settings().left, session.Settings().top, outer.right - outer.left, outer.bottom - outer.top},
+      WorkAreas());
+  SetWindowPos(window_, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   teamPage_->SetInsteadSpaceText(session.InsteadSpace());
   releasePage_->SetLists(session.Lists());
   ApplyRecord(session.StartRecord());

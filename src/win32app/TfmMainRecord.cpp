@@ -61,7 +61,12 @@ void TfmMain::ControlCommand(int id, int code, HWND control) {
       return;
     case kCharsetWindows:
     case kCharsetDos:
-      if (code == BN_CLICKED) teamPage_->FollowCharset();
+      if (code != BN_CLICKED) return;
+      teamPage_->FollowCharset();
+      FollowPreviewCodePage();
+      return;
+    case kDosPage:
+      if (code == CBN_SELCHANGE) FollowPreviewCodePage();
       return;
     case kFileViewClose: CloseFileView(); return;
     case kNfoToggle:
@@ -130,9 +135,14 @@ void TfmMain::ApplyRecord(const TReleaseInfo& record) {
   applyingRecord_ = false;
 }
 
-CodePage TfmMain::PreviewCodePage() const {
-  const ReleaseOptions options = teamPage_->Options();
-  return NotesCodePage(CharsetFromItem(options.charsetItem, options.dosPage));
+CodePage TfmMain::PreviewCodePage() const { return PreviewCodePageOf(teamPage_->Options()); }
+
+void TfmMain::FollowPreviewCodePage() {
+  // The same bytes through the page now chosen, as a Preview would show
+  // them: nothing is rendered again, so edits made in the previews stay; a
+  // picture shown is stale and gives way to the text, as on new text.
+  nfoPage_->SetCodePage(PreviewCodePage());
+  dizPage_->SetCodePage(PreviewCodePage());
 }
 
 HWND TfmMain::Control(std::string_view name) const { return controls_.Named(name); }

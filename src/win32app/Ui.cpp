@@ -10,6 +10,9 @@
 namespace varnock::win32 {
 namespace {
 
+// What a frame fitted to its parent leaves free at the parent's right edge.
+constexpr int kParentMargin = 2;
+
 // Resolved at run time: older systems (and some Wine versions) lack them.
 template <typename Function>
 Function User32Function(const char* name) {
@@ -192,6 +195,11 @@ void ControlTable::Place(const Scale& scale, const UiFonts& fonts) const {
     int width = scale.Px(d.right) - scale.Px(d.left);
     if (placed.fitText)
       width = TextExtent(placed.window, fonts.Font(placed.font), ControlWideText(placed.window)) + scale.Px(4);
+    if (placed.fitParent) {
+      RECT parent;
+      GetClientRect(GetParent(placed.window), &parent);
+      width = std::min(width, static_cast<int>(parent.right) - scale.Px(kParentMargin) - scale.Px(d.left));
+    }
     SetWindowPos(placed.window, nullptr, scale.Px(d.left), scale.Px(d.top), width, height + scale.Px(placed.dropHeight),
                  SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(placed.window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.Font(placed.font)), FALSE);

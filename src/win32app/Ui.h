@@ -79,6 +79,9 @@ struct Placed {
   int dropHeight = 0;
   // A caption as wide as its text in its font, whatever the design says.
   bool fitText = false;
+  // A frame that ends inside its parent, whatever the design says: the
+  // system's borders may leave a page narrower than the design's.
+  bool fitParent = false;
 };
 
 // Every control the window made, by name where it has one.
@@ -93,11 +96,15 @@ class ControlTable {
   HWND MakeCombo(HWND parent, const RECT& design, bool editable, int id, const char* name);
   // The control last made takes the width of its text.
   void FitLastToText() { placed_.back().fitText = true; }
+  // The control last made ends inside its parent, where the parent is
+  // narrower than the design.
+  void FitLastToParent() { placed_.back().fitParent = true; }
   // A window made elsewhere, placed and kept all the same.
   void Keep(HWND window, const RECT& design, FontKind font, const char* name = nullptr);
   // The control with this name; null for none.
   HWND Named(std::string_view name) const;
-  // Moves and sizes every control for `scale` and gives it its font.
+  // Moves and sizes every control for `scale` and gives it its font; the
+  // parents are sized by then.
   void Place(const Scale& scale, const UiFonts& fonts) const;
   // Where a control stands now, at 96 dpi: kept controls may be moved.
   void Move(HWND window, const RECT& design);

@@ -75,7 +75,10 @@ TEST_F(FileViewTest, EveryPageMenuOpensAFileAsItsPictureAndAnyKeyReturns) {
   for (PreviewMemo* memo : {window_->NfoPreview(), window_->DizPreview()}) {
     menus_.push_back(memo->MakeContextMenu(QPoint(1, 1)));
     EXPECT_NE(menus_.back()->findChild<QAction*>(QStringLiteral("actOpenViewNFO")), nullptr);
-    EXPECT_NE(menus_.back()->findChild<QMenu*>(QStringLiteral("mnuCodePage")), nullptr);
+    const QMenu* codePages = menus_.back()->findChild<QMenu*>(QStringLiteral("mnuCodePage"));
+    ASSERT_NE(codePages, nullptr);
+    // Named for what it changes: a viewed file, never the preview's bytes.
+    EXPECT_EQ(codePages->title(), "View NFO files as");
   }
   menus_.push_back(window_->AboutContextMenu(QPoint(1, 1)));
   EXPECT_NE(menus_.back()->findChild<QMenu*>(QStringLiteral("mnuPictureFont")), nullptr);

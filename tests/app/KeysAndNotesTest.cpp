@@ -10,6 +10,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "WindowFixture.h"
 #include "app/CharsetGroup.h"
@@ -104,6 +107,34 @@ TEST_F(WindowTest, TabEntersTheCharsetGroupAtItsCheckedItem) {
   enterFromBothSides("rgrCharsetItem0");
   group->SelectItem(1);
   enterFromBothSides("rgrCharsetItem1");
+}
+
+// Tab from the first box of Team Info & Options walks every box in the
+// order they stand, each newer box right after the one beside it, and
+// comes back to the first; Shift+Tab walks it backwards.
+TEST_F(WindowTest, TabWalksTeamInfoAndOptionsInTheOrderTheBoxesStand) {
+  Open();
+  ShowActive();
+  Find<QTabWidget>("PageControl")->setCurrentIndex(1);
+  const std::vector<std::string> order = {"memTeamInfo",    "memGreets",    "rgrCharsetItem1", "cbDosPage",
+                                          "edInsteadSpace", "chkLowerCase", "chkWriteSfv",     "rgrArchiveNamesItem0"};
+  Find<QPlainTextEdit>("memTeamInfo")->setFocus(Qt::TabFocusReason);
+  std::vector<std::string> walked = {Focused()};
+  for (size_t i = 0; i < order.size(); ++i) {
+    Press(Qt::Key_Tab);
+    walked.push_back(Focused());
+  }
+  std::vector<std::string> expected = order;
+  expected.push_back(order.front());
+  EXPECT_EQ(walked, expected);
+
+  std::vector<std::string> back = {Focused()};
+  for (size_t i = 0; i < order.size(); ++i) {
+    Press(Qt::Key_Tab, Qt::ShiftModifier);
+    back.push_back(Focused());
+  }
+  std::reverse(expected.begin(), expected.end());
+  EXPECT_EQ(back, expected);
 }
 
 // A note longer than the page is wide wraps beside the Picture toggle and

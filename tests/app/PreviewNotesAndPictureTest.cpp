@@ -9,9 +9,11 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <functional>
 
 #include "WindowFixture.h"
 #include "app/PreviewMemo.h"
+#include "app/PreviewPage.h"
 #include "app/QtText.h"
 #include "png/PsfFont.h"
 #include "png/TextPicture.h"
@@ -138,6 +140,55 @@ TEST_F(PreviewNotesTest, PreviewsShowScreenGlyphsAndKeepEveryByte) {
 // "DOS page:" CP437 writes the values in CP437 and shows the notes' bytes
 // through it, in the preview and in its picture; it rests while the
 // charset is Windows-1251, and CP866 is back where it was.
+// Choosing another DOS page or charset shows the previews' bytes through
+// the page it names at once, without a Preview; an edit made in a preview
+// stays, and a picture shown gives way to the text it no longer matches.
+TEST_F(PreviewNotesTest, TheDosPageAndTheCharsetRedrawThePreviewsAtOnceKeepingEdits) {
+  Open();
+  auto* dosPage = Find<QComboBox>("cbDosPage");
+  auto* charset = window_->findChild<QWidget*>(QStringLiteral("rgrCharset"));
+  // A box corner and a letter: "╔é" in CP437, "╔В" in CP866, "Й‚" in 1251.
+  LoadTemplate("btLoadNFO", "art.asc", "\xC9\x82\r\n");
+  LoadTemplate("btLoadDIZ", "art.diz", "\xC9\x82\r\n");
+  PreviewMemo* nfo = window_->NfoPreview();
+  PreviewMemo* diz = window_->DizPreview();
+  ASSERT_EQ(nfo->DisplayCodePage(), CodePage::Cp866);
+  // An edit by hand, typed at the end of the DIZ preview.
+  diz->moveCursor(QTextCursor::End);
+  diz->insertPlainText(QStringLiteral("ok"));
+  const std::string nfoBytes = nfo->Bytes();
+  const std::string dizBytes = diz->Bytes();
+  ASSERT_EQ(dizBytes, "\xC9\x82\r\nok");
+  Find<QToolButton>("tbNFOPreviewPicture")->click();
+  ASSERT_TRUE(window_->NfoPage().ShowingPicture());
+
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    CodePage page;
+    const char* shown;
+  } steps[] = {
+      {"CP437 chosen", [&] { dosPage->setCurrentIndex(1); }, CodePage::Cp437, "\u2554\u00E9\n"},
+      {"cp1251 (Windows) chosen", [&] { charset->findChildren<QAbstractButton*>()[0]->click(); }, CodePage::Cp1251,
+       "\u0419\u201A\n"},
+      {"cp866 (DOS) chosen again, in CP437", [&] { charset->findChildren<QAbstractButton*>()[1]->click(); },
+       CodePage::Cp437, "\u2554\u00E9\n"},
+      {"CP866 chosen", [&] { dosPage->setCurrentIndex(0); }, CodePage::Cp866, "\u2554\u0412\n"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    EXPECT_EQ(nfo->DisplayCodePage(), step.page);
+    EXPECT_EQ(diz->DisplayCodePage(), step.page);
+    EXPECT_EQ(nfo->toPlainText(), QString::fromUtf8(step.shown));
+    EXPECT_EQ(diz->toPlainText(), QString::fromUtf8(step.shown) + QStringLiteral("ok"));
+    EXPECT_EQ(nfo->Bytes(), nfoBytes);
+    EXPECT_EQ(diz->Bytes(), dizBytes);
+    EXPECT_FALSE(window_->NfoPage().ShowingPicture());
+  }
+  EXPECT_TRUE(dialogs_.Messages().empty());
+}
+
 TEST_F(PreviewNotesTest, TheDosPageCp437ConvertsTheValuesAndShowsTheBytesThroughIt) {
   Open();
   auto* dosPage = Find<QComboBox>("cbDosPage");

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -98,6 +99,33 @@ const StoredCase kStoredCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Settings, StoredSettingsTest, ::testing::ValuesIn(kStoredCases),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// A saved place off the screen, or partly off it, opens wholly on it; one
+// that fits stays as saved.
+TEST_F(WindowTest, ASavedPlaceOffTheScreenOpensWhollyOnIt) {
+  const struct {
+    const char* file;
+    bool kept;
+  } cases[] = {
+      {"[Position]\nLeft=2000\nTop=1500\n", false}, {"[Position]\nLeft=-900\nTop=-700\n", false},
+      {"[Position]\nLeft=150\nTop=-30\n", false},   {"[Position]\nLeft=-2147483648\nTop=2147483647\n", false},
+      {"[Position]\nLeft=9\nTop=11\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteSettingsFile(c.file);
+    TfmMain& window = Open();
+    const QRect area = window.screen()->availableGeometry();
+    ASSERT_GE(area.width(), TfmMain::kOuterWidth);
+    ASSERT_GE(area.height(), TfmMain::kOuterHeight);
+    const QRect placed(window.pos(), QSize(TfmMain::kOuterWidth, TfmMain::kOuterHeight));
+    EXPECT_TRUE(area.contains(placed)) << placed.x() << "," << placed.y();
+    if (c.kept) {
+      EXPECT_EQ(window.pos(), QPoint(9, 11));
+    }
+    window_.reset();
+  }
+}
 
 // "Names in archive": read at start, written back at close as chosen then.
 TEST_F(WindowTest, NamesInArchiveChoiceIsReadAtStartAndWrittenAtClose) {

@@ -18,8 +18,10 @@
 #include "VarnockVersion.h"
 #include "release/ProjectFile.h"
 #include "release/ReleaseFields.h"
+#include "session/WindowTexts.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "win32app/Behaviours.h"
 #include "win32app/ControlIds.h"
 #include "win32app/PreviewPage.h"
 #include "win32app/TfmMain.h"
@@ -166,6 +168,88 @@ TEST_F(Win32Window, OpensWithItsTitleFixedSizeAndFivePages) {
   EXPECT_TRUE(dialogs_.Boxes().empty()) << dialogs_.Boxes().front();
 }
 
+// Every frame of the record pages stands wholly inside its page, so that
+// all four edges show, and no two frames share a line.
+TEST_F(Win32Window, TheFramesOfEachPageStandInsideItApart) {
+  TfmMain& window = Open();
+  for (const Page page : {Page::ReleaseInfo, Page::TeamInfo}) {
+    window.ShowPage(page);
+    HWND pageWindow = window.PageWindow(page);
+    RECT client;
+    GetClientRect(pageWindow, &client);
+    std::vector<std::pair<std::string, RECT>> frames;
+    for (HWND child = GetWindow(pageWindow, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+      wchar_t type[16] = {};
+      GetClassNameW(child, type, 16);
+      if (lstrcmpiW(type, L"Button") != 0 || (GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) != BS_GROUPBOX) continue;
+      RECT place;
+      GetWindowRect(child, &place);
+      MapWindowPoints(nullptr, pageWindow, reinterpret_cast<POINT*>(&place), 2);
+      frames.emplace_back(ControlText(child), place);
+    }
+    ASSERT_GE(frames.size(), 3u);
+    for (size_t i = 0; i < frames.size(); ++i) {
+      const auto& [title, place] = frames[i];
+      SCOPED_TRACE(title);
+      EXPECT_GE(place.left, 0);
+      EXPECT_GE(place.top, 0);
+      EXPECT_LE(place.right, client.right);
+      EXPECT_LE(place.bottom, client.bottom);
+      for (size_t j = i + 1; j < frames.size(); ++j) {
+        RECT shared;
+        EXPECT_FALSE(IntersectRect(&shared, &place, &frames[j].second)) << "and " << frames[j].first;
+      }
+    }
+  }
+}
+
+// The date box's drop button is as wide as the combo boxes' beside it and
+// drops the calendar.
+TEST_F(Win32Window, TheDateBoxDropButtonIsAsWideAsACombosAndDropsTheCalendar) {
+  Open();
+  HWND date = Box("dtReleaseDate");
+  HWND drop = DateDropButton(date);
+  ASSERT_NE(drop, nullptr);
+  COMBOBOXINFO combo{};
+  combo.cbSize = sizeof combo;
+  ASSERT_TRUE(GetComboBoxInfo(Box("cbOS"), &combo));
+  RECT button, box;
+  GetWindowRect(drop, &button);
+  GetWindowRect(date, &box);
+  EXPECT_NEAR(button.right - button.left, combo.rcButton.right - combo.rcButton.left, 1);
+  EXPECT_LE(button.right, box.right);
+  EXPECT_TRUE(IsWindowVisible(drop));
+
+  SendMessageW(drop, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+  HWND calendar = reinterpret_cast<HWND>(SendMessageW(date, DTM_GETMONTHCAL, 0, 0));
+  EXPECT_NE(calendar, nullptr);
+  EXPECT_TRUE(calendar != nullptr && IsWindowVisible(calendar));
+  SendMessageW(date, WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+// Each panel of the status bar holds its text with a margin inside its
+// borders: the clock and today's date, and every hint the window gives.
+TEST_F(Win32Window, TheStatusBarPanelsFitTheirTexts) {
+  TfmMain& window = Open();
+  SendMessageW(window.Handle(), WM_TIMER, kClockTimer, 0);
+  HWND bar = window.StatusBar();
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(bar, WM_GETFONT, 0, 0));
+  const Scale scale(WindowDpi(window.Handle()));
+  const auto fits = [&](int part, const std::wstring& text) {
+    RECT panel{};
+    SendMessageW(bar, SB_GETRECT, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(&panel));
+    const int room = static_cast<int>(panel.right - panel.left) - scale.Px(4) - 2 * window.Status().Margin();
+    EXPECT_GE(room, TextExtent(bar, font, text)) << "panel " << part << ": " << Narrow(text);
+  };
+  ASSERT_FALSE(window.Status().Text(1).empty());
+  ASSERT_FALSE(window.Status().Text(2).empty());
+  fits(1, window.Status().Text(1));
+  fits(2, window.Status().Text(2));
+  for (const char* hint : {kPreviewHint, kPictureToggleHint, kWriteSfvHint}) fits(0, Wide(hint));
+  for (const ToolBarEntry& entry : kToolBarEntries)
+    if (!entry.separator) fits(0, Wide(entry.hint));
+}
+
 TEST_F(Win32Window, TabVisitsTheBoxesOfEachPageInTheirOrder) {
   TfmMain& window = Open();
   const std::vector<std::vector<const char*>> pages = {
@@ -187,6 +271,49 @@ TEST_F(Win32Window, TabVisitsTheBoxesOfEachPageInTheirOrder) {
       at = next;
     }
   }
+}
+
+// Tab pressed from the first box of Team Info & Options, as the keyboard
+// queues it, walks every box in the order they stand, each newer box right
+// after the one beside it, and comes back to the first; Shift+Tab walks it
+// backwards.
+TEST_F(Win32Window, TabPressedWalksTeamInfoAndOptionsInTheOrderTheBoxesStand) {
+  TfmMain& window = Open();
+  window.ShowPage(Page::TeamInfo);
+  const std::vector<std::string> order = {"memTeamInfo",    "memGreets",    "rgrCharsetItem1", "cbDosPage",
+                                          "edInsteadSpace", "chkLowerCase", "chkWriteSfv",     "rgrArchiveNamesItem0"};
+  const auto focused = [&]() -> std::string {
+    HWND focus = GetFocus();
+    for (const std::string& name : order)
+      if (focus != nullptr && (focus == Box(name.c_str()) || IsChild(Box(name.c_str()), focus))) return name;
+    return focus == nullptr ? "(none)" : "(other)";
+  };
+  const auto press = [&](bool shift) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    PressKey(GetFocus(), VK_TAB);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+  };
+  SetFocus(Box("memTeamInfo"));
+  std::vector<std::string> walked = {focused()};
+  for (size_t i = 0; i < order.size(); ++i) {
+    press(false);
+    walked.push_back(focused());
+  }
+  std::vector<std::string> expected = order;
+  expected.push_back(order.front());
+  EXPECT_EQ(walked, expected);
+
+  std::vector<std::string> back = {focused()};
+  for (size_t i = 0; i < order.size(); ++i) {
+    press(true);
+    back.push_back(focused());
+  }
+  std::reverse(expected.begin(), expected.end());
+  EXPECT_EQ(back, expected);
 }
 
 TEST_F(Win32Window, TypingTheNameMakesTheReleaseFileName) {
@@ -322,6 +449,41 @@ TEST_F(Win32Window, TheStartReleaseFileNameFollowsTheOptions) {
   EXPECT_EQ(Text("edFileName"), "application-name");
 }
 
+// A saved place off the monitors, or partly off them, opens wholly on the
+// work area of one; one that fits stays as saved.
+TEST_F(Win32Window, ASavedPlaceOffTheScreenOpensWhollyOnIt) {
+  const struct {
+    const char* file;
+    bool kept;
+  } cases[] = {
+      {"[Position]\r\nLeft=2000\r\nTop=1500\r\n", false},
+      {"[Position]\r\nLeft=-900\r\nTop=-700\r\n", false},
+      {"[Position]\r\nLeft=150\r\nTop=-30\r\n", false},
+      {"[Position]\r\nLeft=-2147483648\r\nTop=2147483647\r\n", false},
+      {"[Position]\r\nLeft=9\r\nTop=11\r\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    folder_.Write("varnock.ini", c.file);
+    TfmMain& window = Open();
+    RECT outer;
+    GetWindowRect(window.Handle(), &outer);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromRect(&outer, MONITOR_DEFAULTTONEAREST), &monitor));
+    const RECT& work = monitor.rcWork;
+    EXPECT_GE(outer.left, work.left);
+    EXPECT_GE(outer.top, work.top);
+    EXPECT_LE(outer.right, work.right);
+    EXPECT_LE(outer.bottom, work.bottom);
+    if (c.kept) {
+      EXPECT_EQ(outer.left, 9);
+      EXPECT_EQ(outer.top, 11);
+    }
+    window_.reset();
+  }
+}
+
 TEST_F(Win32Window, ClosingWritesTheSettingsFileWithTheOptions) {
   TfmMain& window = Open();
   SendMessageW(Box("chkLowerCase"), BM_SETCHECK, BST_CHECKED, 0);
@@ -394,6 +556,52 @@ TEST_F(Win32Window, AComboTakesTheWheelOnlyWithTheFocus) {
   SetFocus(types);
   SendMessageW(types, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
   EXPECT_EQ(SendMessageW(types, CB_GETCURSEL, 0, 0), 2);
+}
+
+// Choosing another DOS page or charset shows the previews' bytes through
+// the page it names at once, without a Preview; an edit made in a preview
+// stays.
+TEST_F(Win32Window, TheDosPageAndTheCharsetRedrawThePreviewsAtOnceKeepingEdits) {
+  TfmMain& window = Open();
+  // A box corner and a letter: "╔é" in CP437, "╔В" in CP866, "Й‚" in 1251.
+  window.NfoPage().SetLines({"\xC9\x82"});
+  HWND memo = window.NfoPage().Memo();
+  // An edit by hand at the end.
+  const int end = GetWindowTextLengthW(memo);
+  SendMessageW(memo, EM_SETSEL, static_cast<WPARAM>(end), end);
+  SendMessageW(memo, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"ok"));
+  const std::string bytes = window.NfoPage().Bytes();
+  ASSERT_EQ(bytes, "\xC9\x82\r\nok");
+
+  const auto pickDosPage = [&](int item) {
+    SendMessageW(Box("cbDosPage"), CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+    SendMessageW(window.Handle(), WM_COMMAND, MAKEWPARAM(kDosPage, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(Box("cbDosPage")));
+  };
+  const auto clickCharset = [&](int item) {
+    SendMessageW(Box("rgrCharsetItem0"), BM_SETCHECK, item == 0 ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(Box("rgrCharsetItem1"), BM_SETCHECK, item == 1 ? BST_CHECKED : BST_UNCHECKED, 0);
+    const char* name = item == 0 ? "rgrCharsetItem0" : "rgrCharsetItem1";
+    SendMessageW(window.Handle(), WM_COMMAND, MAKEWPARAM(item == 0 ? kCharsetWindows : kCharsetDos, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(Box(name)));
+  };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    const wchar_t* shown;
+  } steps[] = {
+      {"CP437 chosen", [&] { pickDosPage(1); }, L"\u2554\u00E9\r\nok"},
+      {"cp1251 (Windows) chosen", [&] { clickCharset(0); }, L"\u0419\u201A\r\nok"},
+      {"cp866 (DOS) chosen again, in CP437", [&] { clickCharset(1); }, L"\u2554\u00E9\r\nok"},
+      {"CP866 chosen", [&] { pickDosPage(0); }, L"\u2554\u0412\r\nok"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    EXPECT_EQ(ControlWideText(memo), step.shown);
+    EXPECT_EQ(window.NfoPage().Bytes(), bytes);
+  }
+  EXPECT_TRUE(dialogs_.Boxes().empty()) << dialogs_.Boxes().front();
 }
 
 TEST_F(Win32Window, TheBoxMenusSaveAPictureAndShowAnyFileInPlaceOfThePages) {
