@@ -100,6 +100,7 @@ int RunPictureCommand(const std::vector<std::string>& args, const CliContext& co
   // than drawing a picture of a picture.
   const auto picturesOf = [&](const std::vector<std::string>& files) {
     std::vector<std::string> pictures;
+    pictures.reserve(files.size());
     for (const std::string& file : files)
       pictures.push_back(options.outFolder ? JoinPath(*options.outFolder, LastElement(file) + ".png") : file + ".png");
     return pictures;
