@@ -128,6 +128,7 @@ void TfmMain::ApplyRecord(const TReleaseInfo& record) {
       SendMessageW(control, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
     } else {
       SetControlText(control, record.*field.text);
+      SelectListedText(control, record.*field.text);
       // A box filled in shows its text from the start.
       if (field.kind == FieldKind::Line) SendMessageW(control, EM_SETSEL, 0, 0);
     }

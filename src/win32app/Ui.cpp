@@ -155,6 +155,27 @@ int TextExtent(HWND window, HFONT font, std::wstring_view text) {
 
 void SetControlText(HWND control, const std::string& text) { SetWindowTextW(control, Wide(text).c_str()); }
 
+void SelectListedText(HWND control, const std::string& text) {
+  wchar_t windowClass[16] = {};
+  GetClassNameW(control, windowClass, 16);
+  if (std::wstring_view(windowClass) != WC_COMBOBOXW) return;
+  const std::wstring wanted = Wide(text);
+  const LRESULT count = SendMessageW(control, CB_GETCOUNT, 0, 0);
+  for (LRESULT index = 0; index < count; ++index) {
+    const LRESULT length = SendMessageW(control, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length < 0 || static_cast<size_t>(length) != wanted.size()) continue;
+    std::wstring entry(static_cast<size_t>(length) + 1, L'\0');
+    SendMessageW(control, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(entry.data()));
+    entry.resize(static_cast<size_t>(length));
+    // The system's own search ignores letter case; a box in small letters
+    // must keep them, so only the very same text is selected.
+    if (entry == wanted) {
+      SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+      return;
+    }
+  }
+}
+
 HWND ControlTable::Make(const wchar_t* windowClass, const std::wstring& text, DWORD style, DWORD exStyle, HWND parent,
                         const RECT& design, FontKind font, int id, const char* name) {
   HWND window = CreateWindowExW(exStyle, windowClass, text.c_str(), style | WS_CHILD, design.left, design.top,

@@ -65,6 +65,10 @@ class UiFonts {
 std::wstring ControlWideText(HWND control);
 std::string ControlText(HWND control);
 void SetControlText(HWND control, const std::string& text);
+// In a combo box whose list holds exactly `text` (letter case included),
+// that entry becomes the one selected, so the arrow keys go on from it;
+// any other text, and any other control, is left as it is.
+void SelectListedText(HWND control, const std::string& text);
 std::wstring Wide(std::string_view utf8);
 std::string Narrow(std::wstring_view wide);
 // How wide `text` is in `font`, as drawn in `window`.

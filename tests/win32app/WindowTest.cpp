@@ -916,6 +916,8 @@ TEST_F(Win32Window, ArrowingThroughTheTypesAsksOnceBeforeReplacingTypedNotes) {
     SendMessageW(types, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
     return Narrow(text);
   };
+  // The list goes on from the type shown: the first Down is the next one.
+  ASSERT_EQ(entry(static_cast<int>(SendMessageW(types, CB_GETCURSEL, 0, 0))), Text("cbReleaseType"));
   Type("memInstall", "My own steps\r\n");
   dialogs_.SetNextAnswer(MessageAnswer::No);
   std::string firstPicked;
@@ -926,6 +928,7 @@ TEST_F(Win32Window, ArrowingThroughTheTypesAsksOnceBeforeReplacingTypedNotes) {
     EXPECT_EQ(window.Record().edFileNameType, picked);
     EXPECT_EQ(Text("memInstall"), "My own steps\r\n");
   }
+  EXPECT_NE(firstPicked, entry(0)) << "the first Down left the type shown";
   EXPECT_NE(window.Record().edFileNameType, firstPicked) << "the arrows went through the list";
   EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Confirm|Replace the installation notes with the notes for \"" +
                                                        firstPicked + "\"?"});
