@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
   SilentProgress progress;
   varnock::PackRelease(dialogs, archiver, record, "_", folder, &progress);
   const auto& boxes = dialogs.Messages();
-  if (boxes.size() != 1 || boxes[0].text != "Archive created successful") {
+  // The box names the archive on a second line; the first says it was made.
+  if (boxes.size() != 1 || boxes[0].text.rfind("Archive created successful\n", 0) != 0) {
     for (const auto& box : boxes) std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
     return 1;
   }
