@@ -111,6 +111,18 @@ void TBaseArchiver::CloseFile() noexcept {
 void TBaseArchiver::Close() noexcept {
   if (!active_) return;
   CloseFile();
+  // Only a stopped packing with an archive of that name there gives nothing
+  // the name.
+  if (endedEarly_ && replacement_.TargetExisted()) {
+    replacement_.Discard();
+    lastClose_ = crKeptPrevious;
+    return;
+  }
+  try {
+    if (BeforeNaming) BeforeNaming(*this);
+  } catch (...) {
+    // The archive is whole; what goes beside it is its caller's to report.
+  }
   if (!endedEarly_) {
     try {
       replacement_.Commit();
@@ -118,11 +130,11 @@ void TBaseArchiver::Close() noexcept {
     } catch (...) {
       lastClose_ = crFailed;
     }
-  } else if (!replacement_.TargetExisted() && replacement_.CommitIfAbsent()) {
+  } else if (replacement_.CommitIfAbsent()) {
     lastClose_ = crPartial;
   } else {
-    // What stands at the name now, the archive seen at Open or one another
-    // writer finished meanwhile, is not ours to replace or remove.
+    // What stands at the name now, one another writer finished meanwhile,
+    // is not ours to replace or remove.
     replacement_.Discard();
     lastClose_ = crKeptPrevious;
   }

@@ -170,6 +170,12 @@ class TBaseArchiver {
   TOverallProgressEvent OnOverallProgress;
   TConfirmProcessFileEvent OnConfirmProcessFile;
   TNotifyEvent AfterOpen;
+  // Called by Close once the archive is whole, on the disk and closed under
+  // its temporary name (WorkingPath), just before that file takes the
+  // archive's name; never for an archive given up. What goes beside the
+  // archive and must not outlive the one it describes is settled here. What
+  // it throws is dropped: the archive takes its name all the same.
+  TNotifyEvent BeforeNaming;
   TProcessFileFailureEvent OnProcessFileFailure;
   // The failure OnProcessFileFailure was last called for, said with its
   // cause as FailedFileQuestion says it.
