@@ -150,11 +150,16 @@ constexpr const char* kReleaseHelp = R"(  varnock-cli release --project FILE [--
     --sfv        also write the archive's SFV beside it, "<archive name>.sfv"
                  (".zip" replaced): a comment line "; Varnock <version>
                  <date and time>" and "<archive file name> <CRC-32>", the
-                 CRC-32 read back from the archive on the disk. It is
-                 written only when every file was packed and every entry
-                 tested (exit status 0); otherwise an SFV that is there is
-                 left as it was. An existing SFV is replaced with --force,
-                 as the archive is, and refuses the release without it.
+                 CRC-32 read from the finished archive on the disk before
+                 it takes its name. It is written only when every file was
+                 packed and every entry tested (exit status 0). Whenever
+                 the archive is replaced without a new SFV (no --sfv, a
+                 file passed over, an entry that failed, an SFV that could
+                 not be written), an SFV of its name that lists that
+                 archive alone is removed, and one that lists other files
+                 too is left; a line on stderr says which. An existing SFV
+                 is replaced with --force, as the archive is, and refuses
+                 the release without it.
 
     Every file is stored under its bare name. A release file whose name is
     that of a note or of another file (case, or characters the DOS code

@@ -50,7 +50,8 @@ struct PackRunResult {
 };
 
 // Packs `job.files` (full paths) into `job.archive` as one update, tests
-// every entry and closes it; `job.admit` and `job.stop` are its own. An
+// every entry and closes it; `job.admit` and `job.stop` are its own,
+// `job.sfv` is the caller's (kept in step as the archive takes its name). An
 // archive that is one of the files is refused (status 2) before anything is
 // written; a file that is missing or no regular file is a failed file. Messages go to `err` prefixed "varnock-cli
 // <command>: "; with `progressLine` a terminal line on `err` shows the progress.

@@ -7,6 +7,7 @@
 #include "cli/PackRun.h"
 #include "cli/RenderNotes.h"
 #include "cli/TerminalDialogs.h"
+#include "output/ArchiveSfv.h"
 #include "output/ReleaseChecks.h"
 #include "output/SfvFile.h"
 #include "platform/ExeFolder.h"
@@ -124,22 +125,13 @@ int WriteNotes(const RenderedNotes& notes, const std::string& outFolder, std::os
   return 0;
 }
 
-// Only an archive of every file, every entry tested, gets its SFV; one that
-// was there described the archive replaced, and goes.
-int WriteSfvAfterPacking(const std::string& archive, int packStatus, std::ostream& out, std::ostream& err) {
-  const std::string sfv = SfvPathFor(archive);
-  if (packStatus != 0) {
-    err << kPrefix << SfvNotWrittenNote(sfv, RemoveStaleSfv(archive)) << "\n";
-    return packStatus;
-  }
-  try {
-    WriteSfvFor(archive);
-  } catch (const FileError& e) {
-    err << kPrefix << e.what() << "\n";
-    return 2;
-  }
-  out << "Wrote " << EscapeControlCharacters(sfv) << "\n";
-  return 0;
+// What became of the SFV, settled as the archive took its name. The exit
+// status: 2 when an SFV asked for could not be written, else the packing's.
+int ReportSfv(const ArchiveSfv& sfv, const PackRunResult& packed, std::ostream& out, std::ostream& err) {
+  const std::string shown = EscapeControlCharacters(sfv.Path());
+  if (sfv.Written()) out << "Wrote " << shown << "\n";
+  if (const std::string note = sfv.Note(); !note.empty()) err << kPrefix << note << "\n";
+  return sfv.Failed() ? 2 : packed.status;
 }
 
 }  // namespace
@@ -177,11 +169,14 @@ int RunReleaseCommand(const std::vector<std::string>& args, const CliContext& co
   // file, never a silent replacement.
   options.answers.storePath = spNoPath;
   const std::string archive = plan.ArchivePath();
+  // Looked at with --sfv or without: an archive replaced leaves no SFV that
+  // would call it damaged.
+  ArchiveSfv sfv(archive, options.sfv, SfvPathFor(archive));
+  plan.job.sfv = &sfv;
   const PackRunResult packed =
       RunPackJob(kCommand, std::move(plan.job), options.answers, err, context.stderrIsTerminal);
   if (packed.written) out << "Wrote " << EscapeControlCharacters(archive) << "\n";
-  if (!options.sfv || !packed.written) return packed.status;
-  return WriteSfvAfterPacking(archive, packed.status, out, err);
+  return ReportSfv(sfv, packed, out, err);
 }
 
 }  // namespace varnock

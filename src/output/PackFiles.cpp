@@ -58,13 +58,15 @@ std::string ArchiveAmongFiles(
 // One update of the archive with the files `job.admit` lets in, each as
 // `found` saw it; a stop takes the whole update back.
 void AddFiles(TZipArchiver& archiver, const PackJob& job, const std::vector<std::optional<SourceFacts>>& found,
-              PackProgressFeed& feed, const std::function<bool()>& stopped) {
+              PackProgressFeed& feed, const std::function<bool()>& stopped, bool& passedOver) {
   archiver.BeginUpdate();
   for (size_t i = 0; i < job.files.size() && !stopped(); ++i) {
     feed.StartFile(i);
     const bool isFile = found[i] && found[i]->isRegular;
     if (!job.admit || job.admit(job.files[i], isFile))
       archiver.AddByMask(job.files[i], kAddFileAttributes, "", isFile ? &*found[i] : nullptr);
+    else
+      passedOver = true;
   }
   if (stopped())
     archiver.CancelUpdate();
@@ -117,7 +119,7 @@ PackOutcome PackFiles(TZipArchiver& archiver, const PackJob& job, PackProgress* 
   // gone, and a file added after it would open an update of its own.
   const auto stopped = [&] { return feed.Cancelled() || archiver.EndedEarly() || (job.stop && job.stop()); };
   try {
-    AddFiles(archiver, job, found, feed, stopped);
+    AddFiles(archiver, job, found, feed, stopped, outcome.passedOver);
   } catch (...) {
     outcome.error = std::current_exception();
   }
@@ -136,8 +138,19 @@ PackOutcome PackFiles(TZipArchiver& archiver, const PackJob& job, PackProgress* 
   // An error or a stop gives the archive up: an archive that existed stays
   // as it was, and no temporary file waits for a later pack.
   if (outcome.error || (job.stop && job.stop())) archiver.MarkEndedEarly();
+  if (job.sfv) {
+    // Settled while the archive is whole under its temporary name: no
+    // moment sees an SFV beside an archive it does not describe.
+    archiver.BeforeNaming = [&](TBaseArchiver& closing) {
+      const bool complete =
+          !outcome.testError && !outcome.passedOver && !closing.PassedOverFailures() && !closing.EndedEarly();
+      job.sfv->BeforeNaming(closing.WorkingPath(), complete);
+    };
+  }
   CloseArchive(archiver, outcome);
+  archiver.BeforeNaming = nullptr;
   outcome.closed = archiver.LastClose();
+  if (job.sfv) job.sfv->AfterClose(outcome.closed);
   outcome.noneWritten = outcome.closed == crDiscarded;
   return outcome;
 }

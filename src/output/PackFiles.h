@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "output/ArchiveSfv.h"
 #include "output/PackProgress.h"
 #include "zip/ZipArchiver.h"
 
@@ -33,6 +34,10 @@ struct PackJob {
   std::function<bool(const std::string& path, bool isFile)> admit;
   // True once packing is to stop: no further file, no test pass.
   std::function<bool()> stop;
+  // The SFV kept in step with the archive as it takes its name (told
+  // whether every file went in and every entry passed its test); none
+  // looked at when null.
+  ArchiveSfv* sfv = nullptr;
 };
 
 struct PackOutcome {
@@ -42,6 +47,8 @@ struct PackOutcome {
   std::exception_ptr testError;
   // The progress asked to stop.
   bool cancelled = false;
+  // `admit` left a file out.
+  bool passedOver = false;
   // What Close did; crNone when the archive was never opened.
   TCloseResult closed = crNone;
   // Packing ended early with no archive of that name before: it was given

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "output/ArchiveSfv.h"
 #include "output/NameCheck.h"
 #include "output/PackFiles.h"
 #include "output/ReleaseChecks.h"
@@ -51,23 +52,20 @@ std::string StoppedNote(const PackOutcome& outcome, const std::string& shortName
   return {};
 }
 
-// The SFV of an archive that took its name, when nothing was passed over
-// and every entry passed its test; said otherwise.
-void WriteSfvAfterPacking(Dialogs& dialogs, const TZipArchiver& archiver, const PackOutcome& outcome, bool passedOver,
-                          const std::string& archiveName) {
-  const std::string sfvName = SfvPathFor(archiveName);
-  if (outcome.testError || passedOver || archiver.PassedOverFailures() || outcome.closed != crWritten) {
-    // An archive that took its name leaves no SFV of the one it replaced.
-    const bool staleRemoved = outcome.closed == crWritten && RemoveStaleSfv(FullPathOf(archiveName));
-    dialogs.ShowMessage(SfvNotWrittenNote(ShortName(sfvName), staleRemoved), "Warning", MessageButtons::Ok,
-                        MessageIcon::Warning);
-    return;
-  }
-  try {
-    WriteSfvFor(FullPathOf(archiveName));
-  } catch (const FileError& error) {
-    dialogs.ShowMessage(error.what(), "Error", MessageButtons::Ok, MessageIcon::Error);
-  }
+// What became of the SFV of an archive that took its name: a failure in an
+// "Error" box, an SFV asked for and not written in a "Warning" box, each
+// before the success box; an old one settled without an SFV asked for is
+// said in the success box itself. Returns what the success box adds.
+std::string ReportSfv(Dialogs& dialogs, const ArchiveSfv& sfv, bool wanted) {
+  const std::string note = sfv.Note();
+  if (note.empty()) return {};
+  if (sfv.Failed())
+    dialogs.ShowMessage(note, "Error", MessageButtons::Ok, MessageIcon::Error);
+  else if (wanted)
+    dialogs.ShowMessage(note, "Warning", MessageButtons::Ok, MessageIcon::Warning);
+  else
+    return "\n\n" + note;
+  return {};
 }
 
 // Outputs that are there are replaced only after a Yes: an SFV describes the
@@ -93,8 +91,7 @@ bool MayWriteOutputs(Dialogs& dialogs, const ReleasePlan& plan) {
 }
 
 // What became of the packing, said once it is over.
-void ReportOutcome(Dialogs& dialogs, const TZipArchiver& archiver, const PackOutcome& outcome, bool passedOver,
-                   const ReleasePlan& plan) {
+void ReportOutcome(Dialogs& dialogs, const PackOutcome& outcome, const ArchiveSfv& sfv, const ReleasePlan& plan) {
   const std::string& archiveName = plan.archiveName;
   const std::string stoppedNote = StoppedNote(outcome, ShortName(archiveName));
   if (outcome.closed == crFailed)
@@ -106,9 +103,9 @@ void ReportOutcome(Dialogs& dialogs, const TZipArchiver& archiver, const PackOut
   else if (!stoppedNote.empty())
     dialogs.ShowMessage("Packing did not complete" + stoppedNote, "Warning", MessageButtons::Ok, MessageIcon::Warning);
   else {
-    if (plan.writeSfv) WriteSfvAfterPacking(dialogs, archiver, outcome, passedOver, archiveName);
-    dialogs.ShowMessage("Archive created successful\n" + FullPathOf(archiveName), "Information", MessageButtons::Ok,
-                        MessageIcon::Information);
+    const std::string sfvNote = ReportSfv(dialogs, sfv, plan.writeSfv);
+    dialogs.ShowMessage("Archive created successful\n" + FullPathOf(archiveName) + sfvNote, "Information",
+                        MessageButtons::Ok, MessageIcon::Information);
   }
 }
 
@@ -178,17 +175,16 @@ void PackRelease(Dialogs& dialogs, TZipArchiver& archiver, const TReleaseInfo& r
   if (Refused(dialogs, plan)) return;
   if (!MayWriteOutputs(dialogs, plan)) return;
 
-  bool passedOver = false;
-  job.admit = [&](const std::string& path, bool isFile) {
-    const bool there = StillThere(dialogs, archiver, path, isFile);
-    if (!there && !archiver.EndedEarly()) passedOver = true;
-    return there;
-  };
+  job.admit = [&](const std::string& path, bool isFile) { return StillThere(dialogs, archiver, path, isFile); };
+  // Looked at whether or not one is asked for: an archive replaced leaves
+  // no SFV that would call it damaged.
+  ArchiveSfv sfv(FullPathOf(archiveName), plan.writeSfv, ShortName(plan.SfvPath()));
+  job.sfv = &sfv;
   const PackOutcome outcome = PackFiles(archiver, job, progress);
   if (outcome.error) RethrowWithNote(outcome.error, StoppedNote(outcome, shortName));
   if (outcome.testError)
     dialogs.ShowMessage("Error occured in the archive file", "Error", MessageButtons::Ok, MessageIcon::Error);
-  ReportOutcome(dialogs, archiver, outcome, passedOver, plan);
+  ReportOutcome(dialogs, outcome, sfv, plan);
   // Where the archive is, whatever folder the chooser started in.
   dialogs.OpenFolder(chosen.folder);
 }

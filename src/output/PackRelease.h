@@ -70,10 +70,14 @@ void SetUpWindowArchiver(TZipArchiver& archiver, Dialogs& dialogs);
 // that name is asked about as the archive would be ("File <name>.sfv
 // already exist. Overwrite?"), and an SFV name that cannot be written is
 // refused in an "Error" box before anything is packed. It is written from
-// the archive read back from the disk, before "Archive created
-// successful", only when every file was packed and every entry tested;
-// an archive written without that gets a "Warning" box (SfvNotWrittenNote)
-// instead, and an SFV that was there is left alone.
+// the finished archive before that takes its name, under a temporary name,
+// and takes its own after it (ArchiveSfv), only when every file was packed
+// and every entry tested; an archive written without that gets a "Warning"
+// box (ArchiveSfv::Note) instead, and an SFV that could not be written an
+// "Error" box, both before "Archive created successful".
+// Without `writeSfv`, an SFV of the archive's name that lists this archive
+// alone goes when the archive is replaced, and one that lists other files
+// too stays; the success box says which on a paragraph of its own.
 void PackRelease(Dialogs& dialogs, TZipArchiver& archiver, const TReleaseInfo& record, const std::string& insteadSpace,
                  const std::string& outputFolder, PackProgress* progress = nullptr, bool writeSfv = false);
 

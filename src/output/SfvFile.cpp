@@ -4,11 +4,8 @@
 #include <cstdio>
 
 #include "VarnockVersion.h"
-#include "platform/File.h"
 #include "platform/Path.h"
-#include "platform/Replacement.h"
 #include "platform/Text.h"
-#include "zip/FileCrc.h"
 
 namespace varnock {
 
@@ -28,23 +25,20 @@ std::string SfvText(const std::string& archiveFileName, std::uint32_t crc, const
          "\r\n";
 }
 
-std::string WriteSfvFor(const std::string& archive, const LocalTime& moment) {
-  // The bytes a reader will check are the ones on the disk, whatever the
-  // writer believed it wrote.
-  const std::uint32_t crc = FileCrc32(archive);
-  std::string sfv = SfvPathFor(archive);
-  WriteFileAtomically(sfv, SfvText(LastElement(archive), crc, moment));
-  return sfv;
-}
-
-bool RemoveStaleSfv(const std::string& archive) {
-  const std::string sfv = SfvPathFor(archive);
-  return RegularFileExists(sfv) && RemoveFile(sfv);
-}
-
-std::string SfvNotWrittenNote(const std::string& sfvName, bool staleRemoved) {
-  return EscapeControlCharacters(sfvName) + " was not written: not every file was packed and tested." +
-         (staleRemoved ? " The one that was there described the archive replaced and was removed." : "");
+std::vector<std::string> SfvListedNames(const std::string& text) {
+  std::vector<std::string> names;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == ';') continue;
+    const size_t space = line.rfind(' ');
+    names.push_back(space == std::string::npos ? line : line.substr(0, space));
+  }
+  return names;
 }
 
 }  // namespace varnock

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/ShortDate.h"
 
@@ -21,21 +22,8 @@ std::string SfvPathFor(const std::string& archive);
 // upper-case hexadecimal digits>", each line ending in CR LF.
 std::string SfvText(const std::string& archiveFileName, std::uint32_t crc, const LocalTime& moment);
 
-// Reads the finished archive back from the disk for its CRC-32 and writes
-// its SFV (SfvPathFor) whole or not at all. Returns the SFV's path; throws
-// FileError when the archive cannot be read or the SFV written (an SFV that
-// was there then stays as it was).
-std::string WriteSfvFor(const std::string& archive, const LocalTime& moment = LocalNow());
-
-// Removes the SFV of an archive that took its name without an SFV of its
-// own: one that was there described the archive replaced, and would call the
-// new one damaged. True when one was removed.
-bool RemoveStaleSfv(const std::string& archive);
-
-// Said when an SFV was asked for but the archive took its name without every
-// file packed and tested: "<sfv> was not written: not every file was packed
-// and tested.", and, when `staleRemoved`, " The one that was there described
-// the archive replaced and was removed."
-std::string SfvNotWrittenNote(const std::string& sfvName, bool staleRemoved = false);
+// The file names an SFV's text lists, in order: every line that is neither
+// empty nor a comment (';'), up to its last space; line ends CR LF or LF.
+std::vector<std::string> SfvListedNames(const std::string& text);
 
 }  // namespace varnock

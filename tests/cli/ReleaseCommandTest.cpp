@@ -1,7 +1,6 @@
 // varnock-cli release: the notes it writes are the ones it packs, the
 // archive it names, and what it refuses without leaving anything behind.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -235,13 +234,16 @@ TEST_F(ReleaseCommand, AnArchiveNameOfTheLongestLengthIsWritten) {
   EXPECT_EQ(OutFolder().size(), 3u);
 }
 
+// The CRC-32 of `bytes` as an SFV writes it.
+std::string CrcText(const std::string& bytes) {
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(test::Crc32Of(bytes)));
+  return hex;
+}
+
 // "<archive file name> <CRC-32>" of the bytes the archive holds now.
 std::string SfvLineOf(const std::string& archive, const std::string& bytes) {
-  char hex[9];
-  std::snprintf(
-      hex, sizeof hex, "%08X",
-      static_cast<unsigned>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()))));
-  return LastElement(archive) + " " + hex + "\r\n";
+  return LastElement(archive) + " " + CrcText(bytes) + "\r\n";
 }
 
 // What an outside checker says of an SFV: 0 when every file it names is
@@ -339,6 +341,43 @@ TEST_F(ReleaseCommand, AFailedPackWritesNoSfvAndKeepsTheOldOneOnlyWithItsArchive
       EXPECT_EQ(OutFolder().size(), 4u) << "no temporary file stays";
     }
   }
+}
+
+// A release that replaces its archive without writing an SFV leaves none
+// that would call the new archive damaged: one that lists the archive alone
+// goes, and a line says so; one that lists other files too stays, and a
+// line says its archive line no longer matches.
+TEST_F(ReleaseCommand, AnArchiveReplacedWithoutAnSfvTakesTheOldOneAway) {
+  files_.Write("program.exe", "exe");
+  const std::string archive = outDir_.File("Sample_Editor_2.5_Full-nl.zip");
+  const std::string sfv = outDir_.File("Sample_Editor_2.5_Full-nl.sfv");
+  const std::vector<std::string> release = {"--project",    kSample,   "--out",
+                                            outDir_.Path(), "--force", files_.File("program.exe")};
+  const auto withSfv = [&] {
+    std::vector<std::string> args = release;
+    args.push_back("--sfv");
+    return args;
+  };
+  ASSERT_EQ(Run(withSfv()), 0) << err_.str();
+  ASSERT_EQ(CheckedByCksfv(sfv), 0);
+  files_.Write("program.exe", "exe, changed");
+  ASSERT_EQ(Run(release), 0) << err_.str();
+  EXPECT_FALSE(FileExists(sfv)) << "cksfv: " << CheckedByCksfv(sfv);
+  EXPECT_EQ(err_.str(), "varnock-cli release: " + sfv + " described the archive replaced and was removed.\n");
+  EXPECT_EQ(out_.str().find(".sfv"), std::string::npos) << out_.str();
+  EXPECT_EQ(OutFolder().size(), 3u) << "no temporary file stays";
+
+  // An SFV of the whole release folder is the user's own: it stays.
+  ASSERT_EQ(Run(withSfv()), 0) << err_.str();
+  const std::string both = outDir_.Read(LastElement(sfv)) + "nl.nfo " + CrcText(outDir_.Read("nl.nfo")) + "\r\n";
+  outDir_.Write(LastElement(sfv), both);
+  ASSERT_EQ(CheckedByCksfv(sfv), 0);
+  files_.Write("program.exe", "exe, changed again");
+  ASSERT_EQ(Run(release), 0) << err_.str();
+  EXPECT_EQ(outDir_.Read(LastElement(sfv)), both);
+  EXPECT_EQ(err_.str(), "varnock-cli release: " + sfv + " lists other files too and was left as it was; its line for " +
+                            LastElement(archive) + " no longer matches.\n");
+  EXPECT_NE(CheckedByCksfv(sfv), 0) << "the line says so because it no longer matches";
 }
 
 }  // namespace

@@ -521,13 +521,16 @@ TEST_F(PackReleaseTest, SfvIsAskedAboutWithItsArchiveAndWrittenOnlyForAWholePack
   // rest, says why there is no SFV, and removes the one there, which
   // described the archive replaced.
   const std::string zip = folder_.Read("out/" + std::string(kArchive));
-  folder_.Write("out/My_App_Keygen-xyz.sfv", "old sfv");
+  const std::string oldSfv = "; old\r\n" + std::string(kArchive) + " 00000000\r\n";
+  folder_.Write("out/My_App_Keygen-xyz.sfv", oldSfv);
   ASSERT_TRUE(pack({Out() + "app.exe", Out() + "gone.exe"}, {MessageAnswer::Yes, MessageAnswer::Abort}));
   EXPECT_EQ(folder_.Read("out/" + std::string(kArchive)), zip);
-  EXPECT_EQ(folder_.Read("out/My_App_Keygen-xyz.sfv"), "old sfv");
+  EXPECT_EQ(folder_.Read("out/My_App_Keygen-xyz.sfv"), oldSfv);
   ASSERT_TRUE(pack({Out() + "xyz.nfo", Out() + "gone.exe"}, {MessageAnswer::Yes, MessageAnswer::Ignore}));
   EXPECT_EQ(dialogs_.Boxes().size(), 4u);
-  EXPECT_EQ(dialogs_.Boxes()[2], "Warning|" + SfvNotWrittenNote("My_App_Keygen-xyz.sfv", true));
+  EXPECT_EQ(dialogs_.Boxes()[2],
+            "Warning|My_App_Keygen-xyz.sfv was not written: not every file was packed and tested. The one that was "
+            "there described the archive replaced and was removed.");
   EXPECT_EQ(dialogs_.Boxes()[3], Created());
   ExpectArchiveHolds(Out() + kArchive, {{"xyz.nfo", kNfo}});
   EXPECT_FALSE(FileExists(sfv));
