@@ -127,7 +127,9 @@ constexpr const char* kPackHelp = R"(  varnock-cli pack --archive FILE [--base D
     Exit status: 0 every file packed and every entry tested; 1 a file or an
     entry failed; 2 bad usage or an error that stopped packing; 130, 143 or
     129 stopped by SIGINT, SIGTERM or SIGHUP (on Windows: Ctrl-C,
-    Ctrl-Break or closing the console).
+    Ctrl-Break or closing the console). A signal that comes once the
+    archive is whole and taking its name stops nothing: a line says so and
+    names the archive, and the status is the one the packing earned.
 )";
 
 constexpr const char* kReleaseHelp = R"(  varnock-cli release --project FILE [--nfo-template FILE] [--diz-template FILE]

@@ -159,6 +159,14 @@ PackRunResult RunPackJob(const std::string& command, PackJob job, const PackAnsw
   }
   if (const int signal = StopSignals::Received()) {
     line.Clear();
+    if (outcome.closed == crWritten) {
+      // The last look for a stop came before the archive took its name:
+      // the signal came too late to interrupt anything, and the archive
+      // is whole.
+      err << prefix << StopSignals::Name(signal) << " came once the archive was done: \""
+          << EscapeControlCharacters(job.archive) << "\" is written whole and tested\n";
+      return {failed ? 1 : 0, true, true};
+    }
     err << prefix << "interrupted by " << StopSignals::Name(signal) << note << "\n";
     return {128 + signal, written};
   }

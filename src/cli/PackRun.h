@@ -47,6 +47,9 @@ struct PackRunResult {
   int status = 0;
   // The archive took its name with what was packed.
   bool written = false;
+  // A stop signal came only once the archive was whole and had its name:
+  // it stopped nothing, and the status is what the packing earned.
+  bool stoppedAfterWriting = false;
 };
 
 // Packs `job.files` (full paths) into `job.archive` as one update, tests

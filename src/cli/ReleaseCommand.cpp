@@ -125,12 +125,16 @@ int WriteNotes(const RenderedNotes& notes, const std::string& outFolder, std::os
   return 0;
 }
 
-// What became of the SFV, settled as the archive took its name. The exit
-// status: 2 when an SFV asked for could not be written, else the packing's.
-int ReportSfv(const ArchiveSfv& sfv, const PackRunResult& packed, std::ostream& out, std::ostream& err) {
+// What became of the SFV, settled as the archive took its name; after a
+// stop that came too late to interrupt anything, whether the SFV asked for
+// was written too. The exit status: 2 when an SFV asked for could not be
+// written, else the packing's.
+int ReportSfv(const ArchiveSfv& sfv, bool wanted, const PackRunResult& packed, std::ostream& out, std::ostream& err) {
   const std::string shown = EscapeControlCharacters(sfv.Path());
   if (sfv.Written()) out << "Wrote " << shown << "\n";
   if (const std::string note = sfv.Note(); !note.empty()) err << kPrefix << note << "\n";
+  if (packed.stoppedAfterWriting && wanted)
+    err << kPrefix << "its SFV \"" << shown << (sfv.Written() ? "\" was written too\n" : "\" was not written\n");
   return sfv.Failed() ? 2 : packed.status;
 }
 
@@ -176,7 +180,7 @@ int RunReleaseCommand(const std::vector<std::string>& args, const CliContext& co
   const PackRunResult packed =
       RunPackJob(kCommand, std::move(plan.job), options.answers, err, context.stderrIsTerminal);
   if (packed.written) out << "Wrote " << EscapeControlCharacters(archive) << "\n";
-  return ReportSfv(sfv, packed, out, err);
+  return ReportSfv(sfv, options.sfv, packed, out, err);
 }
 
 }  // namespace varnock

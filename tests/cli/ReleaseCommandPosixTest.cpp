@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
+#include <cstdlib>
+
 #include "ReleaseCommandFixture.h"
+#include "platform/FileLayer.h"
+#include "platform/Path.h"
+#include "support/FailingFileLayer.h"
 #include "support/ZipReadBack.h"
 
 namespace varnock {
@@ -108,6 +114,60 @@ TEST_F(ReleaseCommand, APipeAtAnOutputsNameIsRefusedBeforeAnythingIsWritten) {
                  kSample,
                  "Cannot create file \"" + diz + "\". Not a regular file. Nothing written.",
                  {"file_id.diz"}});
+}
+
+// A stop signal that comes while the finished archive takes its name: the
+// last look for a stop was before, so the archive is whole, and a stop that
+// came once the work was done interrupted nothing.
+class SignalAtTheArchivesName : public test::FailingFileLayer {
+ public:
+  bool Commit(const std::string& from, const std::string& to, OsError& error) override {
+    if (LastElement(to) == "Sample_Editor_2.5_Full-nl.zip") std::raise(SIGHUP);
+    return FailingFileLayer::Commit(from, to, error);
+  }
+};
+
+TEST_F(ReleaseCommand, AStopOnceTheArchiveHasItsNameSaysTheArchiveIsWhole) {
+  files_.Write("program.exe", "exe");
+  const std::string archive = outDir_.File("Sample_Editor_2.5_Full-nl.zip");
+  const std::string sfv = outDir_.File("Sample_Editor_2.5_Full-nl.sfv");
+  const std::string done =
+      "varnock-cli release: SIGHUP came once the archive was done: \"" + archive + "\" is written whole and tested\n";
+  const struct {
+    const char* what;
+    bool sfv;
+    std::string err;
+  } cases[] = {
+      {"with --sfv", true, done + "varnock-cli release: its SFV \"" + sfv + "\" was written too\n"},
+      // The SFV the first case wrote described the archive replaced now.
+      {"without --sfv", false,
+       done + "varnock-cli release: " + sfv + " described the archive replaced and was removed.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"--project",    kSample,   "--out",
+                                     outDir_.Path(), "--force", files_.File("program.exe")};
+    if (c.sfv) args.push_back("--sfv");
+    SignalAtTheArchivesName layer;
+    int status = 0;
+    {
+      const ScopedFileLayer scoped(layer);
+      status = Run(args);
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(err_.str(), c.err);
+    EXPECT_NE(out_.str().find("Wrote " + archive + "\n"), std::string::npos) << out_.str();
+    test::ExpectReadersAccept(
+        archive,
+        {{"nl.nfo", outDir_.Read("nl.nfo")}, {"file_id.diz", outDir_.Read("file_id.diz")}, {"program.exe", "exe"}});
+    EXPECT_EQ(FileExists(sfv), c.sfv);
+    if (c.sfv) {
+      const std::string check =
+          "cd '" + outDir_.Folder() + "' && cksfv -q -f '" + LastElement(sfv) + "' >/dev/null 2>&1";
+      EXPECT_EQ(std::system(check.c_str()), 0);
+      EXPECT_NE(out_.str().find("Wrote " + sfv + "\n"), std::string::npos) << out_.str();
+    }
+  }
 }
 
 }  // namespace
