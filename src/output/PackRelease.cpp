@@ -178,7 +178,7 @@ void PackRelease(Dialogs& dialogs, TZipArchiver& archiver, const TReleaseInfo& r
   job.admit = [&](const std::string& path, bool isFile) { return StillThere(dialogs, archiver, path, isFile); };
   // Looked at whether or not one is asked for: an archive replaced leaves
   // no SFV that would call it damaged.
-  ArchiveSfv sfv(FullPathOf(archiveName), plan.writeSfv, ShortName(plan.SfvPath()));
+  ArchiveSfv sfv(FullPathOf(archiveName), plan.writeSfv, ShortName(SfvPathFor(archiveName)));
   job.sfv = &sfv;
   const PackOutcome outcome = PackFiles(archiver, job, progress);
   if (outcome.error) RethrowWithNote(outcome.error, StoppedNote(outcome, shortName));

@@ -546,5 +546,38 @@ TEST_F(PackReleaseTest, SfvIsAskedAboutWithItsArchiveAndWrittenOnlyForAWholePack
   EXPECT_FALSE(FileExists(Out() + kArchive));
 }
 
+// With "Write SFV file" off, Pack it! that replaces the archive leaves no
+// SFV that would call the new one damaged, and the success box says what
+// became of the one that was there.
+TEST_F(PackReleaseTest, WithoutTheSfvOptionAnOldSfvOfTheArchiveAloneGoes) {
+  const std::string listed = std::string(kArchive) + " 00000000\r\n";
+  const struct {
+    const char* what;
+    std::string old;
+    bool removed;
+    std::string said;
+  } cases[] = {
+      {"the archive alone", "; old\r\n" + listed, true,
+       "\n\nMy_App_Keygen-xyz.sfv described the archive replaced and was removed."},
+      {"other files too", listed + "xyz.nfo 12345678\r\n", false,
+       "\n\nMy_App_Keygen-xyz.sfv lists other files too and was left as it was; its line for " + std::string(kArchive) +
+           " no longer matches."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder_.Write("out/" + std::string(kArchive), "old archive");
+    folder_.Write("out/My_App_Keygen-xyz.sfv", c.old);
+    dialogs_.ClearRecords();
+    dialogs_.SetNextFileNames({Out() + "app.exe"});
+    dialogs_.SetNextAnswer(MessageAnswer::Yes);
+    ASSERT_TRUE(Pack());
+    EXPECT_EQ(
+        dialogs_.Boxes(),
+        (std::vector<std::string>{"Warning|File My_App_Keygen-xyz.zip already exist. Overwrite?", Created() + c.said}));
+    ExpectArchiveHolds(Out() + kArchive, {{"app.exe", kExe}});
+    EXPECT_EQ(FileExists(Out() + "My_App_Keygen-xyz.sfv"), !c.removed);
+  }
+}
+
 }  // namespace
 }  // namespace varnock::test
