@@ -32,7 +32,7 @@ std::string CannotWrite(const std::string& path, const FileError& error) {
 ArchiveSfv::ArchiveSfv(const std::string& archive, bool wanted, std::string shownName)
     : archive_(archive), path_(SfvPathFor(archive)), wanted_(wanted), shown_(std::move(shownName)) {}
 
-void ArchiveSfv::BeforeNaming(const std::string& finished, bool complete) noexcept {
+void ArchiveSfv::BeforeNaming(const std::string& finished, bool complete) {
   if (wanted_ && !complete) incomplete_ = true;
   if (wanted_ && complete) {
     try {
@@ -85,7 +85,7 @@ void ArchiveSfv::SettleOld() {
   old_ = RemoveFile(path_) ? Old::kRemoved : Old::kNotRemoved;
 }
 
-void ArchiveSfv::AfterClose(TCloseResult closed) noexcept {
+void ArchiveSfv::AfterClose(TCloseResult closed) {
   if (closed == crWritten || closed == crPartial) {
     if (!next_.IsOpen()) return;
     try {

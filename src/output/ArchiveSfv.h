@@ -23,12 +23,12 @@ class ArchiveSfv {
   // from the bytes of `finished` under a temporary name beside its own. An
   // SFV that is there goes before the archive takes its name when a new one
   // replaces it or when it lists this archive alone; one that lists other
-  // files too stays. Never throws: what failed is said by Note.
-  void BeforeNaming(const std::string& finished, bool complete) noexcept;
+  // files too stays. What the files meet is said by Note, never thrown.
+  void BeforeNaming(const std::string& finished, bool complete);
   // Called once Close is done: the new SFV takes its name after the
   // archive took its own; an archive that did not take it leaves the old
   // SFV as it was (written back when it was removed).
-  void AfterClose(TCloseResult closed) noexcept;
+  void AfterClose(TCloseResult closed);
 
   const std::string& Path() const { return path_; }
   // The new SFV took its name.

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """varnock-cli pack stopped by a signal over an archive packed before, a
 signal ignored at the start (nohup, a background job) that stays ignored,
-and two packs racing into one archive name, through the real command line.
+a signal that comes only once the archive has its name, and two packs
+racing into one archive name, through the real command line.
 
 usage: pack_signals.py VARNOCK_CLI
 """
 import glob
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -101,6 +103,41 @@ def ignored_at_start(work, env, temp, signo):
     check(not leftovers(work, temp), "%s ignored: no temporary file left" % name)
 
 
+def after_its_name(work, env, temp):
+    """A signal that comes while the finished archive takes its name (the
+    rename held for two seconds by strace) interrupts nothing: the archive
+    is whole, one line says so with its path, and the exit status is the
+    packing's own."""
+    if not shutil.which("strace") or subprocess.run(["strace", "-o", os.devnull, "true"]).returncode != 0:
+        print("SKIP: after its name: strace cannot trace here")
+        return
+    archive = os.path.join(work, "named.zip")
+    log = os.path.join(temp, "strace.log")
+    run = subprocess.Popen(["strace", "-f", "-o", log, "-e", "trace=rename,renameat,renameat2", "-e",
+                            "inject=rename,renameat,renameat2:delay_exit=2000000", CLI, "pack", "--archive",
+                            archive, os.path.join(work, "small.txt")],
+                           cwd=work, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    deadline = time.time() + 60
+    while time.time() < deadline and not os.path.exists(archive):
+        time.sleep(0.02)
+    # The rename is done and held: the packer is strace's one child.
+    with open("/proc/%d/task/%d/children" % (run.pid, run.pid)) as f:
+        children = f.read().split()
+    check(len(children) == 1, "after its name: one packer under strace: %s" % children)
+    if children:
+        os.kill(int(children[0]), signal.SIGHUP)
+    _, err = run.communicate(timeout=60)
+    err = err.decode("utf-8", "replace")
+    line = 'varnock-cli pack: SIGHUP came once the archive was done: "%s" is written whole and tested\n' % archive
+    check(run.returncode == 0, "after its name: exit 0, got %d (%r)" % (run.returncode, err))
+    check(err == line, "after its name: one line that the archive is whole: %r" % err)
+    with zipfile.ZipFile(archive) as z:
+        check(z.testzip() is None and z.namelist() == ["small.txt"], "after its name: the archive is whole")
+    check(not leftovers(work, temp), "after its name: no temporary file left")
+    os.remove(archive)
+    os.remove(log)
+
+
 def finished_meanwhile(work, env, temp):
     """A pack stopped after another run packed the same name and finished
     leaves that run's archive where it is."""
@@ -174,6 +211,7 @@ def main():
         interrupted(work, env, temp, signal.SIGINT, 130, previous=False)
         for signo in (signal.SIGHUP, signal.SIGINT):
             ignored_at_start(work, env, temp, signo)
+        after_its_name(work, env, temp)
         finished_meanwhile(work, env, temp)
         killed(work, env, temp)
         racing(work, env, temp)
