@@ -18,6 +18,7 @@
 #include "app/FileView.h"
 #include "app/PictureView.h"
 #include "app/PreviewMemo.h"
+#include "platform/File.h"
 #include "platform/IniFile.h"
 #include "png/TextPicture.h"
 #include "support/ZipReadBack.h"
@@ -182,14 +183,20 @@ TEST_F(FileViewTest, WriteSfvIsReadAtStartPackedWithAndWrittenAtClose) {
   const std::string sfv = folder_.Read("out/" + archive + ".sfv");
   EXPECT_EQ(sfv.substr(sfv.find("\r\n") + 2), archive + ".zip " + crc + "\r\n");
 
-  // Unticked, Pack leaves the SFV there alone, and close keeps the choice.
+  // Unticked, Pack writes no SFV, and the one there, which described the
+  // archive replaced, goes with a line in the success box; close keeps the
+  // choice.
   QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
   EXPECT_FALSE(option->isChecked());
   dialogs_.SetNextAnswer(MessageAnswer::Yes);
   folder_.Write("out/release.exe", "another exe");
   pack();
   EXPECT_NE(folder_.Read("out/" + archive + ".zip"), zip);
-  EXPECT_EQ(folder_.Read("out/" + archive + ".sfv"), sfv);
+  EXPECT_FALSE(FileExists(folder_.File("out/" + archive + ".sfv")));
+  ASSERT_FALSE(dialogs_.Boxes().empty());
+  EXPECT_EQ(dialogs_.Boxes().back(), "Information|Archive created successful\n" +
+                                         folder_.File("out/" + archive + ".zip") + "\n\n" + archive +
+                                         ".sfv described the archive replaced and was removed.");
   dialogs_.SetNextAnswer(MessageAnswer::No);  // the record typed is not kept
   window_->close();
   EXPECT_EQ(IniFile(SettingsPath()).ReadString("Options", "WriteSfv", "?"), "0");
