@@ -51,7 +51,15 @@ class StepWatch : public FailingFileLayer {
     Look("after a rename to " + to);
     return done;
   }
+  bool Remove(const std::string& path, OsError& error) override {
+    if (path == refuseRemove) {
+      error = OsErrorFor(Fault::kAccessDenied);
+      return false;
+    }
+    return FailingFileLayer::Remove(path, error);
+  }
   std::string refuse;
+  std::string refuseRemove;
   std::vector<std::string> mismatches;
   int renames = 0;
 
@@ -196,6 +204,42 @@ TEST_F(ArchiveSfvTest, AnArchiveThatCannotTakeItsNameKeepsTheOldPair) {
     EXPECT_EQ(sfv.Note(), "");
     EXPECT_FALSE(sfv.Written());
     EXPECT_EQ(dir_.EntryCount(), 4u) << "no temporary file stays";
+  }
+}
+
+// An old SFV this packing may not read or remove stays, and the line says
+// that it may no longer match, or no longer does.
+TEST_F(ArchiveSfvTest, AnOldSfvThatCannotBeReadOrRemovedIsSaid) {
+  const std::string old = "rel.zip 00000000\r\n";
+  const std::string unread = "Cannot open file \"" + dir_.File("rel.sfv") + "\". ";
+  const struct {
+    const char* what;
+    bool unreadable;
+    std::string note;  // its start
+  } cases[] = {
+      {"unreadable", true,
+       "rel.sfv could not be read and was left as it was; it may no longer match rel.zip. " + unread},
+      {"not removable", false,
+       "rel.sfv described the archive replaced and could not be removed; it no longer matches rel.zip."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir_.Write("rel.sfv", old);
+    StepWatch layer(dir_);
+    if (c.unreadable) {
+      layer.openFailPath = dir_.File("rel.sfv");
+      layer.openFailures = -1;
+    } else {
+      layer.refuseRemove = dir_.File("rel.sfv");
+    }
+    ArchiveSfv sfv(dir_.File("rel.zip"), false, "rel.sfv");
+    {
+      const ScopedFileLayer scoped(layer);
+      ASSERT_EQ(Pack(sfv).closed, crWritten);
+    }
+    EXPECT_EQ(dir_.Read("rel.sfv"), old);
+    EXPECT_EQ(sfv.Note().substr(0, c.note.size()), c.note) << sfv.Note();
+    EXPECT_FALSE(sfv.Failed());
   }
 }
 
