@@ -32,6 +32,7 @@ test: build
 # Archives past 4 GiB and 65,535 entries with real files, read back by
 # unzip, 7z, bsdtar and Python; needs about 10 GiB free in $$TMPDIR or /tmp.
 test-large: build
+	@scripts/install-deps.sh large
 	@tests/large/run.sh $(BUILD)
 
 test-asan: deps

@@ -5,8 +5,9 @@
 // fields, data, the central directory or the end record; then the test
 // pass. An entry must pass exactly when its data, found behind the name and
 // extra field its local header states, decode to its bytes; every other
-// entry must be reported through the failure protocol, and no temporary
-// file may stay.
+// entry must be reported through the failure protocol. The pass decodes in
+// memory: its temporary folder cannot exist, and nothing may be left beside
+// the archive.
 #include <zlib.h>
 
 #include <algorithm>
@@ -220,12 +221,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
 
   const std::string& folder = fuzz::ScratchFolder();
   const std::string sources = folder + "/src";
-  const std::string temps = folder + "/tmp";
+  // A folder under a plain file: any temporary file the pass tried to make
+  // would fail an entry with an error of its own.
+  const std::string plain = folder + "/plain";
+  const std::string temps = plain + "/tmp";
   const std::string archivePath = folder + "/a.zip";
   std::filesystem::remove_all(sources);
   std::filesystem::remove(archivePath);
   std::filesystem::create_directories(sources);
-  std::filesystem::create_directories(temps);
+  fuzz::PutFile(plain, "");
 
   TZipArchiver zip;
   zip.SetCompressionMode(mode);
@@ -295,10 +299,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     FUZZ_CHECK(false, e.what());
   }
   zip.Close();
-  FUZZ_CHECK(std::filesystem::is_empty(temps), "a temporary file was left behind");
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     const std::string leaf = entry.path().filename().string();
-    FUZZ_CHECK(leaf == "a.zip" || leaf == "src" || leaf == "tmp", "a temporary archive was left behind");
+    FUZZ_CHECK(leaf == "a.zip" || leaf == "src" || leaf == "plain", "a temporary file was left behind");
   }
 
   std::vector<size_t> damaged = DamagedEntries(file, entries, layout, originals);

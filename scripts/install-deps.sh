@@ -7,6 +7,9 @@ pkgs="cmake g++ make clang-format libgtest-dev libgmock-dev libbenchmark-dev zli
       shared-mime-info libglib2.0-bin cksfv"
 # `make fuzz` alone needs clang with its fuzzing and sanitizer runtimes.
 [ "${1:-}" = fuzz ] && pkgs="$pkgs clang libclang-rt-14-dev"
+# `make test-large` alone needs Perl's Archive::Zip, one more reader of the
+# archives past the limits.
+[ "${1:-}" = large ] && pkgs="$pkgs libarchive-zip-perl"
 # `make tidy` alone needs clang-tidy.
 [ "${1:-}" = tidy ] && pkgs="$pkgs clang-tidy"
 # The Windows targets alone need MinGW-w64 and Wine, the locale sources

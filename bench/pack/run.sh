@@ -26,23 +26,32 @@ python3 "$(dirname "$0")/releases.py" "$work"
 # The files just written go to the disk now, not while a tool is measured.
 sync
 
-# Runs a command; prints "<wall seconds> <seconds until the first FC file> <peak KiB>".
-# The wall time is taken when the command ends (not at the next poll), and
-# the temporary folder is looked at every 10 ms from a thread of its own, so
-# that watching costs the command under test next to no CPU.
+# Runs a command; prints "<wall seconds> <seconds until the archive was
+# packed> <peak KiB>". Packing is done when the archive under its temporary
+# name ends in its end record; the test pass reads it from then on, and
+# writes nothing. The wall time is taken when the command ends (not at the
+# next poll), and the archive is looked at every 10 ms from a thread of its
+# own, so that watching costs the command under test next to no CPU.
 measure() {
-  python3 - "$work/tmp" "$@" <<'PY'
-import os, resource, subprocess, sys, threading, time
-tmp, cmd = sys.argv[1], sys.argv[2:]
-env = dict(os.environ, TMPDIR=tmp)
-first_fc = None
+  python3 - "$work" "$@" <<'PY'
+import glob, os, resource, subprocess, sys, threading, time
+work, cmd = sys.argv[1], sys.argv[2:]
+env = dict(os.environ, TMPDIR=os.path.join(work, 'tmp'))
+packed = None
 done = threading.Event()
 start = time.monotonic()
+def ends_in_end_record(path):
+    try:
+        with open(path, 'rb') as f:
+            f.seek(-22, os.SEEK_END)
+            return f.read(4) == b'PK\x05\x06'
+    except OSError:
+        return False
 def watch():
-    global first_fc
+    global packed
     while not done.is_set():
-        if any(n.startswith('FC') for n in os.listdir(tmp)):
-            first_fc = time.monotonic() - start
+        if any(ends_in_end_record(p) for p in glob.glob(os.path.join(work, '.v.zip.vk-*'))):
+            packed = time.monotonic() - start
             return
         done.wait(0.01)
 proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL)
@@ -55,7 +64,7 @@ watcher.join()
 if proc.returncode != 0:
     sys.exit('%s failed with %d' % (cmd[0], proc.returncode))
 peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-print('%.3f %.3f %d' % (wall, first_fc if first_fc is not None else wall, peak))
+print('%.3f %.3f %d' % (wall, packed if packed is not None else wall, peak))
 PY
 }
 

@@ -12,20 +12,17 @@ set -eu
 build=$(cd "${1:?usage: bench/tiny/run.sh <build-dir>}" && pwd)
 cli=$build/bin/varnock-cli
 window=$build/bin/window_pack_bench
-temps=$build/bin/temp_file_bench
-for target in window_pack_bench temp_file_bench; do
-  [ -x "$build/bin/$target" ] || cmake --build "$build" --target $target >/dev/null
-done
-for program in "$cli" "$window" "$temps"; do
+[ -x "$window" ] || cmake --build "$build" --target window_pack_bench >/dev/null
+for program in "$cli" "$window"; do
   [ -x "$program" ] || { echo "bench/tiny: $program not built" >&2; exit 2; }
 done
 command -v zip >/dev/null || { echo "bench/tiny: zip missing" >&2; exit 2; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/varnock-bench-tiny.XXXXXX")
 trap 'rm -rf "$work"' EXIT INT TERM
-python3 - "$work" "$cli" "$window" "$temps" <<'PY'
+python3 - "$work" "$cli" "$window" <<'PY'
 import glob, os, random, statistics, subprocess, sys, time
-work, cli, window, temps = sys.argv[1:]
+work, cli, window = sys.argv[1:]
 rng = random.Random(21)
 
 # Text-like: runs of lines of the licence texts from a random place, with
@@ -72,13 +69,7 @@ def remove(path):
     if os.path.exists(path):
         os.remove(path)
 
-def temp_files(count, size):
-    """Median wall and CPU seconds of the test pass's temporary files alone."""
-    runs = [subprocess.run([temps, str(count), str(size)], check=True, capture_output=True, text=True).stdout.split()
-            for _ in range(3)]
-    return statistics.median(float(w) for w, _ in runs), statistics.median(float(c) for _, c in runs)
-
-def compare(label, ours, zip_cmd, folder, made, targets, entries, entry_size):
+def compare(label, ours, zip_cmd, folder, made, targets):
     runs = {'varnock': [], 'zip -9': []}
     for _ in range(3):
         for name, cmd in (('varnock', ours), ('zip -9', zip_cmd)):
@@ -107,21 +98,15 @@ def compare(label, ours, zip_cmd, folder, made, targets, entries, entry_size):
     else:
         print('  %-34s %.3f' % ('CPU / zip -9 CPU (medians)', cpu))
     row('peak memory', '%.1f MiB' % peak, '< 48 MiB', peak < 48)
-    # The test pass makes, writes and deletes one temporary file for every
-    # entry; on this disk that alone is a share of zip's whole time.
-    temp_wall, temp_cpu = temp_files(entries, entry_size)
-    print('  %-34s wall %.3f s = %.2f of zip -9 wall, CPU %.3f s = %.2f of zip -9 CPU'
-          % ('of which %d temporary files' % entries, temp_wall, temp_wall / med['zip -9'][0],
-             temp_cpu, temp_cpu / med['zip -9'][1]))
 
 print('bench/tiny on %d cores' % os.cpu_count())
 folder = os.path.join(work, 'window')
 compare('the window\'s Pack it!: 3,000 files of 2-9 KB through PackRelease',
         [window, folder], ['zip', '-9', '-D', '-q', os.path.join(work, 'z.zip')] + window_files,
-        folder, os.path.join(folder, 'Bench_Release_Files-xyz.zip'), {'wall': 0.8}, 3000, 5500)
+        folder, os.path.join(folder, 'Bench_Release_Files-xyz.zip'), {'wall': 0.8})
 folder = os.path.join(work, 'tiny')
 compare('varnock-cli pack: 4,000 files of about 5 KB',
         [cli, 'pack', '--archive', os.path.join(work, 'v.zip')] + tiny_files,
         ['zip', '-9', '-D', '-q', os.path.join(work, 'z.zip')] + tiny_files,
-        folder, os.path.join(work, 'v.zip'), {'wall': 0.65, 'cpu': 1.2}, 4000, 5000)
+        folder, os.path.join(work, 'v.zip'), {'wall': 0.65, 'cpu': 1.2})
 PY

@@ -91,7 +91,8 @@ class TBaseArchiver {
   void SetFileName(const std::string& fileName) { fileName_ = fileName; }
   const std::string& BaseDir() const { return baseDir_; }
   void SetBaseDir(const std::string& baseDir) { baseDir_ = baseDir; }
-  // Folder for temporary files; empty means the system's.
+  // Folder for the temporary copy an update makes of the entries behind a
+  // replaced one; empty means the system's. The test pass needs none.
   const std::string& TempDir() const { return tempDir_; }
   void SetTempDir(const std::string& tempDir) { tempDir_ = tempDir; }
   TArchiverOptions& Options() { return options_; }
@@ -151,10 +152,11 @@ class TBaseArchiver {
   void AddByMask(const std::string& fileMask, std::uint16_t searchAttr, const std::string& exclusionMask,
                  const SourceFacts* known = nullptr);
 
-  // Decodes every selected entry into a temporary "FC" file and checks its
-  // size and CRC-32; failures (8, 16, 19) go through the failure protocol.
-  // Throws EArchiverError 13 when closed, 26 inside an update bracket;
-  // errors of other kinds leave after the temporary file is removed.
+  // Decodes every selected entry in memory and checks its size and CRC-32;
+  // nothing is written, in the temporary folder or anywhere else. Failures
+  // (8, 16) go through the failure protocol. Throws EArchiverError 13 when
+  // closed, 26 inside an update bracket; errors of other kinds (a read error
+  // of the archive) leave.
   void TestByMask(const std::string& fileMask, std::uint16_t searchAttr, const std::string& exclusionMask);
 
   // The update bracket. BeginUpdate throws EArchiverError 13 when closed.
@@ -194,7 +196,7 @@ class TBaseArchiver {
   // working entries and the end record there.
   virtual void WriteCentralDirectory(std::uint64_t offset) = 0;
   // Tests the working entry at `index`, which `ahead` may have decoded
-  // already; EArchiverError 8, 16 or 19 on failure.
+  // already; EArchiverError 8 or 16 on failure.
   virtual void TestItem(size_t index, const std::string& displayName, TestAhead& ahead) = 0;
 
   // Progress helpers; they return true once a handler asked to cancel.

@@ -30,9 +30,8 @@ class InflateStream {
   z_stream stream_{};
 };
 
-// Counts and checks the decoded bytes on their way to the output.
+// Counts and sums the decoded bytes; they are needed for nothing else.
 struct Sink {
-  const DecodedBytes& out;
   std::uint64_t limit;
   std::uint64_t count = 0;
   uLong crc = 0;
@@ -40,7 +39,6 @@ struct Sink {
   bool Put(const unsigned char* data, size_t size) {
     if (size > limit - count) return false;
     crc = crc32(crc, data, static_cast<uInt>(size));
-    out(data, size);
     count += size;
     return true;
   }
@@ -71,16 +69,15 @@ bool InflateChunk(z_stream& z, unsigned char* input, size_t size, std::vector<un
 
 }  // namespace
 
-bool DecodeEntryData(File& archive, const EntryData& entry, File& out, const ChunkProgress& progress) {
+bool DecodeEntryData(File& archive, const EntryData& entry, const ChunkProgress& progress) {
   return DecodeEntryData([&](unsigned char* buffer, size_t size) { return archive.Read(buffer, size); }, entry,
-                         [&](const unsigned char* data, size_t size) { out.WriteAll(data, size); }, progress,
-                         kDecodeStep);
+                         progress, kDecodeStep);
 }
 
-bool DecodeEntryData(const EncodedBytes& archive, const EntryData& entry, const DecodedBytes& out,
-                     const ChunkProgress& progress, size_t outputStep) {
+bool DecodeEntryData(const EncodedBytes& archive, const EntryData& entry, const ChunkProgress& progress,
+                     size_t outputStep) {
   if (entry.method != kMethodStored && entry.method != kMethodDeflate) return false;
-  Sink sink{out, entry.uncompressedSize};
+  Sink sink{entry.uncompressedSize};
   std::vector<unsigned char> input(static_cast<size_t>(std::min<std::uint64_t>(kInputSize, entry.compressedSize)));
   std::unique_ptr<InflateStream> inflater;
   std::vector<unsigned char> output;

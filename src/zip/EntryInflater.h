@@ -17,26 +17,27 @@ struct EntryData {
   std::uint32_t crc = 0;
 };
 
-// Reads the entry's data from `archive` at its current position and writes
-// the decoded bytes to `out`. True when the data are method 0, or a raw
-// deflate stream that ends exactly at the recorded compressed size, and the
-// decoded bytes have the recorded size and CRC-32. False for anything else
-// (short data, a broken stream, bytes after its end, an unknown method);
-// decoding stops as soon as the output outgrows the recorded size.
+// Reads the entry's data from `archive` at its current position and checks
+// it. True when the data are method 0, or a raw deflate stream that ends
+// exactly at the recorded compressed size, and the decoded bytes have the
+// recorded size and CRC-32. False for anything else (short data, a broken
+// stream, bytes after its end, an unknown method); decoding stops as soon
+// as the output outgrows the recorded size. The decoded bytes are only
+// counted and summed on their way, so memory stays within the input and
+// output buffers whatever the entry's size, and nothing is written.
 // `progress` gets the compressed bytes consumed and may stop the pass
-// (EntryCancelled). Throws FileError for read or write errors,
-// ECompressionError when inflate cannot be set up.
-bool DecodeEntryData(File& archive, const EntryData& entry, File& out, const ChunkProgress& progress);
+// (EntryCancelled). Throws FileError for read errors, ECompressionError
+// when inflate cannot be set up.
+bool DecodeEntryData(File& archive, const EntryData& entry, const ChunkProgress& progress);
 
-// Decoded bytes reach the output this many at a time at most.
+// Decoded bytes are summed this many at a time at most.
 inline constexpr size_t kDecodeStep = 4 << 20;
 
-// The same from any source to any sink: `archive` reads up to the count
-// asked for (fewer only at the end), `out` takes the decoded bytes at most
+// The same from any source: `archive` reads up to the count asked for
+// (fewer only at the end); the decoded bytes are summed at most
 // `outputStep` at a time; the verdict and the progress do not depend on it.
 using EncodedBytes = std::function<size_t(unsigned char* buffer, size_t size)>;
-using DecodedBytes = std::function<void(const unsigned char* data, size_t size)>;
-bool DecodeEntryData(const EncodedBytes& archive, const EntryData& entry, const DecodedBytes& out,
-                     const ChunkProgress& progress, size_t outputStep = kDecodeStep);
+bool DecodeEntryData(const EncodedBytes& archive, const EntryData& entry, const ChunkProgress& progress,
+                     size_t outputStep = kDecodeStep);
 
 }  // namespace varnock

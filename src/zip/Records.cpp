@@ -68,7 +68,7 @@ CentralImage EncodeCentral(const CentralHeader& h) {
   ByteWriter w(image.data(), image.size());
   w.Put32(kCentralSignature);
   w.Put16(h.versionMadeBy);
-  PutShared(w, h, false);
+  PutShared(w, h, NeedsZip64(h));
   w.Put16(h.extraLength);
   w.Put16(h.commentLength);
   w.Put16(h.diskNumberStart);
@@ -90,11 +90,10 @@ LocalImage EncodeLocal(const CentralHeader& h, bool zip64) {
 }
 
 std::string Zip64CentralField(const CentralHeader& h) {
-  std::vector<std::uint64_t> values;
-  if (h.uncompressedSize >= kZip64Limit) values.push_back(h.uncompressedSize);
-  if (h.compressedSize >= kZip64Limit) values.push_back(h.compressedSize);
+  if (!NeedsZip64(h)) return {};
+  std::vector<std::uint64_t> values{h.uncompressedSize, h.compressedSize};
   if (h.localHeaderOffset >= kZip64Limit) values.push_back(h.localHeaderOffset);
-  return values.empty() ? std::string() : Zip64Field(values);
+  return Zip64Field(values);
 }
 
 std::string Zip64LocalField(std::uint64_t uncompressedSize, std::uint64_t compressedSize) {
@@ -144,12 +143,12 @@ EndImage EncodeEnd(const EndRecord& e) {
 
 std::string EncodeEndRecords(const EndRecord& e) {
   const EndImage end = EncodeEnd(e);
-  if (!NeedsZip64(e)) return std::string(reinterpret_cast<const char*>(end.data()), end.size());
+  if (!NeedsZip64(e) && !e.entriesZip64) return std::string(reinterpret_cast<const char*>(end.data()), end.size());
   std::string records(kZip64EndSize + kZip64LocatorSize, '\0');
   ByteWriter w(reinterpret_cast<std::uint8_t*>(records.data()), records.size());
   w.Put32(kZip64EndSignature);
   Put64(w, kZip64EndSize - 12);  // the record's size after this field
-  w.Put16(kVersion45);
+  w.Put16(e.versionMadeBy);
   w.Put16(kVersion45);
   w.Put32(0);  // this disk
   w.Put32(0);  // the disk the central directory starts on

@@ -77,14 +77,19 @@ using CentralImage = std::array<std::uint8_t, kCentralHeaderSize>;
 using LocalImage = std::array<std::uint8_t, kLocalHeaderSize>;
 using EndImage = std::array<std::uint8_t, kEndRecordSize>;
 
+// With NeedsZip64(header) both size fields hold 0xFFFFFFFF, whatever their
+// values, for Zip64CentralField.
 CentralImage EncodeCentral(const CentralHeader& header);
 // The local header of an entry: its shared fields and the extra length.
 // With `zip64` both size fields hold 0xFFFFFFFF, for the local Zip64 field.
 LocalImage EncodeLocal(const CentralHeader& header, bool zip64 = false);
 
-// The Zip64 extra field of a central header: the uncompressed size, the
-// compressed size and the local header offset, each only when its own field
-// overflows, in that order. Empty when none does.
+// The Zip64 extra field of a central header. Empty when no field overflows;
+// otherwise both sizes, always, then the local header offset when it
+// overflows. EncodeCentral puts 0xFFFFFFFF in both size fields then. Some
+// readers take a size equal to 0xFFFFFFFF in an earlier entry's field as
+// the mark for the next entry's field too; with both sizes in every Zip64
+// field they find what they look for whichever way they read it.
 std::string Zip64CentralField(const CentralHeader& header);
 // The Zip64 extra field of a local header: both sizes, always.
 std::string Zip64LocalField(std::uint64_t uncompressedSize, std::uint64_t compressedSize);
@@ -108,6 +113,12 @@ struct EndRecord {
   std::uint64_t entryCount = 0;
   std::uint64_t centralSize = 0;
   std::uint64_t centralOffset = 0;
+  // An entry of the directory carries a Zip64 field: readers that look for
+  // such fields only behind a Zip64 end record need one.
+  bool entriesZip64 = false;
+  // "Version made by" of the Zip64 end record: the system the entries were
+  // made on, version 4.5.
+  std::uint16_t versionMadeBy = kVersion45;
 };
 
 // Whether the end record alone cannot hold `record`: 65,535 entries or
@@ -119,8 +130,9 @@ bool NeedsZip64(const EndRecord& record);
 EndImage EncodeEnd(const EndRecord& record);
 
 // What follows the central directory: the end record alone, or, when
-// NeedsZip64(record), the Zip64 end record and its locator in front of it.
-// The Zip64 end record starts where the central directory ends.
+// NeedsZip64(record) or record.entriesZip64, the Zip64 end record and its
+// locator in front of it. The Zip64 end record starts where the central
+// directory ends.
 std::string EncodeEndRecords(const EndRecord& record);
 
 }  // namespace varnock

@@ -15,7 +15,8 @@ namespace {
 // such entries can be decoded at once.
 constexpr std::uint64_t kEntryLimit = 12u << 20;
 constexpr std::uint64_t kBudget = 24u << 20;
-// The output grows in place; a small step keeps each worker's own buffer small.
+// Each worker's output buffer: the decoded bytes are only summed, so a small
+// one costs no more than a large one.
 constexpr size_t kStep = 256u << 10;
 // Entries in flight at most, and how many must have been taken before the
 // next burst is read: a worker woken for every small entry would cost more
@@ -23,14 +24,17 @@ constexpr size_t kStep = 256u << 10;
 constexpr size_t kMaxEntries = 512;
 constexpr size_t kBurst = 128;
 
-std::uint64_t Charge(const DecodedEntry& entry) { return entry.input.size() + entry.data.uncompressedSize; }
+// What an entry holds in flight: its data as read and its decoder's output
+// buffer.
+std::uint64_t Charge(const CentralHeader& header) {
+  return header.compressedSize + std::min<std::uint64_t>(kStep, std::uint64_t{header.uncompressedSize} + 1);
+}
 
 }  // namespace
 
 void DecodedEntry::Run() {
   if (!headerRead) return;
   size_t position = 0;
-  output.reserve(static_cast<size_t>(data.uncompressedSize));
   passed = DecodeEntryData(
       [&](unsigned char* buffer, size_t size) {
         const size_t count = std::min(size, input.size() - position);
@@ -38,7 +42,7 @@ void DecodedEntry::Run() {
         position += count;
         return count;
       },
-      data, [&](const unsigned char* bytes, size_t size) { output.insert(output.end(), bytes, bytes + size); },
+      data,
       [&](std::uint64_t consumed) {
         steps.push_back(consumed);
         return false;
@@ -63,12 +67,12 @@ TestAhead::~TestAhead() {
 
 DecodedEntry* TestAhead::Take(size_t index) {
   if (current_) {
-    flightBytes_ -= Charge(*current_);
+    flightBytes_ -= current_->charge;
     current_.reset();
   }
   while (!flight_.empty() && flight_.front()->index < index) {
     workers_->Wait(*flight_.front());
-    flightBytes_ -= Charge(*flight_.front());
+    flightBytes_ -= flight_.front()->charge;
     flight_.pop_front();
   }
   while (next_ < order_.size() && order_[next_] < index) ++next_;
@@ -84,7 +88,7 @@ void TestAhead::ReadAhead() {
   if (flightBytes_ + kEntryLimit > kBudget || flight_.size() + kBurst > kMaxEntries) return;
   while (next_ < order_.size() && flight_.size() < kMaxEntries) {
     const TDirItem& item = entries_[order_[next_]];
-    if (flightBytes_ + item.header.compressedSize + item.header.uncompressedSize > kBudget) break;
+    if (flightBytes_ + Charge(item.header) > kBudget) break;
     auto entry = std::make_unique<DecodedEntry>();
     entry->index = order_[next_++];
     entry->data.method = item.header.method;
@@ -123,7 +127,8 @@ void TestAhead::ReadAhead() {
       entry->input.clear();
     }
     if (!workers_) workers_ = std::make_unique<WorkerPool>();
-    flightBytes_ += Charge(*entry);
+    entry->charge = Charge(item.header);
+    flightBytes_ += entry->charge;
     flight_.push_back(std::move(entry));
     workers_->Submit(*flight_.back());
   }

@@ -15,7 +15,7 @@
 
 namespace varnock {
 
-// One entry read from the archive and decoded in memory. The decoding is
+// One entry read from the archive and checked in memory. The decoding is
 // the test pass's own (DecodeEntryData), so it passes and fails alike.
 class DecodedEntry : public PoolTask {
  public:
@@ -29,15 +29,18 @@ class DecodedEntry : public PoolTask {
   std::vector<unsigned char> input;
   // A read error of the archive, raised at the entry's turn.
   std::exception_ptr readError;
-  std::vector<unsigned char> output;
   // The compressed bytes consumed after each step, for the progress events.
   std::vector<std::uint64_t> steps;
   bool passed = false;
+  // What the entry counts against the bytes in flight, fixed when it is
+  // read: its data are freed once decoded, before it is taken.
+  std::uint64_t charge = 0;
 };
 
 // Entries are taken in the order given; an entry larger than a fixed limit
 // is never decoded ahead (its turn decodes it from the archive, streaming),
-// and the entries in flight hold a bounded number of bytes. The archive is
+// and the entries in flight hold a bounded number of bytes: their data and
+// each decoder's output buffer, never their decoded bytes. The archive is
 // read on the calling thread only.
 class TestAhead {
  public:

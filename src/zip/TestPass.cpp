@@ -1,6 +1,6 @@
-// Testing one entry: its data decoded into a temporary "FC" file and checked
-// against the recorded size and CRC-32.
-#include "platform/TempFile.h"
+// Testing one entry: its data decoded in memory and checked against the
+// recorded size and CRC-32. Nothing is written anywhere, so a full or
+// unwritable temporary folder cannot fail a sound archive.
 #include "zip/EntryInflater.h"
 #include "zip/SourceFile.h"
 #include "zip/TestAhead.h"
@@ -13,15 +13,6 @@ void TZipArchiver::TestItem(size_t index, const std::string& displayName, TestAh
   if (index >= working.size()) throw Error(kErrIndexOutOfBounds);
   const TDirItem& item = working[index];
   if (item.header.externalAttributes & kAttrFolder) return;
-
-  std::unique_ptr<TempFile> temp;
-  try {
-    temp = std::make_unique<TempFile>("FC", TempDir());
-  } catch (const FileError& failure) {
-    // The file's own name is random and never existed; the folder is what
-    // the user can check or change.
-    throw Error(kErrCannotCreateOutput, {TempDir().empty() ? TempFolder() : TempDir()}, failure.Error());
-  }
 
   const std::uint64_t doneBefore = passDone_;
   const auto report = [&](std::uint64_t consumed, std::uint64_t compressedSize) {
@@ -37,10 +28,9 @@ void TZipArchiver::TestItem(size_t index, const std::string& displayName, TestAh
   bool passed = false;
   if (const DecodedEntry* decoded = ahead.Take(index)) {
     // Decoded ahead from the same bytes by the same decoder: what is left
-    // is the temporary file and the progress it would have seen.
+    // is the progress its turn would have seen.
     if (decoded->readError) std::rethrow_exception(decoded->readError);
     if (decoded->error) std::rethrow_exception(decoded->error);
-    temp->Handle().WriteAll(decoded->output.data(), decoded->output.size());
     for (const std::uint64_t consumed : decoded->steps)
       if (report(consumed, decoded->data.compressedSize)) throw EntryCancelled();
     passed = decoded->passed;
@@ -56,11 +46,10 @@ void TZipArchiver::TestItem(size_t index, const std::string& displayName, TestAh
       data.compressedSize = item.header.compressedSize;
       data.uncompressedSize = item.header.uncompressedSize;
       data.crc = item.header.crc;
-      passed = DecodeEntryData(archive_, data, temp->Handle(),
+      passed = DecodeEntryData(archive_, data,
                                [&](std::uint64_t consumed) { return report(consumed, data.compressedSize); });
     }
   }
-  temp->Remove();
   if (!passed && !ExtractCorruptedFiles()) throw Error(kErrBadSizeOrCrc);
 }
 

@@ -145,10 +145,14 @@ void TZipArchiver::CopyItem(TDirItem& item, File& tail, std::uint64_t tailStart)
 void TZipArchiver::WriteCentralDirectory(std::uint64_t offset) {
   TDirArray& working = dir_->working;
   std::string directory;
+  EndRecord record;
   for (TDirItem& item : working) {
     // The Unicode path is the same field as in the local header: both are
     // built from the entry's names.
     if (NeedsZip64(item.header)) MarkZip64(item.header);
+    // Its local header may carry the only Zip64 field (both sizes of a
+    // source that could have reached 4 GiB); that counts too.
+    if (item.header.versionNeeded >= kVersion45) record.entriesZip64 = true;
     const std::string extra =
         ExtraField(Zip64CentralField(item.header), UnicodePathField(item.storedName, item.utf8Name));
     item.header.extraLength = static_cast<std::uint16_t>(extra.size());
@@ -167,8 +171,11 @@ void TZipArchiver::WriteCentralDirectory(std::uint64_t offset) {
   } catch (const FileError&) {
     throw Error(kErrStreamWrite);
   }
-  EndRecord record;
   record.entryCount = working.size();
+  // The system the first entry says it was made on, the one this program
+  // writes for its entries where it runs.
+  if (!working.empty())
+    record.versionMadeBy = static_cast<std::uint16_t>((working.front().header.versionMadeBy & 0xFF00) | kVersion45);
   record.centralSize = directory.size();
   record.centralOffset = offset;
   archive_.WriteAll(EncodeEndRecords(record));

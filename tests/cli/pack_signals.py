@@ -32,7 +32,9 @@ def pack(folder, archive, files, env):
 
 
 def leftovers(folder, temp):
-    return glob.glob(os.path.join(folder, ".*.zip.*")) + glob.glob(os.path.join(temp, "FC*"))
+    """Temporary archives beside the name, and anything at all in the
+    temporary folder: packing writes nothing there."""
+    return glob.glob(os.path.join(folder, ".*.zip.*")) + [os.path.join(temp, n) for n in os.listdir(temp)]
 
 
 def wait_until_well_into(work, name):

@@ -294,7 +294,8 @@ class ArchiveWalk : public ::testing::Test {
 
   std::string Archive() const { return dir_.File("out/release.zip"); }
   PackOutcome PackAll() { return Pack(Archive(), dir_.File("out"), dir_.File("tmp"), files_); }
-  // Temporary files of the test pass, and anything else that is not ours.
+  // Temporary files (the test pass makes none), and anything else that is
+  // not ours.
   std::vector<std::string> Strays() const {
     std::vector<std::string> strays;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.Path())) {

@@ -5,8 +5,10 @@ Usage: check.py ARCHIVE SOURCE_FOLDER COUNT [--offset-past-4g]
 Python's zipfile lists and tests every entry (CRC-32 and size); each entry
 is compared with its source file (bytes for small files, size and CRC-32
 streamed for large ones); each local header must agree with the central
-one, its Zip64 field included; the Zip64 end record must be there exactly
-when the end record cannot hold the count, size or offset.
+one, its Zip64 field included; a central Zip64 field holds both sizes,
+then the offset when that reaches the limit; the Zip64 end record must be
+there exactly when the end record cannot hold the count, size or offset or
+an entry carries a Zip64 field, and say it was made on the entries' system.
 """
 import os
 import struct
@@ -52,6 +54,7 @@ def main():
     if bad is not None:
         fail('testzip failed at ' + bad)
     farthest = 0
+    any_zip64 = False
     with open(archive, 'rb') as raw:
         for info in infos:
             source = os.path.join(folder, info.filename)
@@ -77,7 +80,17 @@ def main():
                     fail('local Zip64 sizes of ' + info.filename)
             elif (csize, usize) != (info.compress_size, info.file_size):
                 fail('local sizes of ' + info.filename)
-            zip64 = field is not None or max(info.file_size, info.compress_size, info.header_offset) >= LIMIT
+            central = zip64_field(info.extra)
+            if max(info.file_size, info.compress_size, info.header_offset) >= LIMIT:
+                want = [info.file_size, info.compress_size]
+                if info.header_offset >= LIMIT:
+                    want.append(info.header_offset)
+                if central is None or list(struct.unpack('<%dQ' % (len(central) // 8), central)) != want:
+                    fail('central Zip64 field of ' + info.filename)
+            elif central is not None:
+                fail('central Zip64 field where none is needed on ' + info.filename)
+            zip64 = field is not None or central is not None
+            any_zip64 = any_zip64 or zip64
             if zip64 != (needed == 45) or info.extract_version != needed:
                 fail('version needed %d of %s' % (needed, info.filename))
     if want_far and farthest < (1 << 32):
@@ -88,9 +101,18 @@ def main():
         raw.seek(-42, 2)
         locator = raw.read(4)
     entries, size, offset = struct.unpack_from('<HII', end, 10)
-    needs = len(infos) >= 0xFFFF or size == LIMIT or offset == LIMIT
+    needs = len(infos) >= 0xFFFF or size == LIMIT or offset == LIMIT or any_zip64
     if needs != (locator == b'PK\x06\x07'):
         fail('Zip64 end record where none is needed, or none where it is')
+    if needs:
+        with open(archive, 'rb') as raw:
+            raw.seek(-42 + 8, 2)
+            (at,) = struct.unpack('<Q', raw.read(8))
+            raw.seek(at)
+            record = raw.read(56)
+        made_by = infos[0].create_system << 8 | 45
+        if record[:4] != b'PK\x06\x06' or struct.unpack_from('<HH', record, 12) != (made_by, 45):
+            fail('Zip64 end record at %d: version made by or needed' % at)
     print('ok: %d entries, farthest local header at %d, Zip64 end record: %s' % (len(infos), farthest, needs))
 
 

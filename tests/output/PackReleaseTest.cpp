@@ -245,22 +245,22 @@ TEST_F(PackReleaseTest, FailedFilesAreAskedAboutAndPackingGoesOn) {
                                       gone, kept}));
   ExpectArchiveHolds(Out() + kArchive, {{"xyz.nfo", kNfo}, {"app.exe", kExe}});
 
-  // The test pass cannot make its temporary file: the component's box
+  // The test pass reads back what was not written: the component's box
   // first (Abort ends the pass), then word that the archive packed before
   // was kept.
-  faults.failTemp = true;
+  faults.garbleReadPath = Out() + kArchive;
   dialogs_.ClearRecords();
   dialogs_.SetNextFileNames(AllThree());
   dialogs_.SetNextAnswer(MessageAnswer::Yes);
   dialogs_.SetNextAnswer(MessageAnswer::Abort);
   ASSERT_TRUE(Pack());
   ASSERT_EQ(dialogs_.Messages().size(), 3u);
-  const std::string& testFailure = dialogs_.Messages()[1].text;
-  EXPECT_EQ(testFailure.rfind("ZipArchiver: Cannot create output file.", 0), 0u) << testFailure;
-  EXPECT_EQ(testFailure.substr(testFailure.size() - failureSuffix.size()), failureSuffix);
+  EXPECT_EQ(dialogs_.Messages()[1].text,
+            "ZipArchiver: Invalid size or check sum of file - Native error: 00008. File processing error, possibly "
+            "disk is full");
   EXPECT_EQ(dialogs_.Boxes()[2], kept) << "an archive that did not pass its test replaces nothing";
   EXPECT_FALSE(archiver_.Active());
-  faults.failTemp = false;
+  faults.garbleReadPath.clear();
   ExpectArchiveHolds(Out() + kArchive, {{"xyz.nfo", kNfo}, {"app.exe", kExe}});
 }
 
@@ -280,7 +280,7 @@ TEST_F(PackReleaseTest, AbortWritesNoArchiveWhereThereWasNone) {
          f.openFailPath = Out() + "file_id.diz";
          f.openFailures = -1;
        }},
-      {"the test pass", AllThree(), [](test::FailingFileLayer& f) { f.failTemp = true; }},
+      {"the test pass", AllThree(), [&](test::FailingFileLayer& f) { f.garbleReadPath = Out() + kArchive; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -127,6 +127,10 @@ std::int64_t FailingFileLayer::Read(FileHandle file, void* buffer, std::size_t c
     return n;
   }
   const std::int64_t n = FileLayer::Read(file, buffer, count, error);
+  if (n > 0 && it != paths_.end() && !garbleReadPath.empty() && SamePath(it->second, garbleReadPath)) {
+    unsigned char* bytes = static_cast<unsigned char*>(buffer);
+    for (std::int64_t i = 0; i < n; ++i) bytes[i] = static_cast<unsigned char>(~bytes[i]);
+  }
   if (n > 0 && it != paths_.end() && !changePath.empty() && SamePath(it->second, changePath) && changes != 0) {
     std::uint64_t& done = readSoFar_[file];
     done += static_cast<std::uint64_t>(n);

@@ -1,7 +1,8 @@
 // The one file layer that fails on purpose: after N bytes written, on open
 // (of one path, or of every new file), on rename, on flush, short or failing
 // reads of one path, a file changed while it is read, a small disk under one
-// path, temporary files refused, a seek that skips ahead. Shows what a full
+// path, temporary files refused, a seek that skips ahead, reads that come
+// back garbled. Shows what a full
 // disk or a refusing folder does to every reader and writer that goes through
 // the file seam.
 #pragma once
@@ -49,6 +50,10 @@ class FailingFileLayer : public FileLayer {
   // Reads of this path fail with an I/O error; an archive written under a temporary
   // name beside its own counts as the archive.
   std::string readFailPath;
+  // Reads of this path return every byte inverted, as a disk or a memory
+  // that gives back what it was not given; an archive written under a
+  // temporary name beside its own counts as the archive.
+  std::string garbleReadPath;
   // Commits that may still succeed before one fails with no space; -1 = all.
   int renameBudget = -1;
   // Reading this path ends (as if at its end) after this many bytes.

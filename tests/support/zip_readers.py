@@ -35,11 +35,14 @@ def stored_bytes(info):
 
 
 def after_zip64(info):
-    """The Zip64 field comes first, exactly when a value overflows its 32-bit
-    field, with those values in their order; its entry needs version 4.5.
-    What follows it, or None when it is wrong."""
+    """The Zip64 field comes first, exactly when a value reaches its 32-bit
+    field's limit, and holds both sizes, then the offset when that reaches
+    the limit; its entry needs version 4.5. What follows it, or None when
+    it is wrong."""
     x = info.extra
-    want = [v for v in (info.file_size, info.compress_size, info.header_offset) if v >= LIMIT]
+    want = []
+    if max(info.file_size, info.compress_size, info.header_offset) >= LIMIT:
+        want = [info.file_size, info.compress_size] + ([info.header_offset] if info.header_offset >= LIMIT else [])
     if x[:2] != b'\x01\x00':
         return x if not want else None
     n = int.from_bytes(x[2:4], 'little')

@@ -1,5 +1,5 @@
-// The test pass: selection, decoding into "FC" files, and failures through
-// the protocol.
+// The test pass: selection, decoding in memory, and failures through the
+// protocol.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -146,34 +146,94 @@ TEST_F(TestPassTest, LongerLocalExtraFieldShiftsTheDataAndFails) {
   ASSERT_EQ(failures_.size(), 1u);
 }
 
-TEST_F(TestPassTest, TemporaryFileThatCannotBeMadeIsError19NamingItsFolder) {
-  // A folder under a plain file cannot exist; without a folder of its own
-  // the component uses the system's.
+// The pass decodes in memory: no folder to write in, no byte written
+// anywhere, and still each entry passes or fails on its own bytes, and a
+// cancel stops it.
+TEST_F(TestPassTest, PassWritesNothingAnywhereAndNeedsNoTemporaryFolder) {
   test::WriteBytes(dir_ / "plain", "x");
-  const std::pair<std::string, std::string> cases[] = {{dir_ / "plain/sub", dir_ / "plain/sub"}, {"", TempFolder()}};
-  for (const auto& [tempDir, shown] : cases) {
+  const struct {
+    const char* name;
+    std::string tempDir;
+  } cases[] = {
+      // A folder under a plain file cannot exist.
+      {"a temporary folder that cannot exist", dir_ / "plain/sub"},
+      {"the system's temporary folder", ""},
+  };
+  const std::string before = test::ReadBytes(Current());
+  const auto pass = [&](const char* name, const std::string& tempDir) {
+    SCOPED_TRACE(name);
+    // Every file that would be made is refused and not one byte may be
+    // written, to any file.
     test::FailingFileLayer layer;
-    layer.failTemp = tempDir.empty();
+    layer.failTemp = true;
+    layer.failCreate = true;
+    layer.failTempWrites = true;
+    layer.writeBudget = 0;
     ScopedFileLayer scoped(layer);
-    failures_.clear();
     zip_.SetTempDir(tempDir);
-    zip_.TestByMask("a.txt", 63, "");
-    ASSERT_EQ(failures_.size(), 1u) << tempDir;
-    EXPECT_EQ(failures_[0].second,
-              "ZipArchiver: Cannot create output file. Probably file is locked by another process. FileName = '" +
-                  shown + "'. - Native error: 00019");
+    failures_.clear();
+    tested_.clear();
+    zip_.TestByMask("*.*", 63, "");
+  };
+  for (const auto& c : cases) {
+    pass(c.name, c.tempDir);
+    EXPECT_TRUE(failures_.empty()) << failures_.front().second;
+    EXPECT_EQ(tested_, (std::vector<std::string>{"a.txt", "b.txt", "empty", ".c.txt"}));
   }
+  Corrupt(1);
+  for (const auto& c : cases) {
+    pass(c.name, c.tempDir);
+    ASSERT_EQ(failures_.size(), 1u);
+    EXPECT_EQ(failures_[0], (std::pair<std::string, std::string>{
+                                "b.txt", "ZipArchiver: Invalid size or check sum of file - Native error: 00008"}));
+    EXPECT_EQ(tested_, (std::vector<std::string>{"a.txt", "empty", ".c.txt"}));
+  }
+  Corrupt(1);
+  // Cancel in the middle of the large entry: the pass stops there.
+  zip_.OnOverallProgress = [](TBaseArchiver&, double percent, TProcessOperation, TProgressPhase phase, bool& cancel) {
+    cancel = phase == ppProcess && percent > 50;
+  };
+  pass("cancelled", "");
+  EXPECT_TRUE(failures_.empty());
+  EXPECT_EQ(tested_, (std::vector<std::string>{"a.txt", "b.txt", "empty"}));
+  EXPECT_EQ(test::ReadBytes(Current()), before);
+  EXPECT_TRUE(test::FolderNames(temp_.Folder()).empty());
 }
 
-TEST_F(TestPassTest, WriteErrorOfTheTemporaryFileLeavesAndRemovesIt) {
+// An entry far larger than the pass's buffers, decoded at its turn from
+// the archive: its bytes are summed on the way, whatever their number.
+TEST(TestPassLarge, EntryFarLargerThanTheBuffersPassesAndItsDamageFails) {
+  test::TempDir dir;
+  const std::string archive = dir / "big.zip";
+  test::WriteBytes(dir / "big.bin", test::TextLike(40 << 20, 4));
+  TZipArchiver zip;
+  zip.SetFileName(archive);
+  zip.Open(kOpenCreate);
+  zip.AddByMask(dir / "big.bin", 47, "");
+  std::vector<std::string> failures;
+  zip.OnProcessFileFailure = [&](TBaseArchiver&, const std::string&, TProcessOperation, int, int,
+                                 const std::string& message, TFailureAction& action) {
+    failures.push_back(message);
+    action = fxaIgnore;
+  };
   test::FailingFileLayer layer;
-  layer.failTempWrites = true;
+  layer.failTemp = true;
+  layer.writeBudget = 0;
   {
     ScopedFileLayer scoped(layer);
-    EXPECT_THROW(zip_.TestByMask("*.*", 63, ""), FileError);
+    zip.TestByMask("*.*", 63, "");
   }
-  EXPECT_TRUE(failures_.empty());
-  EXPECT_TRUE(test::FolderNames(temp_.Folder()).empty());
+  EXPECT_TRUE(failures.empty());
+  const TDirItem& item = zip.Entries()[0];
+  // The last decoded bytes are what is damaged: only a count to the end shows it.
+  test::FlipByte(zip.WorkingPath(),
+                 item.header.localHeaderOffset + 30 + item.header.nameLength + item.header.compressedSize - 8);
+  {
+    ScopedFileLayer scoped(layer);
+    zip.TestByMask("*.*", 63, "");
+  }
+  EXPECT_EQ(failures,
+            (std::vector<std::string>{"ZipArchiver: Invalid size or check sum of file - Native error: 00008"}));
 }
 
 TEST_F(TestPassTest, OpenUpdateBracketIsError26) {

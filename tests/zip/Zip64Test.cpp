@@ -40,20 +40,31 @@ void MakeSparse(const std::string& path, std::uint64_t size) {
   std::filesystem::resize_file(path, size);
 }
 
-TEST(Zip64Records, EndRecordsTakeTheZip64FormExactlyWhenAFieldOverflows) {
+// An entry's Zip64 field brings the Zip64 end record along even where the
+// end record could hold every value: some readers look for the entries'
+// Zip64 fields only behind it. Its "version made by" names the entries'
+// system.
+TEST(Zip64Records, EndRecordsTakeTheZip64FormWhenAFieldOverflowsOrAnEntryHasZip64Fields) {
   const struct {
     std::uint64_t count, size, offset;
+    bool entriesZip64;
+    std::uint16_t madeBy;
     bool zip64;
   } cases[] = {
-      {0, 0, 0, false},        {65534, 0xFFFFFFFEu, 0xFFFFFFFEu, false},
-      {65535, 100, 200, true}, {3, kLimit, 200, true},
-      {3, 100, kLimit, true},  {70000, 0x123456789ull, 0x1000000000ull, true},
+      {0, 0, 0, false, 45, false},           {65534, 0xFFFFFFFEu, 0xFFFFFFFEu, false, 45, false},
+      {65535, 100, 200, false, 45, true},    {3, kLimit, 200, false, 45, true},
+      {3, 100, kLimit, false, 0x032D, true}, {70000, 0x123456789ull, 0x1000000000ull, true, 0x032D, true},
+      {3, 100, 4700000, true, 0x032D, true}, {3, 100, 4700000, true, 0x002D, true},
+      {3, 100, 4700000, true, 0x0A2D, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.count) + " entries, size " + std::to_string(c.size) + " at " +
-                 std::to_string(c.offset));
-    const EndRecord record{c.count, c.size, c.offset};
-    EXPECT_EQ(NeedsZip64(record), c.zip64);
+                 std::to_string(c.offset) + (c.entriesZip64 ? ", an entry with Zip64 fields" : ""));
+    EndRecord record{c.count, c.size, c.offset};
+    record.entriesZip64 = c.entriesZip64;
+    record.versionMadeBy = c.madeBy;
+    // Whether the end record alone falls short, whatever the entries hold.
+    EXPECT_EQ(NeedsZip64(record), c.count >= 0xFFFF || c.size >= kLimit || c.offset >= kLimit);
     const std::string bytes = EncodeEndRecords(record);
     ASSERT_EQ(bytes.size(), c.zip64 ? 98u : 22u);
     const size_t end = bytes.size() - 22;
@@ -66,7 +77,7 @@ TEST(Zip64Records, EndRecordsTakeTheZip64FormExactlyWhenAFieldOverflows) {
     if (!c.zip64) continue;
     EXPECT_EQ(test::Le32(Bytes(bytes)), 0x06064b50u);
     EXPECT_EQ(Le64(Bytes(bytes, 4)), 44u);
-    EXPECT_EQ(test::Le16(Bytes(bytes, 12)), 45u);
+    EXPECT_EQ(test::Le16(Bytes(bytes, 12)), c.madeBy);
     EXPECT_EQ(test::Le16(Bytes(bytes, 14)), 45u);
     EXPECT_EQ(test::Le32(Bytes(bytes, 16)), 0u);
     EXPECT_EQ(test::Le32(Bytes(bytes, 20)), 0u);
@@ -81,16 +92,27 @@ TEST(Zip64Records, EndRecordsTakeTheZip64FormExactlyWhenAFieldOverflows) {
   }
 }
 
-TEST(Zip64Records, CentralFieldHoldsTheOverflowingValuesInTheirOrder) {
+// Each size and the offset just below, at and just past the 32-bit limit.
+// A value of exactly 0xFFFFFFFF cannot stand in its own field, which then
+// means "see the Zip64 field"; an entry with a Zip64 field has both sizes in
+// it and both size fields marked, so a reader that takes an earlier entry's
+// 0xFFFFFFFF for the mark of this one still reads the values it expects.
+TEST(Zip64Records, CentralHeaderAndZip64FieldAtTheLimitFieldByField) {
+  constexpr std::uint64_t kBelow = 0xFFFFFFFEu, kAt = 0xFFFFFFFFu, kPast = 0x100000000ull;
   const struct {
     std::uint64_t uncompressed, compressed, offset;
     std::vector<std::uint64_t> field;
   } cases[] = {
-      {kLimit - 1, kLimit - 1, kLimit - 1, {}},
-      {kLimit, 5, 6, {kLimit}},
-      {5, kLimit, 6, {kLimit}},
-      {5, 6, kLimit, {kLimit}},
-      {0x100000007ull, 4500000, 0x200000000ull, {0x100000007ull, 0x200000000ull}},
+      {kBelow, kBelow, kBelow, {}},
+      {kAt, kBelow, 6, {kAt, kBelow}},
+      {kAt, kAt, 0, {kAt, kAt}},
+      {kPast, 5, 0, {kPast, 5}},
+      {5, kAt, 6, {5, kAt}},
+      {kPast, kPast, 6, {kPast, kPast}},
+      {5, 6, kAt, {5, 6, kAt}},
+      {5, 6, kPast, {5, 6, kPast}},
+      {kAt, 6, kAt, {kAt, 6, kAt}},
+      {0x100000007ull, 4500000, 0x200000000ull, {0x100000007ull, 4500000, 0x200000000ull}},
       {0x100000007ull, 0x100000009ull, 0x200000000ull, {0x100000007ull, 0x100000009ull, 0x200000000ull}},
   };
   for (const auto& c : cases) {
@@ -100,20 +122,50 @@ TEST(Zip64Records, CentralFieldHoldsTheOverflowingValuesInTheirOrder) {
     header.uncompressedSize = c.uncompressed;
     header.compressedSize = c.compressed;
     header.localHeaderOffset = c.offset;
-    EXPECT_EQ(NeedsZip64(header), !c.field.empty());
+    header.crc = 0x12345678u;
+    const bool zip64 = !c.field.empty();
+    EXPECT_EQ(NeedsZip64(header), zip64);
     const std::string field = Zip64CentralField(header);
-    if (c.field.empty()) {
+    if (!zip64) {
       EXPECT_EQ(field, "");
     } else {
       ASSERT_EQ(field.size(), 4 + 8 * c.field.size());
       EXPECT_EQ(test::Le16(Bytes(field)), 1u);
       EXPECT_EQ(test::Le16(Bytes(field, 2)), 8 * c.field.size());
-      for (size_t i = 0; i < c.field.size(); ++i) EXPECT_EQ(Le64(Bytes(field, 4 + 8 * i)), c.field[i]);
+      for (size_t i = 0; i < c.field.size(); ++i) EXPECT_EQ(Le64(Bytes(field, 4 + 8 * i)), c.field[i]) << i;
     }
     const CentralImage image = EncodeCentral(header);
-    EXPECT_EQ(test::Le32(image.data() + 20), std::min(c.compressed, kLimit));
-    EXPECT_EQ(test::Le32(image.data() + 24), std::min(c.uncompressed, kLimit));
-    EXPECT_EQ(test::Le32(image.data() + 42), std::min(c.offset, kLimit));
+    EXPECT_EQ(test::Le32(image.data()), kCentralSignature);
+    EXPECT_EQ(test::Le32(image.data() + 16), 0x12345678u);
+    EXPECT_EQ(test::Le32(image.data() + 20), zip64 ? kLimit : c.compressed) << "compressed size";
+    EXPECT_EQ(test::Le32(image.data() + 24), zip64 ? kLimit : c.uncompressed) << "uncompressed size";
+    EXPECT_EQ(test::Le32(image.data() + 42), std::min(c.offset, kLimit)) << "offset";
+  }
+}
+
+// The local header is written before the data: a source that may reach
+// 4 GiB has both size fields marked and both sizes in its Zip64 field, at
+// the limit as past it.
+TEST(Zip64Records, LocalHeaderWithTheZip64FieldAtTheLimitFieldByField) {
+  constexpr std::uint64_t kBelow = 0xFFFFFFFEu, kAt = 0xFFFFFFFFu, kPast = 0x100000000ull;
+  const std::uint64_t sizes[][2] = {{kBelow, kBelow}, {kAt, kAt}, {kAt, 4000}, {kPast, kPast}, {kPast, kAt}};
+  for (const auto& [uncompressed, compressed] : sizes) {
+    SCOPED_TRACE(std::to_string(uncompressed) + "/" + std::to_string(compressed));
+    CentralHeader header;
+    header.uncompressedSize = uncompressed;
+    header.compressedSize = compressed;
+    header.extraLength = 20;
+    const LocalImage image = EncodeLocal(header, true);
+    EXPECT_EQ(test::Le32(image.data()), kLocalSignature);
+    EXPECT_EQ(test::Le32(image.data() + 18), kLimit);
+    EXPECT_EQ(test::Le32(image.data() + 22), kLimit);
+    EXPECT_EQ(test::Le16(image.data() + 28), 20u);
+    const std::string field = Zip64LocalField(uncompressed, compressed);
+    ASSERT_EQ(field.size(), 20u);
+    EXPECT_EQ(test::Le16(Bytes(field)), 1u);
+    EXPECT_EQ(test::Le16(Bytes(field, 2)), 16u);
+    EXPECT_EQ(Le64(Bytes(field, 4)), uncompressed);
+    EXPECT_EQ(Le64(Bytes(field, 12)), compressed);
   }
 }
 
@@ -200,12 +252,15 @@ TEST_P(Zip64PlacementTest, EntriesAndDirectoryPastFourGiBGetZip64Records) {
   EXPECT_EQ(failures_[0].first, 8);
   EXPECT_NE(failures_[0].second.find("c.txt:"), std::string::npos) << failures_[0].second;
   test::FlipByte(Current(), inside);
+  const std::uint16_t madeBy = entries[2].header.versionMadeBy;
+  EXPECT_EQ(madeBy & 0xFF, 45u);
 
   zip_.Close();
   ASSERT_EQ(zip_.LastClose(), crWritten);
   const std::uint64_t size = std::filesystem::file_size(archive_);
   const std::string tail = ReadRange(archive_, size - 98, 98);
   EXPECT_EQ(test::Le32(Bytes(tail)), 0x06064b50u) << "Zip64 end record";
+  EXPECT_EQ(test::Le16(Bytes(tail, 12)), madeBy) << "made by the system the entries name";
   EXPECT_EQ(test::Le32(Bytes(tail, 56)), 0x07064b50u) << "its locator";
   EXPECT_EQ(Le64(Bytes(tail, 64)), size - 98);
   EXPECT_EQ(test::Le32(Bytes(tail, 76 + 16)), kLimit) << "the end record's directory offset";
