@@ -163,12 +163,15 @@ constexpr const char* kReleaseHelp = R"(  varnock-cli release --project FILE [--
     Nothing is written when a template fails to render, when the NFO or
     archive name holds a character that Windows forbids in a file name
     (\ / : * ? " < > | or a control character), when the suffix is empty
-    or a note or the archive exists without --force, when the archive is
-    also one of the files (--force or not), or (unless --on-failure
-    ignore) when a given file is not a file. Packing that stops early
-    leaves the notes written and no archive (or the previous one as it
-    was). One line "Wrote <path>" on stdout per file written; progress on
-    a terminal as pack shows it.
+    or a note or the archive exists without --force, when the archive or
+    a note is also one of the files (--force or not; a pattern leaves the
+    notes and the archive out), when an output could not be written the
+    way it would be (each is tried first: a folder that takes no new file
+    refuses the release even where old notes there could be rewritten),
+    or (unless --on-failure ignore) when a given file is not a file.
+    Packing that stops early leaves the notes written and no archive (or
+    the previous one as it was). One line "Wrote <path>" on stdout per
+    file written; progress on a terminal as pack shows it.
 
     Exit status: as pack's (0, 1, 2, 128 + signal); a template that fails
     to render is 2.

@@ -1,10 +1,13 @@
 // The checks of a release plan.
 #include "output/ReleaseChecks.h"
 
+#include <utility>
+
 #include "output/NameCheck.h"
 #include "output/SfvFile.h"
 #include "platform/File.h"
 #include "platform/Path.h"
+#include "platform/Replacement.h"
 #include "platform/Text.h"
 
 namespace varnock {
@@ -28,6 +31,33 @@ std::string ReleaseRefusal(const ReleasePlan& plan) {
   // another file than the one packed.
   if (plan.writeSfv && IsAmongFiles(plan.job, plan.SfvPath()))
     return "The SFV file \"" + EscapeControlCharacters(plan.SfvPath()) + "\" is also one of the files to pack.";
+  // The user's file would be replaced by the notes before it was packed,
+  // and lost with it.
+  for (const std::string& note : plan.notes)
+    if (IsAmongFiles(plan.job, note))
+      return "The notes file \"" + EscapeControlCharacters(note) + "\" is also one of the files to pack";
+  return {};
+}
+
+std::string UnwritableOutput(const ReleasePlan& plan) {
+  // The outputs in the order they are written: a release refused here has
+  // written none of them.
+  std::vector<std::pair<std::string, bool>> outputs;  // path, written whole by WriteFileAtomically
+  for (const std::string& note : plan.notes) outputs.emplace_back(note, true);
+  outputs.emplace_back(plan.ArchivePath(), false);
+  if (plan.writeSfv) outputs.emplace_back(plan.SfvPath(), true);
+  try {
+    for (const auto& [path, atomically] : outputs) {
+      if (!FolderExists(FolderOf(FullPathOf(path))))
+        CheckReplaceable(path);
+      else if (atomically)
+        CheckWritableAtomically(path);
+      else
+        Replacement::Open(path).Discard();
+    }
+  } catch (const FileError& error) {
+    return EscapeControlCharacters(error.what());
+  }
   return {};
 }
 
