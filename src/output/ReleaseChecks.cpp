@@ -24,8 +24,28 @@ ReleasePlan MakeReleasePlan(const std::string& archiveName, const std::string& f
   return plan;
 }
 
+ReleasePlan MakePackPlan(PackJob job) {
+  ReleasePlan plan;
+  plan.archiveName = FileNameOf(job.archive);
+  plan.job = std::move(job);
+  return plan;
+}
+
+std::string ArchiveNameRefusal(const std::string& name) {
+  if (std::string refusal = FileNameRefusal(name); !refusal.empty()) return refusal;
+  // Written to a device, the archive would reach no disk; Windows packs it
+  // all and only then fails to give it its name, or sends it to a port.
+  if (IsDeviceName(name)) {
+    std::string device = name.substr(0, name.find('.'));
+    while (!device.empty() && device.back() == ' ') device.pop_back();
+    return "Can't create file \"" + EscapeControlCharacters(name) + "\": \"" + device +
+           "\" is the name of a device on Windows, not of a file.";
+  }
+  return {};
+}
+
 std::string ReleaseRefusal(const ReleasePlan& plan) {
-  if (std::string refusal = FileNameRefusal(plan.archiveName); !refusal.empty()) return refusal;
+  if (std::string refusal = ArchiveNameRefusal(plan.archiveName); !refusal.empty()) return refusal;
   if (std::string refusal = ArchiveAmongFiles(plan.job); !refusal.empty()) return refusal;
   // An SFV written over one of the files it describes would describe
   // another file than the one packed.

@@ -28,14 +28,23 @@ struct ReleasePlan {
 
 // A plan for `archiveName` in `folder` (the current folder when empty).
 ReleasePlan MakeReleasePlan(const std::string& archiveName, const std::string& folder, bool writeSfv);
+// A plan for packing `job` as it stands (varnock-cli pack): the archive's
+// name is the file name of job.archive (FileNameOf); no SFV, no notes.
+ReleasePlan MakePackPlan(PackJob job);
+
+// Why no archive is made under `name` (a file name, no folder): its
+// FileNameRefusal, or, where the system takes it for a device
+// (IsDeviceName), "Can't create file "<name>": "<device>" is the name of a
+// device on Windows, not of a file." Empty when an archive may have it.
+std::string ArchiveNameRefusal(const std::string& name);
 
 // The first reason the plan may not go ahead, checked in this order: the
-// archive's name is no plain file name (FileNameRefusal); the archive is
-// one of the files (ArchiveAmongFiles); its SFV is one of the files ("The
-// SFV file "<path>" is also one of the files to pack."); a note is one of
-// the files ("The notes file "<path>" is also one of the files to pack":
-// writing the notes would replace that file before it is packed). Empty
-// when none. The name alone decides while the files are not yet chosen.
+// archive's name (ArchiveNameRefusal); the archive is one of the files
+// (ArchiveAmongFiles); its SFV is one of the files ("The SFV file "<path>"
+// is also one of the files to pack."); a note is one of the files ("The
+// notes file "<path>" is also one of the files to pack": writing the notes
+// would replace that file before it is packed). Empty when none. The name
+// alone decides while the files are not yet chosen.
 std::string ReleaseRefusal(const ReleasePlan& plan);
 
 // The first of the plan's outputs that could not be written the way it
