@@ -26,7 +26,7 @@ ReleasePlan MakeReleasePlan(const std::string& archiveName, const std::string& f
 
 ReleasePlan MakePackPlan(PackJob job) {
   ReleasePlan plan;
-  plan.archiveName = FileNameOf(job.archive);
+  plan.archiveName = LastElement(job.archive);
   plan.job = std::move(job);
   return plan;
 }

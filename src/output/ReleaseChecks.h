@@ -29,7 +29,9 @@ struct ReleasePlan {
 // A plan for `archiveName` in `folder` (the current folder when empty).
 ReleasePlan MakeReleasePlan(const std::string& archiveName, const std::string& folder, bool writeSfv);
 // A plan for packing `job` as it stands (varnock-cli pack): the archive's
-// name is the file name of job.archive (FileNameOf); no SFV, no notes.
+// name is the last element of job.archive; no SFV, no notes. A Windows
+// path from a drive's current folder ("C:a.zip") names no folder, and its
+// name holds the ':'.
 ReleasePlan MakePackPlan(PackJob job);
 
 // Why no archive is made under `name` (a file name, no folder): its

@@ -16,10 +16,6 @@ namespace varnock {
 std::string FolderOf(const std::string& path);
 // The last element: everything after the last "/".
 std::string LastElement(const std::string& path);
-// The name of the file a path names: its last element, without the drive
-// of a Windows path that starts at a drive's current folder ("C:a.zip"
-// names "a.zip"; on POSIX that is a name of its own).
-std::string FileNameOf(const std::string& path);
 // True when the system takes `name` (one element of a path) for a device
 // rather than a file, so that nothing written under it reaches a disk. On
 // Windows: CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 (also with the

@@ -21,8 +21,6 @@ size_t RootLength(const std::string& path) { return !path.empty() && path[0] == 
 
 bool SameElement(const std::string& a, const std::string& b) { return a == b; }
 
-std::string FileNameOf(const std::string& path) { return LastElement(path); }
-
 bool IsDeviceName(const std::string&) { return false; }
 
 std::string CurrentFolder() {

@@ -31,12 +31,6 @@ size_t RootLength(const std::string& path) {
   return 0;
 }
 
-std::string FileNameOf(const std::string& path) {
-  const bool drive =
-      path.size() >= 2 && path[1] == ':' && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-  return LastElement(drive ? path.substr(2) : path);
-}
-
 bool IsDeviceName(const std::string& name) {
   // The system looks only at what comes before the first dot, spaces at
   // its end left off.

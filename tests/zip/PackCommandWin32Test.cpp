@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/OsError.h"
+#include "platform/Path.h"
 #include "support/TempDir.h"
 #include "support/ZipReadBack.h"
 #include "zip/PackCommandChecks.h"
@@ -41,6 +42,23 @@ TEST(PackCommand, ArchiveAndFilesNamedWithEitherSeparatorOrInTheLongForm) {
     EXPECT_EQ(test::FolderNames(dir.Folder()).size(), 3u) << "app.nfo, sub and the archive";
     std::filesystem::remove(test::Utf8Path(dir / "r.zip"));
   }
+}
+
+// "C:rel.zip" names rel.zip in the drive's own current folder, which the
+// program's paths do not follow: the checks would take it against the
+// process's current folder as a name of its own (a stream of a file "C"
+// there). It is refused as any archive name holding ':' is.
+TEST(PackCommand, AnArchiveFromADrivesCurrentFolderIsRefused) {
+  test::TempDir dir;
+  test::WriteBytes(dir / "in.bin", "in");
+  const std::string startFolder = CurrentFolder();
+  ChangeFolder(dir.Folder());
+  const test::PackResult r = test::Pack({"--archive", dir.Folder().substr(0, 2) + "rel.zip", dir / "in.bin"});
+  ChangeFolder(startFolder);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err, "varnock-cli pack: Can't create file \"" + dir.Folder().substr(0, 2) +
+                       "rel.zip\": a file name may not hold \\ / : * ? \" < > | or a control character.\n");
+  EXPECT_EQ(test::FolderNames(dir.Folder()), std::vector<std::string>{"in.bin"});
 }
 
 // An archive another program holds open without letting it be deleted
