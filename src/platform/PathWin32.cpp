@@ -46,6 +46,7 @@ bool IsDeviceName(const std::string& name) {
   // Superscript one, two and three in UTF-8: the system counts them as digits there.
   return number == "\xC2\xB9" || number == "\xC2\xB2" || number == "\xC2\xB3";
 }
+
 namespace {
 
 // The attribute bits an archive keeps of a file's own.
