@@ -119,7 +119,12 @@ constexpr const char* kPackHelp = R"(  varnock-cli pack --archive FILE [--base D
     under one name (case, or characters the DOS code page lacks) are a
     failed file, never a silent replacement; so is a file written to while
     it is packed. An archive that is also one of the files (by name or
-    through a link) is refused before anything is written.
+    through a link) is refused before anything is written; so is an
+    archive whose file name (not its folders) holds a character Windows
+    forbids in a file name (\ / : * ? " < > | or a control character),
+    and, on Windows, an archive named for a device (CON, PRN, AUX, NUL,
+    COM1-COM9, LPT1-LPT9, with any extension) or held open by another
+    program that lets nobody delete it.
 
     On a terminal, a line on stderr shows the file being packed or tested
     and how far packing is; it is erased when packing ends.
@@ -169,13 +174,17 @@ constexpr const char* kReleaseHelp = R"(  varnock-cli release --project FILE [--
 
     Nothing is written when a template fails to render, when the NFO or
     archive name holds a character that Windows forbids in a file name
-    (\ / : * ? " < > | or a control character), when the suffix is empty
-    or a note or the archive exists without --force, when the archive is
-    also one of the files (--force or not), or (unless --on-failure
-    ignore) when a given file is not a file. Packing that stops early
-    leaves the notes written and no archive (or the previous one as it
-    was). One line "Wrote <path>" on stdout per file written; progress on
-    a terminal as pack shows it.
+    (\ / : * ? " < > | or a control character), when the archive's name
+    is a device's on Windows, when the suffix is empty or a note or the
+    archive exists without --force, when the archive or a note is also
+    one of the files (--force or not; a pattern leaves the notes and the
+    archive out), when an output could not be written the way it would be
+    (each is tried first: a folder that takes no new file refuses the
+    release even where old notes there could be rewritten), or (unless
+    --on-failure ignore) when a given file is not a file. Packing that
+    stops early leaves the notes written and no archive (or the previous
+    one as it was). One line "Wrote <path>" on stdout per file written;
+    progress on a terminal as pack shows it.
 
     Exit status: as pack's (0, 1, 2, 128 + signal); a template that fails
     to render is 2.

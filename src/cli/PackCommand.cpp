@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "cli/PackRun.h"
+#include "output/ReleaseChecks.h"
 #include "platform/Path.h"
 #include "platform/Text.h"
 
@@ -62,7 +63,14 @@ int RunPackCommand(const std::vector<std::string>& args, std::ostream&, std::ost
   job.archive = options.archive;
   job.files = FullPathsOf(FilesNamed(options.files, {options.archive}));
   job.baseFolder = options.base.empty() ? FolderOf(job.files.front()) : options.base;
-  return RunPackJob("pack", std::move(job), options.answers, err, progressLine).status;
+  // Refused before the first file is read, as a release is: a name Windows
+  // takes for a device or a stream would be found out only after packing.
+  ReleasePlan plan = MakePackPlan(std::move(job));
+  if (const std::string refusal = ReleaseRefusal(plan); !refusal.empty()) {
+    err << "varnock-cli pack: " << refusal << "\n";
+    return 2;
+  }
+  return RunPackJob("pack", std::move(plan.job), options.answers, err, progressLine).status;
 }
 
 }  // namespace varnock

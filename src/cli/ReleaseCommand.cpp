@@ -69,9 +69,8 @@ ReleasePlan PlanRelease(const std::string& archiveName, const RenderedNotes& not
   const std::string& outFolder = options.notes.outFolder;
   ReleasePlan plan = MakeReleasePlan(archiveName, outFolder, options.sfv);
   plan.job.baseFolder = outFolder.empty() ? "." : outFolder;
-  for (const NoteFile& file : notes.files) plan.job.files.push_back(FullPathOf(file.path));
-  for (std::string& file : FullPathsOf(FilesNamed(options.files, ReleaseOutputs(plan, notes))))
-    plan.job.files.push_back(std::move(file));
+  plan.notes = PathsOf(notes.files);
+  plan.job.files = FullPathsOf(FilesNamed(options.files, ReleaseOutputs(plan, notes)));
   return plan;
 }
 
@@ -89,15 +88,18 @@ int CheckBeforeWriting(const ReleasePlan& plan, const RenderedNotes& notes, cons
   // without it an SFV that is there refuses the release as an archive does.
   const std::vector<std::string> outputs = ReleaseOutputs(plan, notes);
   if (!options.notes.force && !RefuseExisting(outputs, kCommand, err)) return 2;
-  // The archive too is checked before the notes are written: a release goes
-  // out whole or leaves nothing behind.
-  if (!RefuseUnwritable(outputs, kCommand, err)) return 2;
+  // Each output is tried the way it will be written before the notes are:
+  // a release goes out whole or leaves nothing behind.
+  if (const std::string refusal = UnwritableOutput(plan); !refusal.empty()) {
+    err << kPrefix << refusal << " Nothing written.\n";
+    return 2;
+  }
   // A release file that is not there would stop the packing after the notes
   // were written; said before anything is.
   if (options.answers.onFailure == "ignore") return 0;
-  for (size_t i = notes.files.size(); i < plan.job.files.size(); ++i) {
-    if (!RegularFileExists(plan.job.files[i])) {
-      err << kPrefix << "\"" << EscapeControlCharacters(plan.job.files[i]) << "\" is not a file. Nothing written.\n";
+  for (const std::string& file : plan.job.files) {
+    if (!RegularFileExists(file)) {
+      err << kPrefix << "\"" << EscapeControlCharacters(file) << "\" is not a file. Nothing written.\n";
       return 1;
     }
   }
@@ -173,6 +175,9 @@ int RunReleaseCommand(const std::vector<std::string>& args, const CliContext& co
   // file, never a silent replacement.
   options.answers.storePath = spNoPath;
   const std::string archive = plan.ArchivePath();
+  // The notes go first into the archive, as they were written.
+  const std::vector<std::string> notePaths = FullPathsOf(plan.notes);
+  plan.job.files.insert(plan.job.files.begin(), notePaths.begin(), notePaths.end());
   // Looked at with --sfv or without: an archive replaced leaves no SFV that
   // would call it damaged.
   ArchiveSfv sfv(archive, options.sfv, SfvPathFor(archive));

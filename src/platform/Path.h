@@ -16,6 +16,13 @@ namespace varnock {
 std::string FolderOf(const std::string& path);
 // The last element: everything after the last "/".
 std::string LastElement(const std::string& path);
+// True when the system takes `name` (one element of a path) for a device
+// rather than a file, so that nothing written under it reaches a disk. On
+// Windows: CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 (also with the
+// superscript digits 1, 2 and 3), in any case, alone, followed by spaces, or
+// followed by a dot and anything after it ("con.zip", "LPT1.tar.zip",
+// "nul .zip"). Never on POSIX, where these are ordinary names.
+bool IsDeviceName(const std::string& name);
 // `name` joined to `folder` with one "/".
 std::string JoinPath(const std::string& folder, const std::string& name);
 // True when the path starts at the root rather than at a current folder.

@@ -21,6 +21,8 @@ size_t RootLength(const std::string& path) { return !path.empty() && path[0] == 
 
 bool SameElement(const std::string& a, const std::string& b) { return a == b; }
 
+bool IsDeviceName(const std::string&) { return false; }
+
 std::string CurrentFolder() {
   std::vector<char> buffer(PATH_MAX + 1);
   if (::getcwd(buffer.data(), buffer.size()) == nullptr) return ".";

@@ -30,6 +30,23 @@ size_t RootLength(const std::string& path) {
   if (letter && path.size() >= 3 && path[1] == ':' && separator(2)) return 3;
   return 0;
 }
+
+bool IsDeviceName(const std::string& name) {
+  // The system looks only at what comes before the first dot, spaces at
+  // its end left off.
+  std::string base = name.substr(0, name.find('.'));
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  for (char& c : base)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
+  const std::string port = base.substr(0, 3);
+  if (port != "COM" && port != "LPT") return false;
+  const std::string number = base.substr(3);
+  if (number.size() == 1) return number[0] >= '1' && number[0] <= '9';
+  // Superscript one, two and three in UTF-8: the system counts them as digits there.
+  return number == "\xC2\xB9" || number == "\xC2\xB2" || number == "\xC2\xB3";
+}
+
 namespace {
 
 // The attribute bits an archive keeps of a file's own.

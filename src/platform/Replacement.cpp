@@ -211,6 +211,21 @@ void RewriteInPlace(const std::string& path, std::string_view bytes) {
 
 }  // namespace
 
+void CheckWritableAtomically(const std::string& path) {
+  const OutputFacts facts = InspectOutput(path);
+  Replacement probe;
+  try {
+    probe.Create(path, facts.target, facts.existed, facts.mode);
+  } catch (const FileError& e) {
+    // WriteFileAtomically's way round such a folder: the file itself.
+    if (!FolderRefusesNewFiles(e.Error()) || !facts.existed) throw;
+    OsError error;
+    const FileHandle handle = Files().OpenRewrite(facts.target, error);
+    if (!handle.IsOpen()) throw CannotCreateError(path, error);
+    Files().Close(handle, error);
+  }
+}
+
 void WriteFileAtomically(const std::string& path, std::string_view bytes, const std::string& failureText) {
   const std::string ownRefusal = "Cannot create file \"" + path + "\".";
   try {

@@ -18,9 +18,19 @@ namespace varnock {
 // regular file."), for a file that has no write permission by its mode bits
 // or for us ("Permission denied", also for root), and for a symbolic link in
 // a folder that is sticky and writable by everyone when the link belongs
-// neither to us nor to the folder's owner. Other links are followed: the
-// file they lead to is the one replaced.
+// neither to us nor to the folder's owner; on Windows also for a file
+// another program holds open without letting it be deleted (the rename
+// onto it would fail). Other links are followed: the file they lead to is
+// the one replaced.
 void CheckReplaceable(const std::string& path);
+
+// Throws the FileError that WriteFileAtomically(path, ...) would throw
+// before writing its first byte, and writes nothing: the refusal of
+// CheckReplaceable, or "Cannot create file "<path>". <reason>" when the
+// folder takes no new file and the file is not there, or is there but
+// cannot be opened for rewriting in place. The temporary file is made and
+// removed to learn what the folder takes. The folder must exist.
+void CheckWritableAtomically(const std::string& path);
 
 // Writes `bytes` as the whole new content of `path`, never half: a
 // Replacement is written, flushed and committed, and the old file stays
@@ -74,6 +84,7 @@ class Replacement {
 
  private:
   friend void WriteFileAtomically(const std::string& path, std::string_view bytes, const std::string& failureText);
+  friend void CheckWritableAtomically(const std::string& path);
   // Makes and locks the temporary file for a target already checked.
   void Create(const std::string& path, const std::string& target, bool existed, std::uint32_t mode);
   void GiveMode() noexcept;

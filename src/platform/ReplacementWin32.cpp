@@ -39,6 +39,19 @@ bool IsDevice(const std::string& path) {
   return device;
 }
 
+// True when another program holds `path` open without letting it be
+// deleted: renaming over it fails then, however the file was written.
+bool HeldAgainstReplacing(const std::string& path) {
+  const HANDLE handle =
+      ::CreateFileW(SystemName(path).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    ::CloseHandle(handle);
+    return false;
+  }
+  return ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 }  // namespace
 
 OutputFacts InspectOutput(const std::string& path) {
@@ -60,6 +73,9 @@ OutputFacts InspectOutput(const std::string& path) {
   // A read-only file is not replaced: moving a new file over it would
   // ignore what its attribute says.
   if (!old->ownerMayWrite) throw CannotCreateError(path, OsErrorFor(Fault::kAccessDenied));
+  // Said before anything is written: the new content would be made whole
+  // and then could not take the name.
+  if (HeldAgainstReplacing(facts.target)) throw CannotCreateError(path, OsErrorFromWin32(ERROR_SHARING_VIOLATION));
   facts.mode = 0666;
   return facts;
 }

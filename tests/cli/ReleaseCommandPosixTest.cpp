@@ -1,14 +1,16 @@
 // varnock-cli release over what only POSIX has at an output's name: a pipe,
-// and control characters in names.
+// control characters in names, and folders that take no new file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 
 #include "ReleaseCommandFixture.h"
 #include "platform/FileLayer.h"
 #include "platform/Path.h"
+#include "support/AsNobody.h"
 #include "support/FailingFileLayer.h"
 #include "support/ZipReadBack.h"
 
@@ -168,6 +170,119 @@ TEST_F(ReleaseCommand, AStopOnceTheArchiveHasItsNameSaysTheArchiveIsWhole) {
       EXPECT_NE(out_.str().find("Wrote " + sfv + "\n"), std::string::npos) << out_.str();
     }
   }
+}
+
+// An output folder without write permission for the user the release runs
+// as, holding the notes and the archive of an earlier release, all the
+// user's own: the notes could be rewritten in place, but the archive (or
+// its SFV) could not be made there. Such a release is refused before
+// anything is written, naming the output; with the archive reached through
+// a link into a folder that takes files, the notes are rewritten in place
+// and the release goes out. `user` is nobody when root runs the test (root
+// writes anywhere); empty for the test's own user.
+class ReleaseIntoAReadOnlyFolder : public ReleaseCommand {
+ protected:
+  void ExpectEachOutputTriedFirst(const std::optional<test::UserIds>& user) {
+    const uid_t uid = user ? user->uid : ::geteuid();
+    const gid_t gid = user ? user->gid : ::getegid();
+    const std::string zipName = "Sample_Editor_2.5_Full-nl.zip";
+    const std::string archive = outDir_.File(zipName);
+    const std::string sfv = outDir_.File("Sample_Editor_2.5_Full-nl.sfv");
+    files_.Write("program.exe", "exe");
+    test::TempDir shelf;  // takes files, for the archive behind a link
+    for (const std::string& folder : {exe_.Folder(), files_.Folder()})
+      ASSERT_EQ(::chmod(folder.c_str(), 0755), 0) << folder;
+    ASSERT_EQ(::chown(shelf.Folder().c_str(), uid, gid), 0);
+    const struct {
+      const char* what;
+      bool archiveThroughALink;
+      bool sfv;
+      int code;
+      std::string refused;  // the output named, or empty
+    } cases[] = {
+        {"the archive in the folder", false, false, 2, archive},
+        {"the archive through a link, its SFV in the folder", true, true, 2, sfv},
+        {"the archive through a link", true, false, 0, ""},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      ASSERT_EQ(::chmod(outDir_.Folder().c_str(), 0755), 0);
+      std::filesystem::remove_all(outDir_.Path());
+      std::filesystem::remove_all(shelf.File(zipName));
+      std::filesystem::create_directory(outDir_.Path());
+      outDir_.Write("nl.nfo", "old nfo");
+      outDir_.Write("file_id.diz", "old diz");
+      if (c.archiveThroughALink) {
+        shelf.Write(zipName, "old");
+        ASSERT_EQ(::symlink(shelf.File(zipName).c_str(), archive.c_str()), 0);
+        ASSERT_EQ(::chown(shelf.File(zipName).c_str(), uid, gid), 0);
+      } else {
+        outDir_.Write(zipName, "old");
+        ASSERT_EQ(::chown(archive.c_str(), uid, gid), 0);
+      }
+      for (const char* name : {"nl.nfo", "file_id.diz"}) ASSERT_EQ(::chown(outDir_.File(name).c_str(), uid, gid), 0);
+      ASSERT_EQ(::chmod(outDir_.Folder().c_str(), 0555), 0);
+      std::vector<std::string> args = {"--force", "--out", outDir_.Path(), "--project", kSample};
+      if (c.sfv) args.push_back("--sfv");
+      args.push_back(files_.File("program.exe"));
+      const int code = RunAsTheUser(user, args);
+      ASSERT_EQ(::chmod(outDir_.Folder().c_str(), 0755), 0);
+
+      EXPECT_EQ(code, c.code) << err_.str();
+      const std::vector<std::string> left = {zipName, "file_id.diz", "nl.nfo"};  // in byte order
+      if (c.refused.empty()) {
+        EXPECT_EQ(err_.str(), "");
+        EXPECT_EQ(out_.str(), "Wrote " + outDir_.File("nl.nfo") + "\nWrote " + outDir_.File("file_id.diz") +
+                                  "\nWrote " + archive + "\n");
+        test::ExpectReadersAccept(
+            shelf.File(zipName),
+            {{"nl.nfo", outDir_.Read("nl.nfo")}, {"file_id.diz", outDir_.Read("file_id.diz")}, {"program.exe", "exe"}});
+        EXPECT_NE(outDir_.Read("nl.nfo"), "old nfo");
+      } else {
+        EXPECT_EQ(err_.str(), "varnock-cli release: Cannot create file \"" + c.refused + "\". " +
+                                  SystemReason(Fault::kAccessDenied) + " Nothing written.\n");
+        EXPECT_EQ(out_.str(), "");
+        EXPECT_EQ(outDir_.Read("nl.nfo"), "old nfo");
+        EXPECT_EQ(outDir_.Read("file_id.diz"), "old diz");
+        EXPECT_EQ(outDir_.Read(zipName), "old");
+      }
+      std::vector<std::string> names;
+      for (const auto& entry : std::filesystem::directory_iterator(outDir_.Path()))
+        names.push_back(entry.path().filename().string());
+      std::sort(names.begin(), names.end());
+      EXPECT_EQ(names, left) << "no temporary file, no SFV";
+    }
+  }
+
+  // The release as `user` in a process of its own, its output taken back
+  // into out_ and err_; as the test's own user when `user` is empty.
+  int RunAsTheUser(const std::optional<test::UserIds>& user, const std::vector<std::string>& args) {
+    if (!user) return Run(args);
+    const std::optional<std::string> result = test::RunAs(*user, [&] {
+      const int code = Run(args);
+      return std::to_string(code) + '\0' + out_.str() + '\0' + err_.str();
+    });
+    if (!result) {
+      ADD_FAILURE() << "the release did not run as nobody";
+      return -1;
+    }
+    const size_t first = result->find('\0');
+    const size_t second = result->find('\0', first + 1);
+    out_.str(result->substr(first + 1, second - first - 1));
+    err_.str(result->substr(second + 1));
+    return std::stoi(result->substr(0, first));
+  }
+};
+
+TEST_F(ReleaseIntoAReadOnlyFolder, AsNobody) {
+  const std::optional<test::UserIds> nobody = test::NobodyToBecome();
+  if (!nobody) GTEST_SKIP() << "becoming nobody needs root; CI runs as root";
+  ExpectEachOutputTriedFirst(nobody);
+}
+
+TEST_F(ReleaseIntoAReadOnlyFolder, AsThePlainUser) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder; AsNobody runs instead";
+  ExpectEachOutputTriedFirst(std::nullopt);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/FileLayer.h"
 #include "release/ReleaseFileName.h"
 #include "support/FailingFileLayer.h"
+#include "support/SystemFiles.h"
 #include "support/TempDir.h"
 #include "support/ZipReadBack.h"
 
@@ -118,6 +119,38 @@ TEST_F(PackReleaseTest, ArchiveNameThatIsNoPlainFileNameIsRefused) {
   }
   EXPECT_EQ(NamesIn(Out()), 3u);
   EXPECT_EQ(NamesIn(folder_.Path()), 1u);
+}
+
+// What comes before the first dot of the archive's name can be a device's
+// name on Windows ("LPT1.v2_Full-nl.zip" is the printer port): refused
+// there before the chooser, where packing would only fail once it was done.
+// Elsewhere it is an ordinary name, and so is "LPT1_Full-nl.zip" everywhere.
+TEST_F(PackReleaseTest, ArchiveNamedForAWindowsDeviceIsRefusedThereBeforeTheChooser) {
+  constexpr bool kWindows = test::kWindowsBuild;
+  const struct {
+    const char* fileName;
+    const char* insteadSpace;
+    bool device;
+  } cases[] = {{"LPT1.v2", "_", true}, {"con.", "", true}, {"LPT1", "_", false}, {"COM10.v2", "_", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fileName);
+    TReleaseInfo record = record_;
+    record.edFileName = c.fileName;
+    dialogs_.ClearRecords();
+    EXPECT_TRUE(RunHandler(dialogs_, [&] { PackRelease(dialogs_, archiver_, record, c.insteadSpace, Out()); }));
+    if (c.device && kWindows) {
+      ASSERT_EQ(dialogs_.Messages().size(), 1u);
+      EXPECT_EQ(dialogs_.Messages()[0].caption, "Error");
+      EXPECT_EQ(dialogs_.Messages()[0].text, "Can't create file \"" + ArchiveName(record, c.insteadSpace) + "\": \"" +
+                                                 std::string(c.fileName).substr(0, std::string(c.fileName).find('.')) +
+                                                 "\" is the name of a device on Windows, not of a file.");
+      EXPECT_TRUE(dialogs_.FileRequests().empty()) << "refused before the chooser";
+    } else {
+      EXPECT_TRUE(dialogs_.Messages().empty());
+      EXPECT_EQ(dialogs_.FileRequests().size(), 1u) << "the files are asked for";
+    }
+  }
+  EXPECT_EQ(NamesIn(Out()), 3u);
 }
 
 // An empty suffix gives the archive a name ending in "-.zip": asked about

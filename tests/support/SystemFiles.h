@@ -53,6 +53,14 @@ class HeldLock {
 // every system, as such names are by the POSIX convention; nothing on POSIX.
 void HideIfDotName(const std::string& path);
 
+// True in the Windows build: for tables whose cases come out one way on
+// Windows and another elsewhere.
+#ifdef _WIN32
+inline constexpr bool kWindowsBuild = true;
+#else
+inline constexpr bool kWindowsBuild = false;
+#endif
+
 // True where a file name may hold any byte (POSIX); false where names are
 // UTF-16 and a byte that is not UTF-8 cannot stand in one (Windows).
 bool NamesTakeAnyByte();

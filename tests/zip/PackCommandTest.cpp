@@ -8,6 +8,7 @@
 #include "platform/File.h"
 #include "platform/FileLayer.h"
 #include "platform/Path.h"
+#include "platform/Text.h"
 #include "support/FailingFileLayer.h"
 #include "support/NoiseBytes.h"
 #include "support/SystemFiles.h"
@@ -207,6 +208,81 @@ TEST(PackCommand, AFileThatGrowsWhileItIsPackedIsAFailedFile) {
       EXPECT_FALSE(FileExists(dir / "r.zip"));
     }
   }
+}
+
+// The archive's own name is refused before the first file is read when
+// Windows would not keep a file under it, in the words Save and Pack it!
+// use: a character Windows forbids in a file name on every system
+// ("rel1.zip:hidden" would be a hidden stream of rel1.zip there), and the
+// name of a device on Windows only, where packing would end in a name the
+// archive cannot take, or at a port. Elsewhere a device's name is an
+// ordinary name, and the archive is packed under it.
+TEST(PackCommand, ArchiveNamesWindowsRefusesAreRefusedBeforeAnythingIsPacked) {
+  constexpr bool kWindows = test::kWindowsBuild;
+  const std::string forbidden = "a file name may not hold \\ / : * ? \" < > | or a control character.";
+  const struct {
+    const char* name;
+    bool forbidden;      // holds a character Windows forbids
+    const char* device;  // the device Windows takes it for, or null
+  } cases[] = {
+      {"rel1.zip:hidden", true, nullptr},
+      {"a*b.zip", true, nullptr},
+      {"a?.zip", true, nullptr},
+      {"say \"a\".zip", true, nullptr},
+      {"a<b>.zip", true, nullptr},
+      {"a|b.zip", true, nullptr},
+      {"a\x01.zip", true, nullptr},
+      {"LPT1.zip", false, "LPT1"},
+      {"CON", false, "CON"},
+      {"con.zip", false, "con"},
+      {"Nul .zip", false, "Nul"},
+      {"aux.tar.zip", false, "aux"},
+      {"PRN", false, "PRN"},
+      {"com9.zip", false, "com9"},
+      {"lpt\xC2\xB9.zip", false, "lpt\xC2\xB9"},
+      {"COM\xC2\xB3", false, "COM\xC2\xB3"},
+      {"COM10.zip", false, nullptr},
+      {"CONSOLE.zip", false, nullptr},
+      {"xnul.zip", false, nullptr},
+      {"LPT1_Full-nl.zip", false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    test::WriteBytes(dir / "in.bin", test::TextLike(100000));
+    const Result r = Pack({"--archive", dir / c.name, dir / "in.bin"});
+    if (c.forbidden || (c.device && kWindows)) {
+      EXPECT_EQ(r.code, 2);
+      const std::string shown = EscapeControlCharacters(c.name);
+      EXPECT_EQ(r.err, "varnock-cli pack: Can't create file \"" + shown + "\": " +
+                           (c.forbidden ? forbidden
+                                        : "\"" + std::string(c.device) +
+                                              "\" is the name of a device on Windows, not of a file.") +
+                           "\n");
+      EXPECT_EQ(test::FolderNames(dir.Folder()), std::vector<std::string>{"in.bin"}) << "nothing written";
+    } else {
+      EXPECT_EQ(r.code, 0) << r.err;
+      test::ExpectReadersAccept(dir / c.name, {{"in.bin", test::TextLike(100000)}});
+    }
+  }
+}
+
+// Only the archive's own name is held to the rule: its folders are the
+// system's business ("C:\\x\\a.zip" on Windows, a folder with ':' or '*'
+// in its name on POSIX).
+TEST(PackCommand, TheArchivesFoldersMayHoldWhatTheSystemAllows) {
+  test::TempDir dir;
+  test::WriteBytes(dir / "in.bin", "in");
+#ifdef _WIN32
+  const std::string folder = dir.File("sub");
+  ASSERT_EQ(folder.substr(1, 2), ":\\");
+#else
+  const std::string folder = dir.File("we:ird*");
+#endif
+  std::filesystem::create_directory(test::Utf8Path(folder));
+  const Result r = Pack({"--archive", folder + test::kSeparator + "a.zip", dir / "in.bin"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  test::ExpectReadersAccept(folder + test::kSeparator + "a.zip", {{"in.bin", "in"}});
 }
 
 TEST(PackCommand, ArchiveThatCannotBeCreatedIsExit2) {
