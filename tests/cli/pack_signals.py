@@ -114,7 +114,7 @@ def after_its_name(work, env, temp):
         print("SKIP: after its name: strace cannot trace here")
         return
     archive = os.path.join(work, "named.zip")
-    log = os.path.join(temp, "strace.log")
+    log = os.path.join(work, "strace.log")  # the temporary folder must stay empty
     run = subprocess.Popen(["strace", "-f", "-o", log, "-e", "trace=rename,renameat,renameat2", "-e",
                             "inject=rename,renameat,renameat2:delay_exit=2000000", CLI, "pack", "--archive",
                             archive, os.path.join(work, "small.txt")],
