@@ -37,6 +37,7 @@ std::string Parse(const std::vector<std::string>& args, ReleaseArgs& options) {
           return true;
         }
         if (TakeNotesOption(words, i, options.notes, bad)) return true;
+        if (!IsPackAnswer(words[i])) return false;
         if (i + 1 >= words.size()) {
           bad = "option " + words[i] + " needs a value";
           return true;
@@ -110,15 +111,15 @@ int WriteNotes(const RenderedNotes& notes, const std::string& outFolder, std::os
     try {
       MakeFolders(outFolder);
     } catch (const FileError& error) {
-      err << kPrefix << error.what() << "\n";
+      err << kPrefix << EndSentence(error.what()) << "\n";
       return 2;
     }
   }
   if (!WriteNoteFiles(notes.files, kCommand, out, err)) return 2;
   for (const NoteFile& file : notes.files)
-    if (!file.layoutNote.empty()) err << file.layoutNote << "\n";
+    if (!file.layoutNote.empty()) err << EndSentence(file.layoutNote) << "\n";
   if (const int signal = StopSignals::Received()) {
-    err << kPrefix << "interrupted by " << StopSignals::Name(signal) << " before packing\n";
+    err << kPrefix << "interrupted by " << StopSignals::Name(signal) << " before packing.\n";
     return 128 + signal;
   }
   return 0;
@@ -135,7 +136,7 @@ int WriteSfvAfterPacking(const std::string& archive, int packStatus, std::ostrea
   try {
     WriteSfvFor(archive);
   } catch (const FileError& e) {
-    err << kPrefix << e.what() << "\n";
+    err << kPrefix << EndSentence(e.what()) << "\n";
     return 2;
   }
   out << "Wrote " << EscapeControlCharacters(sfv) << "\n";
