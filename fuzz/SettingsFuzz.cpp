@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "platform/CodePage.h"
 #include "platform/File.h"
 #include "release/Settings.h"
 
@@ -18,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
 
   const StoredSettings read = ReadSettings(path);
   FUZZ_CHECK(read.charsetItem >= -1 && read.charsetItem <= 1, "a charset item outside -1..1");
-  FUZZ_CHECK(read.insteadSpace.size() <= 1, "more than one character instead of a space");
+  // One character of the file's page, kept as UTF-8: up to three bytes.
+  FUZZ_CHECK(read.insteadSpace == FirstUtf8Character(read.insteadSpace), "more than one character instead of a space");
   FUZZ_CHECK(read.insteadSpace.find_first_of("\r\n") == std::string::npos, "a line break instead of a space");
 
   try {

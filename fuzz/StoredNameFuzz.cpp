@@ -51,6 +51,20 @@ bool PlainRelative(const std::string& path) {
   return true;
 }
 
+// The drive rule told again from outside: "C:" at the front of a name is
+// dropped as often as one is there, and with it whatever the rest then
+// starts with that names no file ("/", ".", "..").
+std::string WithoutDrives(std::string name) {
+  const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  while (name.size() >= 2 && name[1] == ':' && isLetter(name[0])) {
+    std::string rest;
+    for (std::string_view part : AllSegments(std::string_view(name).substr(2)))
+      if (!part.empty() && part != "." && part != "..") (rest += rest.empty() ? "" : "/") += part;
+    name = rest;
+  }
+  return name;
+}
+
 void CheckNormalized(const std::string& path) {
   const std::string normal = NormalizePath(path);
   if (path.empty()) {
@@ -119,14 +133,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   FUZZ_CHECK(!IsUtf8(name) || utf8 == name, "a name in UTF-8 changed on its way into the archive");
 
   // Safe names keep their form: a plain relative path is stored as given,
-  // or its last element, or at the end of the full path.
+  // or its last element, or at the end of the full path; a drive at the
+  // front of what is stored is the one thing that goes.
   if (PlainRelative(path)) {
-    const std::string_view last = std::string_view(path).substr(path.rfind('/') + 1);
-    if (mode == spNoPath) FUZZ_CHECK(name == last, "the last element was not kept as it is");
+    const std::string last(std::string_view(path).substr(path.rfind('/') + 1));
+    if (mode == spNoPath) FUZZ_CHECK(name == WithoutDrives(last), "the last element was not kept as it is");
     if (mode == spRelativePath && path.find("..") == std::string::npos)
-      FUZZ_CHECK(name == path, "a name inside the base folder was not kept as it is");
+      FUZZ_CHECK(name == WithoutDrives(path), "a name inside the base folder was not kept as it is");
     if (mode == spFullPath)
-      FUZZ_CHECK(name == path ||
+      FUZZ_CHECK(name == WithoutDrives(path) ||
                      (name.size() > path.size() && name.compare(name.size() - path.size(), path.size(), path) == 0 &&
                       name[name.size() - path.size() - 1] == '/'),
                  "the full path does not end with the name");

@@ -12,6 +12,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build-windows}" && pwd)
 
 xvfb_pid=""
+wineserver_started=""
+stop_wineserver() {
+  if [ -n "$wineserver_started" ]; then
+    WINEPREFIX="$build/wineprefix" "$wineserver_started" -k 2>/dev/null || true
+    wineserver_started=""
+  fi
+}
 stop_xvfb() {
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
@@ -48,10 +55,29 @@ if [ -z "${DISPLAY:-}" ]; then
   echo "test-windows: the window's tests draw on Xvfb $DISPLAY"
 fi
 
+trap 'stop_wineserver; stop_xvfb; rm -f "${xvfb_ready:-}"' EXIT
+
+# The prefix's server stays up for the whole run, and the system programs
+# it starts (services, devices, the desktop) start here with their output
+# going nowhere. Started by the first test program instead, they would hold
+# that program's output open until the last program running beside it
+# ends, and ctest would count that wait as the program's own time (a walk
+# of 5 s took as long as the window's tests beside it, over a minute).
+for candidate in wineserver /usr/lib/wine/wineserver /usr/lib/wine/wineserver64; do
+  if command -v "$candidate" >/dev/null 2>&1; then
+    wineserver_started=$(command -v "$candidate")
+    break
+  fi
+done
+if [ -n "$wineserver_started" ]; then
+  mkdir -p "$build/wineprefix"
+  WINEPREFIX="$build/wineprefix" "$wineserver_started" -p || wineserver_started=""
+fi
+
 # The prefix is made once, before tests start side by side in it. On a
 # display Wine would show a crashed program's error box and wait for a click
 # that never comes: a crash must fail its test at once instead.
-"$root/scripts/wine-run.sh" --prefix "$build/wineprefix" cmd /c exit 0 >/dev/null 2>&1 || true
+"$root/scripts/wine-run.sh" --prefix "$build/wineprefix" cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
 "$root/scripts/wine-run.sh" --prefix "$build/wineprefix" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog \
   /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
 export VARNOCK_READBACK_DIR="$build/readback"

@@ -7,6 +7,7 @@
 
 #include "cli/PackRun.h"
 #include "output/ReleaseChecks.h"
+#include "platform/File.h"
 #include "platform/Path.h"
 #include "platform/Text.h"
 
@@ -33,12 +34,13 @@ std::string Parse(const std::vector<std::string>& args, PackOptions& options) {
   std::string problem =
       WalkPackArgs(args, options.files, [&](const std::vector<std::string>& words, size_t& i, std::string& bad) {
         const std::string& arg = words[i];
+        const auto it = kValued.find(arg);
+        if (it == kValued.end() && !IsPackAnswer(arg)) return false;
         if (i + 1 >= words.size()) {
           bad = "option " + arg + " needs a value";
           return true;
         }
         const std::string& value = words[++i];
-        const auto it = kValued.find(arg);
         if (it == kValued.end()) return TakePackAnswer(arg, value, options.answers, bad);
         options.*(it->second) = value;
         if (arg == "--base") baseGiven = true;
@@ -46,6 +48,10 @@ std::string Parse(const std::vector<std::string>& args, PackOptions& options) {
       });
   if (!problem.empty()) return problem;
   if (options.archive.empty()) return "--archive FILE is required";
+  // The component would call the name blank; what was given is a folder.
+  if (const std::string last = LastElement(options.archive);
+      last.empty() || last == "." || last == ".." || FolderExists(options.archive))
+    return "--archive \"" + options.archive + "\" names a folder, not the archive's file";
   if (options.files.empty()) return "no files to pack";
   if (baseGiven && options.base.empty()) return "--base needs a folder";
   return {};

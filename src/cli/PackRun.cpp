@@ -47,6 +47,10 @@ std::string StoppedNote(const PackOutcome& outcome, const std::string& archive) 
 
 }  // namespace
 
+bool IsPackAnswer(const std::string& option) {
+  return option == "--level" || option == "--names" || option == "--on-failure";
+}
+
 bool TakePackAnswer(const std::string& option, const std::string& value, PackAnswers& answers, std::string& problem) {
   if (option == "--level") {
     if (value.size() != 1 || value[0] < '0' || value[0] > '9')
@@ -113,7 +117,7 @@ PackRunResult RunPackJob(const std::string& command, PackJob job, const PackAnsw
                                       const std::string&, TFailureAction& action) {
     failed = true;
     line.Clear();
-    err << EscapeControlCharacters(failing.FailureQuestion()) << "\n";
+    err << EndSentence(EscapeControlCharacters(failing.FailureQuestion())) << "\n";
     if (answers.onFailure == "ignore") {
       action = fxaIgnore;
     } else if (answers.onFailure == "retry-once" && retriedFor != fileName) {
@@ -150,11 +154,11 @@ PackRunResult RunPackJob(const std::string& command, PackJob job, const PackAnsw
       text = e.what();
     }
     if (!note.empty() && !text.empty() && text.back() == '.') text.pop_back();
-    err << prefix << EscapeControlCharacters(text) << note << "\n";
+    err << prefix << EndSentence(EscapeControlCharacters(text) + note) << "\n";
     return {2, written};
   }
   if (outcome.closed == crFailed) {
-    err << prefix << "cannot give the archive its name \"" << EscapeControlCharacters(job.archive) << "\"\n";
+    err << prefix << "cannot give the archive its name \"" << EscapeControlCharacters(job.archive) << "\".\n";
     return {2, false};
   }
   if (const int signal = StopSignals::Received()) {
@@ -164,13 +168,13 @@ PackRunResult RunPackJob(const std::string& command, PackJob job, const PackAnsw
       // the signal came too late to interrupt anything, and the archive
       // is whole.
       err << prefix << StopSignals::Name(signal) << " came once the archive was done: \""
-          << EscapeControlCharacters(job.archive) << "\" is written whole and tested\n";
+          << EscapeControlCharacters(job.archive) << "\" is written whole and tested.\n";
       return {failed ? 1 : 0, true, true};
     }
-    err << prefix << "interrupted by " << StopSignals::Name(signal) << note << "\n";
+    err << prefix << "interrupted by " << StopSignals::Name(signal) << note << ".\n";
     return {128 + signal, written};
   }
-  if (archiver.EndedEarly()) err << prefix << "packing stopped" << note << "\n";
+  if (archiver.EndedEarly()) err << prefix << "packing stopped" << note << ".\n";
   return {failed ? 1 : 0, written};
 }
 

@@ -24,6 +24,9 @@ struct PackAnswers {
   std::optional<TNameEncoding> names;
 };
 
+// Whether `option` is one TakePackAnswer takes.
+bool IsPackAnswer(const std::string& option);
+
 // True when `option` is --level, --on-failure or --names, and then takes `value`
 // into `answers`; `problem` says what is wrong with the value, and is left
 // alone when it is fine.

@@ -140,7 +140,7 @@ int RunPictureCommand(const std::vector<std::string>& args, const CliContext& co
     try {
       MakeFolders(*options.outFolder);
     } catch (const FileError& error) {
-      err << kPrefix << error.what() << "\n";
+      err << kPrefix << EndSentence(error.what()) << "\n";
       return 2;
     }
   }

@@ -38,6 +38,7 @@ std::string Parse(const std::vector<std::string>& args, ReleaseArgs& options) {
           return true;
         }
         if (TakeNotesOption(words, i, options.notes, bad)) return true;
+        if (!IsPackAnswer(words[i])) return false;
         if (i + 1 >= words.size()) {
           bad = "option " + words[i] + " needs a value";
           return true;
@@ -113,15 +114,15 @@ int WriteNotes(const RenderedNotes& notes, const std::string& outFolder, std::os
     try {
       MakeFolders(outFolder);
     } catch (const FileError& error) {
-      err << kPrefix << error.what() << "\n";
+      err << kPrefix << EndSentence(error.what()) << "\n";
       return 2;
     }
   }
   if (!WriteNoteFiles(notes.files, kCommand, out, err)) return 2;
   for (const NoteFile& file : notes.files)
-    if (!file.layoutNote.empty()) err << file.layoutNote << "\n";
+    if (!file.layoutNote.empty()) err << EndSentence(file.layoutNote) << "\n";
   if (const int signal = StopSignals::Received()) {
-    err << kPrefix << "interrupted by " << StopSignals::Name(signal) << " before packing\n";
+    err << kPrefix << "interrupted by " << StopSignals::Name(signal) << " before packing.\n";
     return 128 + signal;
   }
   return 0;
@@ -136,7 +137,7 @@ int ReportSfv(const ArchiveSfv& sfv, bool wanted, const PackRunResult& packed, s
   if (sfv.Written()) out << "Wrote " << shown << "\n";
   if (const std::string note = sfv.Note(); !note.empty()) err << kPrefix << note << "\n";
   if (packed.stoppedAfterWriting && wanted)
-    err << kPrefix << "its SFV \"" << shown << (sfv.Written() ? "\" was written too\n" : "\" was not written\n");
+    err << kPrefix << "its SFV \"" << shown << (sfv.Written() ? "\" was written too.\n" : "\" was not written.\n");
   return sfv.Failed() ? 2 : packed.status;
 }
 

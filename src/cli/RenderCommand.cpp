@@ -37,7 +37,7 @@ std::string ParseOptions(const std::vector<std::string>& args, RenderOptions& o)
       if (!look) return "--png-font takes vga, vga9 or modern, not '" + v + "'";
       o.pngLook = *look;
     } else {
-      return "unknown option '" + a + "'";
+      return "unknown option " + a;
     }
   }
   return {};
@@ -86,14 +86,14 @@ int RunRenderCommand(const std::vector<std::string>& args, const CliContext& con
     try {
       MakeFolders(options.notes.outFolder);
     } catch (const FileError& error) {
-      err << "varnock-cli render: " << error.what() << "\n";
+      err << "varnock-cli render: " << EndSentence(error.what()) << "\n";
       return 2;
     }
   }
   if (!WriteNoteFiles(outputs, "render", out, err)) return 2;
   // Notes only: the files are written as rendered and the status stays.
   for (const NoteFile& o : outputs)
-    if (!o.layoutNote.empty()) err << o.layoutNote << "\n";
+    if (!o.layoutNote.empty()) err << EndSentence(o.layoutNote) << "\n";
   return status;
 }
 

@@ -7,6 +7,7 @@
 #include "output/NameCheck.h"
 #include "output/SaveNotes.h"
 #include "platform/File.h"
+#include "platform/IniFile.h"
 #include "platform/Path.h"
 #include "platform/Replacement.h"
 #include "platform/Text.h"
@@ -65,12 +66,15 @@ RenderedNotes RenderNotes(ReleaseSession& session, const NotesOptions& options, 
     notes.record = session.StartRecord();
     if (options.project) {
       // A project the user names must be there; the window's silent
-      // defaults are for files it offers itself.
-      ReadWholeFile(*options.project, kDefaultReadLimit);
+      // defaults are for files it offers itself. One past the size of INI
+      // files is refused as the window's Open project refuses it.
+      if (const std::string tooLarge = ProjectTooLarge(*options.project); !tooLarge.empty())
+        throw FileError(tooLarge, OsErrorFor(Fault::kTooLarge));
+      ReadWholeFile(*options.project, kIniFileLimit);
       // A template or any other file is no project: rendering it as one
       // would fill every field with "Not available" without a word.
       if (!IsProjectFile(*options.project))
-        throw FileError("File \"" + *options.project + "\" is not a project: it has no [Release Information] section",
+        throw FileError("File \"" + *options.project + "\" is not a project: it has no [Release Information] section.",
                         OsErrorFor(Fault::kInvalid));
       notes.record = LoadProject(*options.project, session.TodayDate(), session.DateFormat());
     }
@@ -78,7 +82,7 @@ RenderedNotes RenderNotes(ReleaseSession& session, const NotesOptions& options, 
     session.LoadNfoTemplateFile(options.nfoTemplate.value_or(session.Paths().defaultNfo));
     session.LoadDizTemplateFile(options.dizTemplate.value_or(session.Paths().defaultDiz));
   } catch (const FileError& e) {
-    err << prefix << e.what() << "\n";
+    err << prefix << EndSentence(e.what()) << "\n";
     notes.status = 2;
     return notes;
   }
@@ -100,7 +104,7 @@ RenderedNotes RenderNotes(ReleaseSession& session, const NotesOptions& options, 
   const PreviewResult preview = session.RenderPreview(notes.record);
   const auto take = [&](const PreviewPass& pass, const std::string& name) {
     if (!pass.rendered) {
-      err << pass.failure << " (" << EscapeControlCharacters(pass.reason) << ")\n";
+      err << pass.failure << " (" << EscapeControlCharacters(pass.reason) << ").\n";
       notes.status = 1;
       return;
     }
@@ -114,6 +118,14 @@ RenderedNotes RenderNotes(ReleaseSession& session, const NotesOptions& options, 
 bool RefuseExisting(const std::vector<std::string>& paths, const std::string& command, std::ostream& err) {
   for (const std::string& path : paths) {
     if (FileExists(path) || FolderExists(path)) {
+      // --force is suggested only where it would get the file written: what
+      // cannot be replaced (a folder, a pipe, a read-only file) is said as it is.
+      try {
+        CheckReplaceable(path);
+      } catch (const FileError& e) {
+        err << "varnock-cli " << command << ": " << e.what() << " Nothing written.\n";
+        return false;
+      }
       err << "varnock-cli " << command << ": " << EscapeControlCharacters(path)
           << " exists; use --force to replace it. Nothing written.\n";
       return false;
@@ -149,7 +161,7 @@ bool WriteNoteFiles(const std::vector<NoteFile>& files, const std::string& comma
       WriteFileAtomically(file.path, file.bytes);
       out << "Wrote " << EscapeControlCharacters(file.path) << "\n";
     } catch (const FileError& e) {
-      err << "varnock-cli " << command << ": " << e.what() << "\n";
+      err << "varnock-cli " << command << ": " << EndSentence(e.what()) << "\n";
       return false;
     }
   }

@@ -36,9 +36,13 @@ std::optional<TReleaseInfo> OpenProjectThroughDialog(Dialogs& dialogs, FileDialo
   const std::optional<std::string> path = dialogs.ChooseOpenFile(openDlg);
   if (!path) return std::nullopt;
   openDlg.fileName = *path;
-  if (!IsProjectFile(*path)) {
+  // Past the size any INI file is read to, a project would read as no
+  // project at all: the size is the reason to give.
+  std::string tooLarge = ProjectTooLarge(*path);
+  if (!tooLarge.empty() || !IsProjectFile(*path)) {
     const std::string shown = EscapeControlCharacters(*path);
-    const std::string text = FileExists(*path)
+    const std::string text = !tooLarge.empty() ? std::move(tooLarge)
+                             : FileExists(*path)
                                  ? "File \"" + shown + "\" is not a project: it has no [Release Information] section."
                                  : "File \"" + shown + "\" does not exist.";
     dialogs.ShowMessage(text + " Nothing was changed.", "Error", MessageButtons::Ok, MessageIcon::Error);

@@ -297,6 +297,15 @@ void IniFile::ApplyWrite(Lines& file, std::string_view section, std::string_view
 }
 
 void IniFile::Store(Lines file) {
+  // A key written first into a file without a mark can start with the
+  // bytes of one ("\xEF\xBB\xBF", or "\xFF\xFE" as Windows-1251 "яю"); at the
+  // file's first byte they would turn the whole file into UTF-8 or UTF-16
+  // on the next read. A blank line first keeps them a key's bytes.
+  if (file.encoding == TextFileEncoding::Ansi && !file.lines.empty()) {
+    size_t markLength = 0;
+    if (DetectTextFileEncoding(file.lines.front().raw, markLength) != TextFileEncoding::Ansi)
+      file.lines.insert(file.lines.begin(), Line{"", "\r\n", ""});
+  }
   std::string content(ByteOrderMark(file.encoding));
   for (const Line& line : file.lines) content += line.raw + file.Encode(line.end);
   WriteFileAtomically(path_, content, WriteFailure(path_));

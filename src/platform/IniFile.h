@@ -14,7 +14,9 @@
 // - a file that starts with a UTF-8 or UTF-16LE byte-order mark is read in
 //   that encoding as Windows-1251 ('?' for what that page lacks), or as
 //   UTF-8 with every character for a reader that asks for it, and written
-//   in it again.
+//   in it again. A mark counts only at the file's first byte: a file
+//   without one that a write would start with a key holding its bytes gets
+//   a blank line first.
 // A write replaces the key's value in place, in the file's spelling of the
 // key, or adds the key at the end of its section (a missing section goes to
 // the end of the file); every line it does not touch stays byte for byte,

@@ -1,6 +1,8 @@
 // 8-bit text helpers.
 #include "platform/Text.h"
 
+#include "platform/CodePage.h"
+
 namespace varnock {
 
 LineList SplitLines(std::string_view text) {
@@ -102,6 +104,15 @@ std::string ReplaceAllText(std::string_view text, std::string_view search, std::
   return result;
 }
 
+std::string EndSentence(std::string text) {
+  if (text.empty() || (text.back() != '.' && text.back() != '!' && text.back() != '?')) text += '.';
+  return text;
+}
+
+std::string CountOf(std::uint64_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
 std::string EscapeControlCharacters(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string shown;
@@ -111,18 +122,19 @@ std::string EscapeControlCharacters(std::string_view text) {
     shown += kHex[byte >> 4];
     shown += kHex[byte & 0x0F];
   };
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    // A terminal reading UTF-8 takes U+009B for the start of a control
-    // sequence as it takes ESC "[".
-    if (byte == 0xC2 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80) {
-      escape(byte);
-      escape(static_cast<unsigned char>(text[++i]));
-    } else if (byte < 0x20 || byte == 0x7F) {
-      escape(byte);
-    } else {
-      shown += text[i];
-    }
+  for (size_t i = 0; i < text.size();) {
+    const std::string character = FirstUtf8Character(text.substr(i));
+    i += character.size();
+    const auto byte = static_cast<unsigned char>(character[0]);
+    const bool control = character.size() == 1
+                             // A terminal that takes bytes for one of the 8-bit pages obeys a
+                             // lone 0x9B as ESC "["; one that reads UTF-8 the same in U+009B.
+                             ? byte < 0x20 || byte == 0x7F || (byte >= 0x80 && byte <= 0x9F)
+                             : byte == 0xC2 && (static_cast<unsigned char>(character[1]) & 0xE0) == 0x80;
+    if (control)
+      for (const char c : character) escape(static_cast<unsigned char>(c));
+    else
+      shown += character;
   }
   return shown;
 }

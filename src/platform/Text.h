@@ -2,6 +2,7 @@
 // replacing.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,11 +39,20 @@ std::string_view TrimBlanks(std::string_view text);
 // not searched again. An empty search text leaves the text unchanged.
 std::string ReplaceAllText(std::string_view text, std::string_view search, std::string_view replacement);
 
+// `text` as a sentence ends: as it is when it ends with ".", "!" or "?",
+// else with a full stop added.
+std::string EndSentence(std::string text);
+
+// "1 line", "2 lines": `count` and the noun in the number it takes.
+std::string CountOf(std::uint64_t count, std::string_view one, std::string_view many);
+
 // The text with every control character written as "\xNN" (upper-case hex),
 // so that a name on a terminal or in a box shows what it holds and never
 // moves the cursor, changes colours or breaks the line: the bytes 0x00 to
-// 0x1F and 0x7F, and the two bytes of each C1 control (U+0080 to U+009F) in
-// UTF-8. Other bytes, and a backslash, stay as they are.
+// 0x1F and 0x7F, the two bytes of each C1 control (U+0080 to U+009F) in
+// UTF-8, and each byte 0x80 to 0x9F that is no part of a well-formed UTF-8
+// sequence (an 8-bit page's C1 control). Other bytes, the characters of
+// well-formed UTF-8 ("П" is D0 9F) and a backslash stay as they are.
 std::string EscapeControlCharacters(std::string_view text);
 
 }  // namespace varnock

@@ -12,6 +12,7 @@
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/Path.h"
+#include "platform/Text.h"
 
 namespace varnock {
 namespace {
@@ -104,12 +105,13 @@ void PsfFont::ReadGlyphs(std::string_view bytes, size_t offset, size_t count, in
                        std::to_string(kMaxGlyphs) + ")");
   const size_t rowBytes = (static_cast<size_t>(width) + 7) / 8;
   if (glyphBytes != rowBytes * static_cast<size_t>(height))
-    throw PsfFontError("a glyph of " + std::to_string(glyphBytes) + " bytes does not fit " + std::to_string(width) +
+    throw PsfFontError("a glyph of " + CountOf(glyphBytes, "byte", "bytes") + " does not fit " + std::to_string(width) +
                        " x " + std::to_string(height) + " pixels");
   // Both factors are bounded above, so the product cannot wrap.
   const size_t total = count * glyphBytes;
   if (offset > bytes.size() || bytes.size() - offset < total)
-    throw PsfFontError(std::to_string(count) + " glyphs need " + std::to_string(total) + " bytes; the file has " +
+    throw PsfFontError(CountOf(count, "glyph", "glyphs") + (count == 1 ? " needs " : " need ") +
+                       CountOf(total, "byte", "bytes") + "; the file has " +
                        std::to_string(offset > bytes.size() ? 0 : bytes.size() - offset) + " after its header");
   width_ = width;
   height_ = height;

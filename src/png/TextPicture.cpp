@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/Text.h"
 #include "png/ModernFace.h"
 #include "png/PngWriter.h"
 #include "png/PsfFont.h"
@@ -126,10 +127,10 @@ GreyPicture TextPictureImage(const LineList& lines, CodePage page, const Picture
   const long long width = static_cast<long long>(columns) * cell.width;
   const long long height = static_cast<long long>(rows) * cell.height;
   if (width > kPictureMaxSide || height > kPictureMaxSide || width * height * 4 > kPictureMaxBytes)
-    throw TextPictureError("The picture of " + std::to_string(columns) + " columns by " + std::to_string(rows) +
-                           " lines would be too large (" + std::to_string(width) + " x " + std::to_string(height) +
-                           " pixels; at most " + std::to_string(kPictureMaxSide) + " a side and " +
-                           std::to_string(kPictureMaxBytes / (1024ll * 1024)) + " MiB are drawn)");
+    throw TextPictureError("The picture of " + CountOf(columns, "column", "columns") + " by " +
+                           CountOf(rows, "line", "lines") + " would be too large (" + std::to_string(width) + " x " +
+                           std::to_string(height) + " pixels; at most " + std::to_string(kPictureMaxSide) +
+                           " a side and " + std::to_string(kPictureMaxBytes / (1024ll * 1024)) + " MiB are drawn)");
 
   GreyPicture image(static_cast<int>(width), static_cast<int>(height));
   if (screen != nullptr) {

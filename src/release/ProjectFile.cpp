@@ -2,6 +2,7 @@
 #include "release/ProjectFile.h"
 
 #include "platform/CodePage.h"
+#include "platform/File.h"
 #include "platform/IniFile.h"
 #include "platform/Text.h"
 #include "release/ReleaseFields.h"
@@ -44,6 +45,18 @@ void SaveProject(const std::string& path, const TReleaseInfo& record, const Shor
   else if (ini.BatchEncoding() == TextFileEncoding::Ansi)
     ini.SetBatchEncoding(TextFileEncoding::Utf8);
   ini.Commit();
+}
+
+std::string ProjectTooLarge(const std::string& path) {
+  std::uint64_t size = 0;
+  try {
+    size = File::OpenRead(path).Size();
+  } catch (const FileError&) {
+    return {};
+  }
+  if (size <= kIniFileLimit) return {};
+  return "File \"" + EscapeControlCharacters(path) + "\" is too large for a project (" + std::to_string(size) +
+         " bytes; at most " + std::to_string(kIniFileLimit) + ", 16 MiB, are read).";
 }
 
 bool IsProjectFile(const std::string& path) { return IniFile(path).HasSection(kReleaseSection); }

@@ -28,6 +28,12 @@ void SaveProject(const std::string& path, const TReleaseInfo& record,
 TReleaseInfo LoadProject(const std::string& path, const Date& today,
                          const ShortDateFormat& dateFormat = ShortDateFormat::Current());
 
+// "File "<path>" is too large for a project (<size> bytes; at most 16777216,
+// 16 MiB, are read)." when the file is larger than an INI file that is
+// read (kIniFileLimit): it would read as holding no section at all. Empty
+// for any other file, and for one that cannot be opened.
+std::string ProjectTooLarge(const std::string& path);
+
 // True when the file holds a [Release Information] section: anything else
 // (a template, a missing file) is not a project and must not replace the
 // record the user typed.

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "platform/Text.h"
+
 namespace varnock {
 namespace {
 
@@ -14,8 +16,8 @@ std::string WideLines(const LineList& lines, size_t columns) {
   for (size_t i = 0; i < lines.size(); ++i)
     if (lines[i].size() > columns) wide.push_back(i + 1);
   if (wide.empty()) return {};
-  std::string note = std::to_string(wide.size()) + (wide.size() == 1 ? " line" : " lines") + " wider than " +
-                     std::to_string(columns) + " columns (" + (wide.size() == 1 ? "line " : "lines ");
+  std::string note = CountOf(wide.size(), "line", "lines") + " wider than " + CountOf(columns, "column", "columns") +
+                     " (" + (wide.size() == 1 ? "line " : "lines ");
   for (size_t i = 0; i < wide.size() && i < kLayoutNoteListedLines; ++i)
     note += (i ? ", " : "") + std::to_string(wide[i]);
   // The note stays one line even when a template is wide throughout.

@@ -25,6 +25,7 @@ constexpr const char* kMessages[] = {
     "Write to stream error",
     "File \"%s\" would replace \"%s\", packed before under the same name \"%s\"",
     "File \"%s\" changed while it was packed",
+    "File \"%s\" cannot be stored: nothing is left of its name without its drive, \".\" and \"..\"",
 };
 
 struct CodeRow {
@@ -38,7 +39,7 @@ constexpr CodeRow kCodes[] = {
     {kErrInvalidCompressionMode, 1}, {kErrBadSizeOrCrc, 2},       {kErrBlankFileName, 3},    {kErrArchiveNotOpen, 4},
     {kErrIndexOutOfBounds, 5},       {kErrCannotCreateOutput, 6}, {kErrUpdateNotEnded, 7},   {kErrReadOnly, 8},
     {kErrCannotOpenFile, 9},         {kErrReadCountMismatch, 10}, {kErrNeedsZip64Sizes, 11}, {kErrNeedsZip64Offset, 11},
-    {kErrStreamWrite, 12},           {kErrNameTaken, 13},         {kErrSourceChanged, 14},
+    {kErrStreamWrite, 12},           {kErrNameTaken, 13},         {kErrSourceChanged, 14},   {kErrNoNameLeft, 15},
 };
 
 std::string BuildText(int nativeError, const std::vector<std::string>& args, const std::string& componentName) {
@@ -56,6 +57,7 @@ constexpr const char* kMaybeDiskFull = "possibly disk is full";
 const char* KnownCause(const EArchiverError& error) {
   switch (error.NativeError()) {
     case kErrNameTaken: return "two files would get the same name";
+    case kErrNoNameLeft: return "its name is only a drive, \".\" or \"..\"";
     // A file read short of the size it had when it was opened was cut
     // behind the reader.
     case kErrSourceChanged:

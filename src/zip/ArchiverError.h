@@ -29,6 +29,9 @@ enum NativeCode : int {
   kErrNameTaken = 60,
   // A file was written to while it was read for its entry.
   kErrSourceChanged = 61,
+  // A file whose name is only a drive ("C:"), "." or ".." (a POSIX name
+  // may hold "\..\"): nothing is left to store.
+  kErrNoNameLeft = 62,
 };
 
 // The component's error. Its text is the table message for the native code

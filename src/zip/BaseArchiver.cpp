@@ -271,7 +271,16 @@ void TBaseArchiver::AddFile(const std::string& fullPath, const std::string& base
   const std::string utf8Name = StoredNameUnder(fullPath, baseFolder, options_.StorePath);
   const std::string name = EncodeStoredName(utf8Name, options_.NameEncoding);
   const std::uint16_t flags = options_.NameEncoding == neUtf8 ? kFlagUtf8Name : 0;
-  if (name.empty()) return;
+  // A name such as "C:" leaves nothing to store: left out without a word,
+  // the file would be missing from a release that looks complete.
+  if (name.empty()) {
+    const EArchiverError error = Error(kErrNoNameLeft, {fullPath});
+    for (;;) {
+      const TFailureAction action = DecideOnFailure(fullPath, poAdd, error);
+      if (action == fxaIgnore) return;
+      if (action == fxaAbort) throw AddAborted();
+    }
+  }
 
   TDirArray& working = dir_->working;
   TDirItem* item = nullptr;

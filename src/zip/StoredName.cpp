@@ -46,7 +46,10 @@ std::string WithoutDrive(std::string name) {
 // compares names.
 std::optional<std::string> RelativeInside(const std::string& full, const std::string& baseFolder) {
   if (full.empty() || baseFolder.empty() || IsAbsolutePath(full) != IsAbsolutePath(baseFolder)) return std::nullopt;
-  const std::vector<std::string> from = PathSegments(NormalizePath(baseFolder));
+  // A relative base that comes to "." ("sub/..") is where relative paths
+  // start: it holds each of them.
+  const std::string base = NormalizePath(baseFolder);
+  const std::vector<std::string> from = base == "." ? std::vector<std::string>{} : PathSegments(base);
   const std::vector<std::string> to = PathSegments(full);
   if (to.size() < from.size()) return std::nullopt;
   for (size_t i = 0; i < from.size(); ++i)

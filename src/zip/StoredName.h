@@ -37,8 +37,8 @@ std::string ResolveBaseFolder(const std::string& baseDir);
 // expanded path; "my..app.nfo" or "..." are ordinary segments and stay.
 // A drive ("C:" at the very start) is dropped as well, with the "/" behind
 // it, as often as one is there; a ":" anywhere else stays.
-// When nothing else is left the name is empty, and the archiver skips the
-// file.
+// When nothing else is left the name is empty, and the archiver takes the
+// file for a failed file (kErrNoNameLeft).
 std::string StoredName(const std::string& path, const std::string& base, TStorePath mode);
 // StoredName with a base folder ResolveBaseFolder has given already.
 std::string StoredNameUnder(const std::string& path, const std::string& baseFolder, TStorePath mode);

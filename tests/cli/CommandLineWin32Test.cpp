@@ -133,14 +133,14 @@ TEST_F(FilePatterns, APatternWithoutAMatchIsAMissingFile) {
        1,
        "varnock-cli pack: \"" + d +
            "*.xyz\" is not a file.\n"
-           "varnock-cli pack: packing stopped; no archive was written\n"},
+           "varnock-cli pack: packing stopped; no archive was written.\n"},
       {"pack",
        {"--archive", d + "all.zip", d + "*.zip"},
        1,
        "varnock-cli pack: \"" + d +
            "*.zip\" is not a file.\n"
            "varnock-cli pack: packing stopped; the previous archive \"" +
-           d + "all.zip\" was kept as it was\n"},
+           d + "all.zip\" was kept as it was.\n"},
       {"release",
        {"--out", exe_.File("out"), "--project", kSample, d + "*.xyz"},
        1,

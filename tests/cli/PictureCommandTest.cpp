@@ -123,7 +123,7 @@ TEST_F(PictureCommand, APictureTooLargeIsLeftOutAndTheOthersWritten) {
   files_.Write("fine.nfo", "fine");
   EXPECT_EQ(Run({files_.File("wide.nfo"), files_.File("fine.nfo")}), 1);
   EXPECT_EQ(err_.str(),
-            "varnock-cli picture: The picture of 2100 columns by 1 lines would be too large (16800 x 16 "
+            "varnock-cli picture: The picture of 2100 columns by 1 line would be too large (16800 x 16 "
             "pixels; at most 16384 a side and 256 MiB are drawn); " +
                 files_.File("wide.nfo.png") + " not written.\n");
   EXPECT_EQ(out_.str(), "Wrote " + files_.File("fine.nfo.png") + "\n");

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "ReleaseCommandFixture.h"
@@ -108,6 +109,62 @@ TEST_F(ReleaseCommand, NamesAreShownWithTheirControlCharactersEscaped) {
                              {"prog.exe", "exe"}});
 }
 
+// A file named like a drive has nothing left to store once the drive is
+// dropped: pack and release both report it as a failed file, and the
+// archive is never one that looks complete without it.
+TEST_F(ReleaseCommand, AFileNamedLikeADriveIsAFailedFile) {
+  files_.Write("C:", "c");
+  files_.Write("y:", "y");
+  files_.Write("ok.txt", "ok");
+  const std::string zip = outDir_.File("c.zip");
+  const std::string release = outDir_.File("Sample_Editor_2.5_Full-nl.zip");
+  const std::vector<std::string> names = {files_.File("C:"), files_.File("y:"), files_.File("ok.txt")};
+  const auto withNames = [&](std::vector<std::string> args) {
+    args.insert(args.end(), names.begin(), names.end());
+    return args;
+  };
+  const struct {
+    const char* what;
+    const char* command;
+    std::vector<std::string> args;
+    std::string archive;
+    size_t failed;                  // files reported
+    std::vector<std::string> held;  // the archive's entries; none when it is not written
+  } cases[] = {
+      {"pack stops at the first", "pack", withNames({"--archive", zip}), zip, 1, {}},
+      {"pack passes over both", "pack", withNames({"--archive", zip, "--on-failure", "ignore"}), zip, 2, {"ok.txt"}},
+      {"release stops at the first",
+       "release",
+       withNames({"--project", kSample, "--out", outDir_.Path(), "--force"}),
+       release,
+       1,
+       {}},
+      {"release passes over both",
+       "release",
+       withNames({"--project", kSample, "--out", outDir_.Path(), "--force", "--on-failure", "ignore"}),
+       release,
+       2,
+       {"nl.nfo", "file_id.diz", "ok.txt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(outDir_.Path());
+    std::filesystem::create_directory(outDir_.Path());
+    EXPECT_EQ(RunCommand(c.command, c.args), 1) << err_.str();
+    size_t reported = 0;
+    for (size_t at = 0;
+         (at = err_.str().find("cannot be stored: nothing is left of its name", at)) != std::string::npos; ++at)
+      ++reported;
+    EXPECT_EQ(reported, c.failed) << err_.str();
+    EXPECT_NE(err_.str().find("File \"" + names[0] + "\" cannot be stored"), std::string::npos) << err_.str();
+    if (c.held.empty()) {
+      EXPECT_FALSE(std::filesystem::exists(c.archive));
+    } else {
+      test::ExpectReadersShow(c.archive, c.held);
+    }
+  }
+}
+
 TEST_F(ReleaseCommand, APipeAtAnOutputsNameIsRefusedBeforeAnythingIsWritten) {
   files_.Write("program.exe", "exe");
   const std::string diz = outDir_.File("file_id.diz");
@@ -134,13 +191,13 @@ TEST_F(ReleaseCommand, AStopOnceTheArchiveHasItsNameSaysTheArchiveIsWhole) {
   const std::string archive = outDir_.File("Sample_Editor_2.5_Full-nl.zip");
   const std::string sfv = outDir_.File("Sample_Editor_2.5_Full-nl.sfv");
   const std::string done =
-      "varnock-cli release: SIGHUP came once the archive was done: \"" + archive + "\" is written whole and tested\n";
+      "varnock-cli release: SIGHUP came once the archive was done: \"" + archive + "\" is written whole and tested.\n";
   const struct {
     const char* what;
     bool sfv;
     std::string err;
   } cases[] = {
-      {"with --sfv", true, done + "varnock-cli release: its SFV \"" + sfv + "\" was written too\n"},
+      {"with --sfv", true, done + "varnock-cli release: its SFV \"" + sfv + "\" was written too.\n"},
       // The SFV the first case wrote described the archive replaced now.
       {"without --sfv", false,
        done + "varnock-cli release: " + sfv + " described the archive replaced and was removed.\n"},

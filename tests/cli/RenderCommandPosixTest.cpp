@@ -30,7 +30,7 @@ TEST_F(RenderCommand, APipeIsRefusedAsAProject) {
   ASSERT_EQ(::mkfifo(out_dir_.File("fifo.vkp").c_str(), 0600), 0);
   EXPECT_EQ(Run({"--project", out_dir_.File("fifo.vkp"), "--out", out_dir_.Path(), "--force"}), 2);
   EXPECT_EQ(err_.str(),
-            "varnock-cli render: Cannot open file \"" + out_dir_.File("fifo.vkp") + "\". Not a regular file\n");
+            "varnock-cli render: Cannot open file \"" + out_dir_.File("fifo.vkp") + "\". Not a regular file.\n");
 }
 
 }  // namespace

@@ -225,7 +225,7 @@ TEST_F(RenderCommand, NamesTheNfoAsSaveDoesAndRefusesWhatIsNoProject) {
   // A pipe: RenderCommandPosixTest.
   EXPECT_EQ(Run({"--project", out_dir_.File("t.asc"), "--out", out_dir_.Path(), "--force"}), 2);
   EXPECT_EQ(err_.str(), "varnock-cli render: File \"" + out_dir_.File("t.asc") +
-                            "\" is not a project: it has no [Release Information] section\n");
+                            "\" is not a project: it has no [Release Information] section.\n");
 }
 
 // A project description of 100,000 characters comes into the NFO whole,

@@ -52,15 +52,15 @@ class RenderNotesAndPictures : public ::testing::Test {
 TEST_F(RenderNotesAndPictures, NotesGoToStderrAndTheFilesStayAsRendered) {
   ASSERT_EQ(Run({}), 0) << err_.str();
   EXPECT_EQ(err_.str(),
-            "NFO: 2 lines wider than 80 columns (lines 2, 4)\n"
-            "DIZ: 11 lines (10 expected); 2 lines wider than 45 columns (lines 4, 8)\n");
+            "NFO: 2 lines wider than 80 columns (lines 2, 4).\n"
+            "DIZ: 11 lines (10 expected); 2 lines wider than 45 columns (lines 4, 8).\n");
   EXPECT_EQ(out_dir_.Read("nl.nfo"), exe_.Read("t.asc"));
   EXPECT_EQ(out_dir_.Read("file_id.diz"), exe_.Read("d.asc"));
   EXPECT_EQ(out_dir_.EntryCount(), 2u);  // no pictures unless asked
 
   exe_.Write("t.asc", std::string(80, '\xCD') + "\r\n");
   ASSERT_EQ(Run({"--force"}), 0);
-  EXPECT_EQ(err_.str(), "DIZ: 11 lines (10 expected); 2 lines wider than 45 columns (lines 4, 8)\n");
+  EXPECT_EQ(err_.str(), "DIZ: 11 lines (10 expected); 2 lines wider than 45 columns (lines 4, 8).\n");
 }
 
 TEST_F(RenderNotesAndPictures, PngPicturesAreColumnsByLinesInCells) {

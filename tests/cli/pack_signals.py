@@ -130,7 +130,7 @@ def after_its_name(work, env, temp):
         os.kill(int(children[0]), signal.SIGHUP)
     _, err = run.communicate(timeout=60)
     err = err.decode("utf-8", "replace")
-    line = 'varnock-cli pack: SIGHUP came once the archive was done: "%s" is written whole and tested\n' % archive
+    line = 'varnock-cli pack: SIGHUP came once the archive was done: "%s" is written whole and tested.\n' % archive
     check(run.returncode == 0, "after its name: exit 0, got %d (%r)" % (run.returncode, err))
     check(err == line, "after its name: one line that the archive is whole: %r" % err)
     with zipfile.ZipFile(archive) as z:

@@ -9,6 +9,7 @@
 #include "output/ProjectCommands.h"
 #include "platform/File.h"
 #include "platform/FileLayer.h"
+#include "platform/IniFile.h"
 #include "release/ProjectFile.h"
 #include "support/FailingFileLayer.h"
 
@@ -166,6 +167,32 @@ TEST_F(ProjectCommandsTest, OpenRefusesWhatIsNotAProject) {
                                                            "\" is not a project: it has no [Release Information] "
                                                            "section. Nothing was changed."})
           << c.name;
+    }
+  }
+}
+
+// A project past the size INI files are read to would read as no project:
+// the box says the size is why, as varnock-cli does; one at the limit opens.
+TEST_F(ProjectCommandsTest, OpenSaysAProjectIsTooLarge) {
+  const std::string start = "[Release Information]\r\nApplication=Big\r\n";
+  for (const std::uintmax_t size :
+       {std::uintmax_t{16} * 1024 * 1024, std::uintmax_t{16} * 1024 * 1024 + 1, std::uintmax_t{65} * 1024 * 1024}) {
+    SCOPED_TRACE(size);
+    dialogs_.ClearRecords();
+    folder_.Write("big.vkp", start);
+    std::filesystem::resize_file(Utf8Path(folder_.File("big.vkp")), size);
+    dialogs_.SetNextFileName(folder_.File("big.vkp"));
+    const std::optional<TReleaseInfo> opened = OpenProjectThroughDialog(dialogs_, openDlg_, kToday);
+    if (size <= kIniFileLimit) {
+      ASSERT_TRUE(opened.has_value());
+      EXPECT_EQ(opened->edAppName, "Big");
+      EXPECT_TRUE(dialogs_.Messages().empty());
+    } else {
+      EXPECT_FALSE(opened.has_value());
+      EXPECT_EQ(dialogs_.Boxes(), std::vector<std::string>{"Error|File \"" + folder_.File("big.vkp") +
+                                                           "\" is too large for a project (" + std::to_string(size) +
+                                                           " bytes; at most 16777216, 16 MiB, are read). Nothing was "
+                                                           "changed."});
     }
   }
 }

@@ -270,6 +270,30 @@ TEST(IniEncoding, ByteOrderMarks) {
   }
 }
 
+// A key that starts with the bytes of a mark, written before any section
+// of a file without one, stays a key: the file is not read as UTF-8 or
+// UTF-16 afterwards, and every other key keeps its value.
+TEST(IniEncoding, AKeyHoldingAMarkNeverBecomesTheFilesMark) {
+  const char* const keys[] = {"\xEF\xBB\xBFk", "\xFF\xFEk", "\xFF\xFE", "\xEF\xBB\xBF"};
+  const char* const starts[] = {"", "[S]\r\nName=\xCF\xF0\xEE\xE5\xEA\xF2\r\n", "\r\n\r\n[S]\r\nName=\xCF\r\n"};
+  for (const char* key : keys) {
+    for (const char* start : starts) {
+      SCOPED_TRACE(::testing::PrintToString(std::string(key)) + " in " + ::testing::PrintToString(std::string(start)));
+      test::TempDir dir;
+      dir.Write("m.ini", start);
+      const std::string name = IniFile(dir.File("m.ini")).ReadString("S", "Name", "<none>");
+      IniFile(dir.File("m.ini")).WriteString("", key, "\xDF");
+      const IniFile after(dir.File("m.ini"));
+      EXPECT_EQ(after.Encoding(), TextFileEncoding::Ansi);
+      EXPECT_EQ(after.ReadString("", key, "<none>"), "\xDF");
+      EXPECT_EQ(after.ReadString("S", "Name", "<none>"), name);
+      // A second write finds the key where the first put it.
+      IniFile(dir.File("m.ini")).WriteString("", key, "2");
+      EXPECT_EQ(IniFile(dir.File("m.ini")).ReadString("", key, "<none>"), "2");
+    }
+  }
+}
+
 // Every way a write can fail leaves the old file byte for byte, raises the
 // one message, and leaves no temporary file in the folder.
 TEST(IniWrite, FailuresKeepTheOldFile) {

@@ -53,7 +53,14 @@ TEST(EscapeControlCharacters, EveryControlAndNothingElse) {
       {"\xC2\x80\xC2\x98\xC2\x9B\xC2\x9F", "\\xC2\\x80\\xC2\\x98\\xC2\\x9B\\xC2\\x9F"},
       // The letters around them stay: U+00A0, U+00E9, Cyrillic, a lone C2 at the end.
       {"\xC2\xA0\xC3\xA9\xD0\x9F\xD1\x80\xC2", "\xC2\xA0\xC3\xA9\xD0\x9F\xD1\x80\xC2"},
-      {"\x9B lone", "\x9B lone"},  // no UTF-8 sequence: left to the name's own encoding
+      // Bytes 0x80..0x9F outside any UTF-8 sequence are C1 controls of an
+      // 8-bit page; the other bytes of a broken sequence stay.
+      {"\x9B lone", "\\x9B lone"},
+      {"a\x80\x9F\xA0\xFF", "a\\x80\\x9F\xA0\xFF"},
+      {"\xD0\x9B\x9B", "\xD0\x9B\\x9B"},                         // "Л" and a lone 9B
+      {"\xE2\x9B", "\xE2\\x9B"},                                 // a sequence cut short: its 9B is lone
+      {"\xE2\x82\x9B", "\xE2\x82\x9B"},                          // U+209B, a letter
+      {"\xD0\x9F\xD1\x80\xD0\xB8", "\xD0\x9F\xD1\x80\xD0\xB8"},  // Cyrillic stays
   };
   for (const auto& c : cases) {
     EXPECT_EQ(EscapeControlCharacters(c.text), c.shown) << c.shown;

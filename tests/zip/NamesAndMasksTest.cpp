@@ -85,6 +85,9 @@ constexpr NameCase kEscapeCases[] = {
     {"../../x.txt", "no-such-rel", spRelativePath, "x.txt"},
     {"../..", "no-such-rel", spRelativePath, ""},
     {"x.txt", "../no-such-rel", spFullPath, "no-such-rel/x.txt"},
+    // One that comes to "." holds every relative path.
+    {"sub/x.txt", "no-such-rel/..", spRelativePath, "sub/x.txt"},
+    {"sub/x.txt", "no-such-rel/../.", spRelativePath, "sub/x.txt"},
     {"x.txt", "..\\no-such-rel", spFullPath, "no-such-rel/x.txt"},
     // Dots inside a segment are ordinary bytes of the name.
     {"/R/Output/my..app.nfo", "/R/Output/", spNoPath, "my..app.nfo"},

@@ -57,8 +57,8 @@ inline void ExpectNotAFileStopsThePacking(const NotAFileCase& c, const std::func
   const bool ignore = std::string(c.onFailure) == "ignore";
   if (!ignore)
     expected += c.previous ? "varnock-cli pack: packing stopped; the previous archive \"" + (dir / "r.zip") +
-                                 "\" was kept as it was\n"
-                           : "varnock-cli pack: packing stopped; no archive was written\n";
+                                 "\" was kept as it was.\n"
+                           : "varnock-cli pack: packing stopped; no archive was written.\n";
   EXPECT_EQ(r.err, expected);
   if (ignore)
     ExpectReadersAccept(dir / "r.zip", {{"a.txt", "a"}, {"z.txt", "z"}});
@@ -105,7 +105,7 @@ inline void ExpectSameFileRefused(const SameFileCase& c, const std::function<voi
   const PackResult r = Pack({"--archive", archive, dir / "a.txt", c.relative ? c.file : dir / c.file});
   ChangeFolder(startFolder);
   EXPECT_EQ(r.code, 2);
-  EXPECT_EQ(r.err, "varnock-cli pack: The archive \"" + archive + "\" is also one of the files to pack\n");
+  EXPECT_EQ(r.err, "varnock-cli pack: The archive \"" + archive + "\" is also one of the files to pack.\n");
   EXPECT_EQ(FolderBytes(dir.Folder()), before);
 }
 

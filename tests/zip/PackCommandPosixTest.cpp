@@ -43,7 +43,7 @@ TEST(PackCommand, WildcardsThatReachTheProgramAreLettersOfTheName) {
             "varnock-cli pack: \"" + (dir / "*.nfo") +
                 "\" is not a file.\n"
                 "varnock-cli pack: packing stopped; the previous archive \"" +
-                (dir / "r.zip") + "\" was kept as it was\n");
+                (dir / "r.zip") + "\" was kept as it was.\n");
 }
 
 }  // namespace

@@ -145,11 +145,11 @@ TEST(PackCommand, FailureAnswersComeFromTheOption) {
     }
     EXPECT_EQ(r.code, c.code) << c.answer;
     const std::string message = "ZipArchiver: Cannot open file \"" + (dir / "locked.txt") +
-                                "\" - Native error: 00033. File processing error: permission denied\n";
+                                "\" - Native error: 00033. File processing error: permission denied.\n";
     std::string expected;
     for (size_t i = 0; i < c.messages; ++i) expected += message;
     const bool stops = !c.lockedPacked && std::string(c.answer) != "ignore";
-    if (stops) expected += "varnock-cli pack: packing stopped; no archive was written\n";
+    if (stops) expected += "varnock-cli pack: packing stopped; no archive was written.\n";
     EXPECT_EQ(r.err, expected) << c.answer;
     if (c.lockedPacked)
       test::ExpectReadersAccept(dir / "r.zip", {{"a.txt", "a"}, {"locked.txt", "L"}, {"z.txt", "z"}});
@@ -198,13 +198,13 @@ TEST(PackCommand, AFileThatGrowsWhileItIsPackedIsAFailedFile) {
     EXPECT_EQ(r.code, 1);
     const std::string message = "ZipArchiver: File \"" + (dir / "grows.bin") +
                                 "\" changed while it was packed - Native error: 00061. File processing error: "
-                                "the file changed while it was packed\n";
+                                "the file changed while it was packed.\n";
     if (answer == "ignore") {
       EXPECT_EQ(r.err, message);
       test::ExpectReadersAccept(dir / "r.zip", {{"a.txt", "a"}, {"z.txt", "z"}});
     } else {
       EXPECT_EQ(r.err, (answer == "abort" ? message : message + message) +
-                           "varnock-cli pack: packing stopped; no archive was written\n");
+                           "varnock-cli pack: packing stopped; no archive was written.\n");
       EXPECT_FALSE(FileExists(dir / "r.zip"));
     }
   }

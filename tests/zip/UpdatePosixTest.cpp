@@ -19,6 +19,38 @@ TEST_F(UpdateTest, ADifferentFileUnderANameTakenInAnotherCaseOrByteIsAFailedFile
   ExpectTakenNameFails({{"Readme.txt", "README.TXT", "Readme.txt"}, {"b\xE2\x82\xAC.txt", "b\xFF.txt", "b_.txt"}});
 }
 
+// On POSIX "C:" and "\\..\\" are file names; stored, they would name a
+// drive or the folder above, so nothing of them is left to store. Such a
+// file is a failed file like any other, never one left out unsaid.
+TEST_F(UpdateTest, AFileWithNothingLeftOfItsNameIsAFailedFile) {
+  const std::vector<std::string> names = {"C:", "y:", "\\..\\", "C:\\..\\z:"};
+  for (const TFailureAction answer : {fxaIgnore, fxaAbort}) {
+    SCOPED_TRACE(answer);
+    zip_.Close();
+    zip_.Open(kOpenCreate);
+    failures_.clear();
+    Answer({answer});
+    zip_.AddByMask(Make("ok.txt", "ok"), 47, "");
+    std::vector<std::string> paths;
+    for (const std::string& name : names) {
+      paths.push_back(Make(name, "x"));
+      zip_.AddByMask(paths.back(), 47, "");
+    }
+    // Each AddByMask is a call of its own: every one of these files fails.
+    ASSERT_EQ(failures_.size(), names.size());
+    for (size_t i = 0; i < failures_.size(); ++i) {
+      EXPECT_EQ(failures_[i].first, paths[i]);
+      EXPECT_EQ(failures_[i].second, "ZipArchiver: File \"" + paths[i] +
+                                         "\" cannot be stored: nothing is left of its name without its drive, "
+                                         "\".\" and \"..\" - Native error: 00062");
+    }
+    EXPECT_EQ(zip_.FailureQuestion(),
+              failures_.back().second + ". File processing error: its name is only a drive, \".\" or \"..\"");
+    EXPECT_EQ(Names(), std::vector<std::string>{"ok.txt"});
+    EXPECT_EQ(zip_.EndedEarly(), answer == fxaAbort);
+  }
+}
+
 // On POSIX these are three files of the base folder; the names written to
 // both headers must not lead an extractor out of its folder.
 TEST_F(UpdateTest, FileNamesHoldingBackslashesAreStoredInsideTheTree) {
