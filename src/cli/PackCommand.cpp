@@ -73,7 +73,7 @@ int RunPackCommand(const std::vector<std::string>& args, std::ostream&, std::ost
   // takes for a device or a stream would be found out only after packing.
   ReleasePlan plan = MakePackPlan(std::move(job));
   if (const std::string refusal = ReleaseRefusal(plan); !refusal.empty()) {
-    err << "varnock-cli pack: " << refusal << "\n";
+    err << "varnock-cli pack: " << EndSentence(refusal) << "\n";
     return 2;
   }
   return RunPackJob("pack", std::move(plan.job), options.answers, err, progressLine).status;
