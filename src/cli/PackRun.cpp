@@ -45,6 +45,19 @@ std::string StoppedNote(const PackOutcome& outcome, const std::string& archive) 
   }
 }
 
+// The error that ended the packing as one sentence, with what became of
+// the archive after it.
+std::string ErrorSentence(const std::exception_ptr& error, const std::string& note) {
+  std::string text = "error";
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    text = e.what();
+  }
+  if (!note.empty() && !text.empty() && text.back() == '.') text.pop_back();
+  return EndSentence(EscapeControlCharacters(text) + note);
+}
+
 }  // namespace
 
 bool IsPackAnswer(const std::string& option) {
@@ -147,14 +160,7 @@ PackRunResult RunPackJob(const std::string& command, PackJob job, const PackAnsw
   const bool written = outcome.closed == crWritten || (outcome.closed == crPartial && !outcome.noneWritten);
   if (const std::exception_ptr error = outcome.error ? outcome.error : outcome.testError) {
     line.Clear();
-    std::string text = "error";
-    try {
-      std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-      text = e.what();
-    }
-    if (!note.empty() && !text.empty() && text.back() == '.') text.pop_back();
-    err << prefix << EndSentence(EscapeControlCharacters(text) + note) << "\n";
+    err << prefix << ErrorSentence(error, note) << "\n";
     return {2, written};
   }
   if (outcome.closed == crFailed) {

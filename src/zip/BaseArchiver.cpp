@@ -267,6 +267,12 @@ void TBaseArchiver::AddByMask(const std::string& fileMask, std::uint16_t searchA
   }
 }
 
+bool TBaseArchiver::LeaveOut(const std::string& fullPath, const EArchiverError& error) {
+  const TFailureAction action = DecideOnFailure(fullPath, poAdd, error);
+  if (action == fxaAbort) throw AddAborted();
+  return action == fxaIgnore;
+}
+
 void TBaseArchiver::AddFile(const std::string& fullPath, const std::string& baseFolder, const SourceFacts& facts) {
   const std::string utf8Name = StoredNameUnder(fullPath, baseFolder, options_.StorePath);
   const std::string name = EncodeStoredName(utf8Name, options_.NameEncoding);
@@ -275,11 +281,9 @@ void TBaseArchiver::AddFile(const std::string& fullPath, const std::string& base
   // the file would be missing from a release that looks complete.
   if (name.empty()) {
     const EArchiverError error = Error(kErrNoNameLeft, {fullPath});
-    for (;;) {
-      const TFailureAction action = DecideOnFailure(fullPath, poAdd, error);
-      if (action == fxaIgnore) return;
-      if (action == fxaAbort) throw AddAborted();
+    while (!LeaveOut(fullPath, error)) {
     }
+    return;
   }
 
   TDirArray& working = dir_->working;
@@ -292,9 +296,7 @@ void TBaseArchiver::AddFile(const std::string& fullPath, const std::string& base
   while (item != nullptr && !SameFile(item->sourcePath, fullPath)) {
     const EArchiverError error =
         Error(kErrNameTaken, {fullPath, item->sourcePath, ShownName(item->storedName, item->header.flags)});
-    const TFailureAction action = DecideOnFailure(fullPath, poAdd, error);
-    if (action == fxaIgnore) return;
-    if (action == fxaAbort) throw AddAborted();
+    if (LeaveOut(fullPath, error)) return;
   }
   const bool replacing = item != nullptr;
   if (!replacing) {

@@ -217,6 +217,9 @@ class TBaseArchiver {
   std::uint64_t passDone_ = 0;
 
  private:
+  // The user's answer to a file that cannot be added: true to leave it out,
+  // false to try it again; Abort ends the update.
+  bool LeaveOut(const std::string& fullPath, const EArchiverError& error);
   void AddFile(const std::string& fullPath, const std::string& baseFolder, const SourceFacts& facts);
   bool Excluded(const std::string& fullPath, const std::string& mask) const;
   // What the steps of one WriteUpdate share.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -107,14 +108,14 @@ TEST_F(ReleaseCommand, MessagesSayWhatHappenedInSentencesOfTheirOwn) {
        "varnock-cli render: File \"" + project +
            "\" is too large for a project (16777217 bytes; at most 16777216, 16 MiB, are read)."},
       {"a project of 65 MiB",
-       projectOf(65u * 1024 * 1024),
+       projectOf(std::uintmax_t{65} * 1024 * 1024),
        "release",
        {"--project", project, "--out", outDir_.Path(), program},
        2,
        "varnock-cli release: File \"" + project +
            "\" is too large for a project (68157440 bytes; at most 16777216, 16 MiB, are read)."},
       {"a project of 16 MiB reads",
-       projectOf(16u * 1024 * 1024),
+       projectOf(std::uintmax_t{16} * 1024 * 1024),
        "render",
        {"--project", project, "--out", outDir_.File("sub")},
        0,
