@@ -115,10 +115,12 @@ def after_its_name(work, env, temp):
         return
     archive = os.path.join(work, "named.zip")
     log = os.path.join(work, "strace.log")  # the temporary folder must stay empty
+    # The leak checker of a sanitized build cannot work under a tracer.
+    traced = dict(env, ASAN_OPTIONS=(env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":"))
     run = subprocess.Popen(["strace", "-f", "-o", log, "-e", "trace=rename,renameat,renameat2", "-e",
                             "inject=rename,renameat,renameat2:delay_exit=2000000", CLI, "pack", "--archive",
                             archive, os.path.join(work, "small.txt")],
-                           cwd=work, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                           cwd=work, env=traced, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     deadline = time.time() + 60
     while time.time() < deadline and not os.path.exists(archive):
         time.sleep(0.02)
