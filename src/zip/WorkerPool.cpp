@@ -1,7 +1,12 @@
 // Tasks run on worker threads in the order they were submitted.
 #include "zip/WorkerPool.h"
 
+#include <charconv>
+#include <optional>
+#include <string>
+
 #include "platform/Cores.h"
+#include "platform/Environment.h"
 
 namespace varnock {
 namespace {
@@ -11,7 +16,15 @@ constexpr size_t kWakeAfter = 16;
 
 }  // namespace
 
-size_t WorkerPool::DefaultCount() { return UsableCores(); }
+size_t WorkerPool::DefaultCount() {
+  if (const std::optional<std::string> forced = EnvironmentValue(kWorkersVariable)) {
+    size_t count = 0;
+    const char* end = forced->data() + forced->size();
+    const auto [stop, problem] = std::from_chars(forced->data(), end, count);
+    if (problem == std::errc() && stop == end && count >= 1 && count <= kMostWorkers) return count;
+  }
+  return UsableCores();
+}
 
 WorkerPool::WorkerPool() {
   try {

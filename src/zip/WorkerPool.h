@@ -1,4 +1,5 @@
-// Worker threads, one for every core the process may use, that run tasks in
+// Worker threads, one for every core the process may use (or as many as a
+// bench forces), that run tasks in
 // the order they are submitted. The thread that owns the pool reads,
 // writes and reports; the workers only compute.
 #pragma once
@@ -37,7 +38,13 @@ class WorkerPool {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
+  // One worker per usable core, or the count that kWorkersVariable gives
+  // (a whole number from 1 to kMostWorkers; anything else there is not
+  // looked at): benches force a count to see how packing scales without
+  // the cores. The archive's bytes are the same for every count.
   static size_t DefaultCount();
+  static constexpr const char* kWorkersVariable = "VARNOCK_WORKERS";
+  static constexpr size_t kMostWorkers = 64;
   size_t Count() const { return threads_.size(); }
 
   // The task must stay where it is until Wait returns or Forget has run.

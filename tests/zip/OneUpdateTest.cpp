@@ -9,6 +9,7 @@
 #include <set>
 #include <tuple>
 
+#include "platform/Cores.h"
 #include "platform/FileLayer.h"
 #include "platform/Path.h"
 #include "support/FailingFileLayer.h"
@@ -101,19 +102,58 @@ class OneUpdateTest : public ::testing::Test {
   Entries expected_;
 };
 
+// Forces the pool's worker count through its variable while it lives.
+class ForcedWorkers {
+ public:
+  explicit ForcedWorkers(const std::string& count) { test::SetEnvironment(WorkerPool::kWorkersVariable, count); }
+  ~ForcedWorkers() { test::SetEnvironment(WorkerPool::kWorkersVariable, ""); }
+  ForcedWorkers(const ForcedWorkers&) = delete;
+  ForcedWorkers& operator=(const ForcedWorkers&) = delete;
+};
+
 TEST_F(OneUpdateTest, WritesTheBytesOfOneUpdatePerFileOnAnyNumberOfCores) {
   MakeRelease();
   const std::string perFile = Pack("per-file.zip", false);
   const std::string together = Pack("together.zip", true);
   std::string oneCore;
+  std::string eightWorkers;
+  std::string eightWorkersOnOneCore;
   {
     const test::OneCore pinned;
     EXPECT_EQ(WorkerPool::DefaultCount(), 1u);
     oneCore = Pack("one-core.zip", true);
+    // More workers than cores: chunks finish out of their order.
+    const ForcedWorkers forced("8");
+    ASSERT_EQ(WorkerPool::DefaultCount(), 8u);
+    eightWorkersOnOneCore = Pack("eight-on-one.zip", true);
+  }
+  {
+    const ForcedWorkers forced("8");
+    eightWorkers = Pack("eight.zip", true);
   }
   EXPECT_TRUE(together == perFile) << "one update differs from one update per file";
   EXPECT_TRUE(oneCore == perFile) << "one core differs from all of them";
+  EXPECT_TRUE(eightWorkers == perFile) << "eight workers differ from one per core";
+  EXPECT_TRUE(eightWorkersOnOneCore == perFile) << "eight workers on one core differ from one per core";
   test::ExpectReadersAccept(dir_ / "together.zip", expected_);
+}
+
+// A bench forces the pool's size to see how packing scales without the
+// cores; what is not a count from 1 to the most workers leaves one per core.
+TEST(WorkerPoolTest, ForcedCountStartsThatManyWorkersAndOtherValuesAreIgnored) {
+  const size_t cores = UsableCores();
+  const struct {
+    const char* value;
+    size_t workers;
+  } kCases[] = {{"1", 1},      {"8", 8},         {"64", 64},    {"0", cores},  {"65", cores},
+                {"-2", cores}, {"eight", cores}, {"8x", cores}, {" 8", cores}, {"99999999999999999999999", cores}};
+  for (const auto& c : kCases) {
+    const ForcedWorkers forced(c.value);
+    EXPECT_EQ(WorkerPool::DefaultCount(), c.workers) << c.value;
+    const WorkerPool pool;
+    EXPECT_EQ(pool.Count(), c.workers) << c.value;
+  }
+  EXPECT_EQ(WorkerPool::DefaultCount(), cores) << "the count is forced only while the variable is set";
 }
 
 // Counts the writes and seeks that reach the archive being written.
