@@ -14,6 +14,8 @@ constexpr size_t kWindowSize = 32768;
 // Chunks in flight at most: the bytes budget alone would let thousands of
 // tiny files wait at once.
 constexpr size_t kMaxChunks = 512;
+// Source bytes of the small chunks the owner waits for at once (BatchEnd).
+constexpr std::uint64_t kBatchBytes = 256u << 10;
 
 void KeepWindow(std::vector<unsigned char>& window, const std::vector<unsigned char>& data) {
   if (data.size() >= kWindowSize) {
@@ -68,7 +70,7 @@ DeflateOutcome EntryDeflater::Write(File& archive, const ChunkProgress& progress
     // after reading ahead, all of it has been read and written.
     if (flight_.empty() || flight_.front()->entry != current_) break;
     DeflateChunk& chunk = *flight_.front();
-    workers_->Wait(chunk);
+    workers_->Wait(chunk, BatchEnd(flight_, kBatchBytes, [](const DeflateChunk& c) { return c.input.size(); }));
     if (chunk.error) std::rethrow_exception(chunk.error);
     const std::vector<unsigned char>& data = chunk.Data();
     if (held)

@@ -60,7 +60,9 @@ void WorkerPool::Flush() {
   if (wake) work_.notify_all();
 }
 
-void WorkerPool::Wait(PoolTask& task) {
+void WorkerPool::Wait(PoolTask& task) { Wait(task, task); }
+
+void WorkerPool::Wait(PoolTask& task, PoolTask& later) {
   std::unique_lock lock(mutex_);
   if (task.done) return;
   if (unannounced_ > 0 && sleeping_ > 0) {
@@ -68,7 +70,11 @@ void WorkerPool::Wait(PoolTask& task) {
     work_.notify_all();
   }
   ownerWaiting_ = true;
-  finished_.wait(lock, [&] { return task.done; });
+  for (PoolTask* awaited : {&later, &task}) {
+    awaited_ = awaited;
+    finished_.wait(lock, [&] { return awaited->done; });
+  }
+  awaited_ = nullptr;
   ownerWaiting_ = false;
 }
 
@@ -115,8 +121,10 @@ void WorkerPool::Run() {
     task->error = error;
     task->done = true;
     --running_;
-    // Only the owner waits for tasks; telling nobody costs a system call.
-    if (ownerWaiting_) finished_.notify_all();
+    // Only the owner waits, for one task or (Forget) for all; telling
+    // nobody, or waking it for another task, costs a system call and a
+    // switch.
+    if (ownerWaiting_ && (awaited_ == nullptr || awaited_ == task)) finished_.notify_all();
   }
 }
 

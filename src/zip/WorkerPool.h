@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -53,6 +54,11 @@ class WorkerPool {
   void Flush();
   // Until the task has run (or failed: its `error`).
   void Wait(PoolTask& task);
+  // The same, but when `task` has not run yet, the owner sleeps until
+  // `later` (submitted after it) has: woken once, it then finds the tasks
+  // between them done and takes them without sleeping. Waking the owner for
+  // every small task costs more than the task.
+  void Wait(PoolTask& task, PoolTask& later);
   // Drops every queued task and waits for the running ones, so that every
   // submitted task may be freed afterwards.
   void Forget();
@@ -69,8 +75,22 @@ class WorkerPool {
   size_t sleeping_ = 0;     // workers waiting for work
   size_t unannounced_ = 0;  // tasks queued since the workers were last woken
   bool ownerWaiting_ = false;
+  PoolTask* awaited_ = nullptr;  // the task the owner sleeps for; null: any
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };
+
+// The task for the owner to sleep for when the first of `flight` (tasks in
+// the order they were submitted, each held by a pointer) is not done yet:
+// the furthest within the first half of the flight, so that the workers
+// still have the rest when the owner wakes, and within `budget` bytes of
+// work (`bytes` of a task), so that a large task is waited for alone.
+template <typename Flight, typename Bytes>
+PoolTask& BatchEnd(const Flight& flight, std::uint64_t budget, const Bytes& bytes) {
+  size_t end = 0;
+  std::uint64_t total = bytes(*flight[0]);
+  while (end + 1 < (flight.size() + 1) / 2 && total + bytes(*flight[end + 1]) <= budget) total += bytes(*flight[++end]);
+  return *flight[end];
+}
 
 }  // namespace varnock

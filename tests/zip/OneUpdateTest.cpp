@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <set>
+#include <thread>
 #include <tuple>
 
 #include "platform/Cores.h"
@@ -201,6 +204,75 @@ class ArchiveCallCount : public test::FailingFileLayer {
   }
   FileHandle archive_;
 };
+
+// The owner sleeps through a batch of small tasks: told to wait for the
+// first and a later one, it comes back only once the later one has run, and
+// finds the ones between done.
+TEST(WorkerPoolTest, WaitingForABatchReturnsOnceItsLaterTaskHasRun) {
+  struct Gated : PoolTask {
+    const std::atomic<bool>* open = nullptr;
+    std::atomic<bool> ran{false};
+    void Run() override {
+      while (open != nullptr && !*open) std::this_thread::yield();
+      ran = true;
+    }
+  };
+  std::atomic<bool> openFirst{false};
+  std::atomic<bool> openLater{false};
+  WorkerPool pool;
+  Gated tasks[3];
+  tasks[0].open = &openFirst;
+  tasks[2].open = &openLater;
+  for (Gated& task : tasks) pool.Submit(task);
+  pool.Flush();
+  // The first task runs once the owner is waiting for it, the later one
+  // well after that.
+  std::thread opener([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    openFirst = true;
+    while (!tasks[0].ran) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    openLater = true;
+  });
+  pool.Wait(tasks[0], tasks[2]);
+  EXPECT_TRUE(tasks[2].ran) << "the owner came back before the later task ran";
+  pool.Wait(tasks[1]);
+  opener.join();
+  for (const Gated& task : tasks) EXPECT_TRUE(task.ran);
+}
+
+// Which task the owner sleeps for: within the first half of the tasks in
+// flight, so the workers still have the rest to do when it wakes, and
+// within the bytes given, so a large task is waited for alone.
+TEST(WorkerPoolTest, ABatchKeepsHalfTheFlightForTheWorkers) {
+  struct Sized : PoolTask {
+    std::uint64_t bytes = 0;
+    void Run() override {}
+  };
+  const struct {
+    std::vector<std::uint64_t> sizes;
+    std::uint64_t budget;
+    size_t end;
+  } kCases[] = {
+      {{5}, 100, 0},
+      {{5, 5}, 100, 0},
+      {{5, 5, 5}, 100, 1},
+      {{5, 5, 5, 5, 5, 5}, 100, 2},
+      {{5, 5, 5, 5, 5, 5, 5}, 100, 3},
+      {{40, 40, 40, 40, 40, 40, 40, 40}, 100, 1},
+      {{1000, 5, 5, 5}, 100, 0},
+      {{5, 1000, 5, 5}, 100, 0},
+  };
+  for (const auto& c : kCases) {
+    std::vector<std::unique_ptr<Sized>> flight;
+    for (const std::uint64_t size : c.sizes) {
+      flight.push_back(std::make_unique<Sized>());
+      flight.back()->bytes = size;
+    }
+    const PoolTask& end = BatchEnd(flight, c.budget, [](const Sized& task) { return task.bytes; });
+    EXPECT_EQ(&end, flight[c.end].get()) << c.sizes.size() << " tasks, the first of " << c.sizes[0] << " bytes";
+  }
+}
 
 // The pool wakes its workers for bursts of tasks; a few tasks submitted
 // while they sleep, with no burst to wake them, must still run once the
