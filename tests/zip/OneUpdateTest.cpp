@@ -434,39 +434,44 @@ TEST_F(OneUpdateTest, AFileThatCannotBeOpenedIsAskedAboutAtItsOwnTurn) {
 TEST_F(OneUpdateTest, ReadingAheadStaysWithinItsBoundAndCancelLeavesTheArchiveAsBefore) {
   Make("first.txt", "f");
   for (int i = 0; i < 30; ++i) Make("part" + std::to_string(i) + ".txt", test::TextLike(700000, 20 + i));
-  WatchingLayer layer;
-  layer.folder = dir_.Folder();
-  TZipArchiver zip;
-  Open(zip, "r.zip");
-  zip.AddByMask(files_[0].first, 47, "");
-  const std::string before = test::ReadBytes(zip.WorkingPath());
-
   // One chunk for every worker, one being read and one being written; the
-  // chunk being read may pass the bound.
-  const std::uint64_t bound = (WorkerPool::DefaultCount() + 3) * kChunk;
-  std::uint64_t finished = 0, mostAhead = 0, aheadAfterFirst = 0;
-  size_t ended = 0;
-  zip.OnFileProgress = [&](TBaseArchiver&, const std::string&, double, TProcessOperation, TProgressPhase phase,
-                           bool& cancel) {
-    if (phase != ppEnd) return;
-    finished += 700000;
-    mostAhead = std::max(mostAhead, layer.sourceBytesRead - finished);
-    if (++ended == 1) aheadAfterFirst = layer.sourceBytesRead - finished;
-    cancel = ended == 20;
-  };
-  {
-    ScopedFileLayer scoped(layer);
-    zip.BeginUpdate();
-    for (size_t i = 1; i < files_.size(); ++i) zip.AddByMask(files_[i].first, 47, "");
-    zip.EndUpdate();
+  // chunk being read may pass the bound. More workers than four (a count a
+  // bench forces) read no further ahead than four.
+  for (const std::string forced : {"", "8"}) {
+    SCOPED_TRACE(forced.empty() ? "a worker per core" : forced + " workers");
+    const ForcedWorkers workers(forced);
+    const std::uint64_t bound = (std::min<size_t>(WorkerPool::DefaultCount(), 4) + 3) * kChunk;
+    WatchingLayer layer;
+    layer.folder = dir_.Folder();
+    TZipArchiver zip;
+    Open(zip, "r" + forced + ".zip");
+    zip.AddByMask(files_[0].first, 47, "");
+    const std::string before = test::ReadBytes(zip.WorkingPath());
+
+    std::uint64_t finished = 0, mostAhead = 0, aheadAfterFirst = 0;
+    size_t ended = 0;
+    zip.OnFileProgress = [&](TBaseArchiver&, const std::string&, double, TProcessOperation, TProgressPhase phase,
+                             bool& cancel) {
+      if (phase != ppEnd) return;
+      finished += 700000;
+      mostAhead = std::max(mostAhead, layer.sourceBytesRead - finished);
+      if (++ended == 1) aheadAfterFirst = layer.sourceBytesRead - finished;
+      cancel = ended == 20;
+    };
+    {
+      ScopedFileLayer scoped(layer);
+      zip.BeginUpdate();
+      for (size_t i = 1; i < files_.size(); ++i) zip.AddByMask(files_[i].first, 47, "");
+      zip.EndUpdate();
+    }
+    EXPECT_GT(aheadAfterFirst, 700000u) << "the next files were read while the first was written";
+    EXPECT_LE(mostAhead, bound);
+    EXPECT_EQ(ended, 20u);
+    EXPECT_TRUE(zip.EndedEarly());
+    EXPECT_TRUE(test::ReadBytes(zip.WorkingPath()) == before) << "a cancelled update leaves nothing of itself";
+    zip.Close();
+    test::ExpectReadersAccept(dir_ / ("r" + forced + ".zip"), {{"first.txt", "f"}});
   }
-  EXPECT_GT(aheadAfterFirst, 700000u) << "the next files were read while the first was written";
-  EXPECT_LE(mostAhead, bound);
-  EXPECT_EQ(ended, 20u);
-  EXPECT_TRUE(zip.EndedEarly());
-  EXPECT_TRUE(test::ReadBytes(zip.WorkingPath()) == before) << "a cancelled update leaves nothing of itself";
-  zip.Close();
-  test::ExpectReadersAccept(dir_ / "r.zip", {{"first.txt", "f"}});
 }
 
 TEST_F(OneUpdateTest, AnErrorLeavingOneUpdateKeepsThePreviousArchiveOrWritesNone) {
