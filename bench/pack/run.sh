@@ -13,6 +13,7 @@
 set -eu
 build=${1:?usage: bench/pack/run.sh <build-dir>}
 cli=$(cd "$build" && pwd)/bin/varnock-cli
+here=$(cd "$(dirname "$0")" && pwd)
 [ -x "$cli" ] || { echo "bench/pack: $cli not built" >&2; exit 2; }
 for tool in zip unzip python3; do
   command -v $tool >/dev/null || { echo "bench/pack: $tool missing" >&2; exit 2; }
@@ -22,49 +23,22 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/varnock-bench-pack.XXXXXX")
 trap 'rm -rf "$work"' EXIT INT TERM
 mkdir -p "$work/small" "$work/mixed" "$work/big" "$work/tmp"
 
-python3 "$(dirname "$0")/releases.py" "$work"
+python3 "$here/releases.py" "$work"
 # The files just written go to the disk now, not while a tool is measured.
 sync
 
 # Runs a command; prints "<wall seconds> <seconds until the archive was
-# packed> <peak KiB>". Packing is done when the archive under its temporary
-# name ends in its end record; the test pass reads it from then on, and
-# writes nothing. The wall time is taken when the command ends (not at the
-# next poll), and the archive is looked at every 10 ms from a thread of its
-# own, so that watching costs the command under test next to no CPU.
+# packed> <peak KiB>" (packed.py tells when).
 measure() {
-  python3 - "$work" "$@" <<'PY'
-import glob, os, resource, subprocess, sys, threading, time
-work, cmd = sys.argv[1], sys.argv[2:]
-env = dict(os.environ, TMPDIR=os.path.join(work, 'tmp'))
-packed = None
-done = threading.Event()
-start = time.monotonic()
-def ends_in_end_record(path):
-    try:
-        with open(path, 'rb') as f:
-            f.seek(-22, os.SEEK_END)
-            return f.read(4) == b'PK\x05\x06'
-    except OSError:
-        return False
-def watch():
-    global packed
-    while not done.is_set():
-        if any(ends_in_end_record(p) for p in glob.glob(os.path.join(work, '.v.zip.vk-*'))):
-            packed = time.monotonic() - start
-            return
-        done.wait(0.01)
-proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL)
-watcher = threading.Thread(target=watch)
-watcher.start()
-proc.wait()
-wall = time.monotonic() - start
-done.set()
-watcher.join()
-if proc.returncode != 0:
-    sys.exit('%s failed with %d' % (cmd[0], proc.returncode))
-peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-print('%.3f %.3f %d' % (wall, packed if packed is not None else wall, peak))
+  python3 - "$here" "$work" "$@" <<'PY'
+import os, sys
+sys.path.insert(0, sys.argv[1])
+from packed import run_watched
+work, cmd = sys.argv[2], sys.argv[3:]
+wall, packed, status, usage = run_watched(cmd, work, env=dict(os.environ, TMPDIR=os.path.join(work, 'tmp')))
+if status != 0:
+    sys.exit('%s failed with %d' % (cmd[0], status))
+print('%.3f %.3f %d' % (wall, packed, usage.ru_maxrss))
 PY
 }
 

@@ -1,6 +1,8 @@
 #!/bin/sh
-# Many tiny files against zip -9, each the median of three runs that
-# alternate with zip -9 on the same files:
+# Many tiny files against zip -9: seven pairs, each a run of ours and then
+# zip -9 on the same files, and for each figure the median of the seven
+# pairs' ratios with their spread (lowest to highest), so that a load that
+# comes and goes weighs on both sides of a pair alike:
 #   the window's Pack it!  3,000 text files of 2 to 9 KB, through
 #                          PackRelease as the window calls it (window_pack_bench)
 #   varnock-cli pack       4,000 text files of about 5 KB
@@ -69,9 +71,11 @@ def remove(path):
     if os.path.exists(path):
         os.remove(path)
 
+PAIRS = 7
+
 def compare(label, ours, zip_cmd, folder, made, targets):
     runs = {'varnock': [], 'zip -9': []}
-    for _ in range(3):
+    for _ in range(PAIRS):
         for name, cmd in (('varnock', ours), ('zip -9', zip_cmd)):
             remove(made)
             remove(os.path.join(work, 'z.zip'))
@@ -79,27 +83,26 @@ def compare(label, ours, zip_cmd, folder, made, targets):
             if name == 'varnock':
                 remove(made)
     print('%s (%s)' % (label, ', '.join('%s %s' % kv for kv in targets.items())))
-    med = {}
     for name, values in runs.items():
-        walls = [w for w, _, _ in values]
-        cpus = [c for _, c, _ in values]
-        med[name] = (statistics.median(walls), statistics.median(cpus), max(p for _, _, p in values))
-        print('  %-8s wall %s s (median %.3f), CPU %s s (median %.3f), peak %.1f MiB'
-              % (name, ' '.join('%.3f' % w for w in walls), med[name][0],
-                 ' '.join('%.3f' % c for c in cpus), med[name][1], med[name][2] / 1024))
-    wall = med['varnock'][0] / med['zip -9'][0]
-    cpu = med['varnock'][1] / med['zip -9'][1]
-    peak = med['varnock'][2] / 1024
+        print('  %-8s wall %s s, CPU %s s, peak %.1f MiB'
+              % (name, ' '.join('%.3f' % w for w, _, _ in values), ' '.join('%.3f' % c for _, c, _ in values),
+                 max(p for _, _, p in values) / 1024))
+    def ratios(at):
+        return [ours_run[at] / zip_run[at] for ours_run, zip_run in zip(runs['varnock'], runs['zip -9'])]
     def row(name, value, target, ok):
-        print('  %-34s %-10s target %-8s %s' % (name, value, target, 'ok' if ok else 'MISSED'))
-    row('wall / zip -9 wall (medians)', '%.3f' % wall, '<= %s' % targets['wall'], wall <= targets['wall'])
-    if 'cpu' in targets:
-        row('CPU / zip -9 CPU (medians)', '%.3f' % cpu, '<= %s' % targets['cpu'], cpu <= targets['cpu'])
-    else:
-        print('  %-34s %.3f' % ('CPU / zip -9 CPU (medians)', cpu))
+        print('  %-30s %-26s target %-8s %s' % (name, value, target, 'ok' if ok else 'MISSED'))
+    for at, name, key in ((0, 'wall / zip -9 wall', 'wall'), (1, 'CPU / zip -9 CPU', 'cpu')):
+        values = ratios(at)
+        median = statistics.median(values)
+        shown = '%.3f (%.3f-%.3f)' % (median, min(values), max(values))
+        if key in targets:
+            row(name + ', median', shown, '<= %s' % targets[key], median <= targets[key])
+        else:
+            print('  %-30s %s' % (name + ', median', shown))
+    peak = max(p for _, _, p in runs['varnock']) / 1024
     row('peak memory', '%.1f MiB' % peak, '< 48 MiB', peak < 48)
 
-print('bench/tiny on %d cores' % os.cpu_count())
+print('bench/tiny on %d cores, load %s' % (os.cpu_count(), ' '.join('%.2f' % l for l in os.getloadavg())))
 folder = os.path.join(work, 'window')
 compare('the window\'s Pack it!: 3,000 files of 2-9 KB through PackRelease',
         [window, folder], ['zip', '-9', '-D', '-q', os.path.join(work, 'z.zip')] + window_files,

@@ -15,6 +15,7 @@ PackProgressFeed::PackProgressFeed(TBaseArchiver& archiver, PackProgress* progre
   for (size_t i = 0; i < files.size(); ++i) {
     indexOf_.emplace(files[i], sizes_.size());
     sizes_.push_back(i < sizes.size() ? sizes[i] : 0);
+    sizesBefore_.push_back(total_);
     total_ += sizes_.back();
   }
   previousFileEvent_ = archiver_.OnFileProgress;
@@ -55,8 +56,9 @@ PackProgressFeed::~PackProgressFeed() {
 
 void PackProgressFeed::StartFile(size_t index) {
   if (progress_ == nullptr) return;
-  doneBefore_ = 0;
-  for (size_t i = 0; i < index && i < sizes_.size(); ++i) doneBefore_ += sizes_[i];
+  // Looked up, not summed: thousands of small files would make summing
+  // the sizes before each one cost more than packing it.
+  doneBefore_ = index < sizesBefore_.size() ? sizesBefore_[index] : total_;
   index_ = std::min(index, sizes_.empty() ? 0 : sizes_.size() - 1);
 }
 

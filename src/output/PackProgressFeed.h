@@ -47,6 +47,7 @@ class PackProgressFeed {
   TFileProgressEvent previousFileEvent_;
   TOverallProgressEvent previousOverallEvent_;
   std::vector<std::uint64_t> sizes_;
+  std::vector<std::uint64_t> sizesBefore_;  // of the files before each one
   std::map<std::string, size_t> indexOf_;
   std::string followed_;
   std::uint64_t total_ = 0;

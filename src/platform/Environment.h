@@ -1,7 +1,13 @@
 // The process's environment, read and set through one place.
 #pragma once
 
+#include <optional>
+#include <string>
+
 namespace varnock {
+
+// The value of `name` (UTF-8), or nothing when the environment lacks it.
+std::optional<std::string> EnvironmentValue(const char* name);
 
 // Sets `name` to `value` unless the environment already has it, so that a
 // choice the user made explicitly is respected.

@@ -14,6 +14,10 @@ constexpr size_t kWindowSize = 32768;
 // Chunks in flight at most: the bytes budget alone would let thousands of
 // tiny files wait at once.
 constexpr size_t kMaxChunks = 512;
+// Workers that deflate chunks of a large source at once, at most.
+constexpr size_t kMostDeflating = 4;
+// Source bytes of the small chunks the owner waits for at once (BatchEnd).
+constexpr std::uint64_t kBatchBytes = 256u << 10;
 
 void KeepWindow(std::vector<unsigned char>& window, const std::vector<unsigned char>& data) {
   if (data.size() >= kWindowSize) {
@@ -35,8 +39,11 @@ size_t ChunkSizeFor(int mode) {
 EntryDeflater::EntryDeflater(std::vector<EntrySource> sources) {
   sources_.reserve(sources.size());
   for (EntrySource& given : sources) sources_.emplace_back(std::move(given));
-  // One chunk for every worker, one being read and one being written.
-  budget_ = (WorkerPool::DefaultCount() + 2) * ChunkSizeFor(9);
+  // One chunk for every worker, one being read and one being written. A
+  // chunk being deflated holds its output and a stream beside its input, so
+  // more workers than kMostDeflating share that many chunks: memory stays
+  // within its bound however many there are.
+  budget_ = (std::min(WorkerPool::DefaultCount(), kMostDeflating) + 2) * ChunkSizeFor(9);
 }
 
 EntryDeflater::~EntryDeflater() {
@@ -68,7 +75,7 @@ DeflateOutcome EntryDeflater::Write(File& archive, const ChunkProgress& progress
     // after reading ahead, all of it has been read and written.
     if (flight_.empty() || flight_.front()->entry != current_) break;
     DeflateChunk& chunk = *flight_.front();
-    workers_->Wait(chunk);
+    workers_->Wait(chunk, BatchEnd(flight_, kBatchBytes, [](const DeflateChunk& c) { return c.input.size(); }));
     if (chunk.error) std::rethrow_exception(chunk.error);
     const std::vector<unsigned char>& data = chunk.Data();
     if (held)

@@ -51,11 +51,12 @@ struct EntrySource {
 
 // Entries are taken in the order given. Sources are opened and read on the
 // calling thread, ahead of the entry being written but never more than
-// (workers + 2) chunks' worth of bytes ahead; workers on every core deflate
-// them. A chunk's bytes depend only on its input, its dictionary and its
-// level, so the archive is the same whatever the number of cores. What goes
-// wrong with a source ahead of its turn (it cannot be opened, a read fails)
-// is kept and raised only when that entry is taken or written.
+// (workers + 2) chunks' worth of bytes ahead (counting at most 4 workers);
+// workers on every core deflate them. A chunk's bytes depend only on its
+// input, its dictionary and its level, so the archive is the same whatever
+// the number of cores. What goes wrong with a source ahead of its turn (it
+// cannot be opened, a read fails) is kept and raised only when that entry is
+// taken or written.
 class EntryDeflater {
  public:
   explicit EntryDeflater(std::vector<EntrySource> sources);

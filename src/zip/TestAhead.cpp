@@ -23,6 +23,8 @@ constexpr size_t kStep = 256u << 10;
 // than decoding it.
 constexpr size_t kMaxEntries = 512;
 constexpr size_t kBurst = 128;
+// What the small entries the owner waits for at once hold (BatchEnd).
+constexpr std::uint64_t kBatchBytes = 256u << 10;
 
 // What an entry holds in flight: its data as read and its decoder's output
 // buffer.
@@ -78,9 +80,9 @@ DecodedEntry* TestAhead::Take(size_t index) {
   while (next_ < order_.size() && order_[next_] < index) ++next_;
   ReadAhead();
   if (flight_.empty() || flight_.front()->index != index) return nullptr;
+  workers_->Wait(*flight_.front(), BatchEnd(flight_, kBatchBytes, [](const DecodedEntry& e) { return e.charge; }));
   current_ = std::move(flight_.front());
   flight_.pop_front();
-  workers_->Wait(*current_);
   return current_.get();
 }
 

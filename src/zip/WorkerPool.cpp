@@ -1,7 +1,12 @@
 // Tasks run on worker threads in the order they were submitted.
 #include "zip/WorkerPool.h"
 
+#include <charconv>
+#include <optional>
+#include <string>
+
 #include "platform/Cores.h"
+#include "platform/Environment.h"
 
 namespace varnock {
 namespace {
@@ -11,7 +16,15 @@ constexpr size_t kWakeAfter = 16;
 
 }  // namespace
 
-size_t WorkerPool::DefaultCount() { return UsableCores(); }
+size_t WorkerPool::DefaultCount() {
+  if (const std::optional<std::string> forced = EnvironmentValue(kWorkersVariable)) {
+    size_t count = 0;
+    const char* end = forced->data() + forced->size();
+    const auto [stop, problem] = std::from_chars(forced->data(), end, count);
+    if (problem == std::errc() && stop == end && count >= 1 && count <= kMostWorkers) return count;
+  }
+  return UsableCores();
+}
 
 WorkerPool::WorkerPool() {
   try {
@@ -47,7 +60,9 @@ void WorkerPool::Flush() {
   if (wake) work_.notify_all();
 }
 
-void WorkerPool::Wait(PoolTask& task) {
+void WorkerPool::Wait(PoolTask& task) { Wait(task, task); }
+
+void WorkerPool::Wait(PoolTask& task, PoolTask& later) {
   std::unique_lock lock(mutex_);
   if (task.done) return;
   if (unannounced_ > 0 && sleeping_ > 0) {
@@ -55,7 +70,11 @@ void WorkerPool::Wait(PoolTask& task) {
     work_.notify_all();
   }
   ownerWaiting_ = true;
-  finished_.wait(lock, [&] { return task.done; });
+  for (PoolTask* awaited : {&later, &task}) {
+    awaited_ = awaited;
+    finished_.wait(lock, [&] { return awaited->done; });
+  }
+  awaited_ = nullptr;
   ownerWaiting_ = false;
 }
 
@@ -102,8 +121,10 @@ void WorkerPool::Run() {
     task->error = error;
     task->done = true;
     --running_;
-    // Only the owner waits for tasks; telling nobody costs a system call.
-    if (ownerWaiting_) finished_.notify_all();
+    // Only the owner waits, for one task or (Forget) for all; telling
+    // nobody, or waking it for another task, costs a system call and a
+    // switch.
+    if (ownerWaiting_ && (awaited_ == nullptr || awaited_ == task)) finished_.notify_all();
   }
 }
 

@@ -5,10 +5,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <set>
+#include <thread>
 #include <tuple>
 
+#include "platform/Cores.h"
 #include "platform/FileLayer.h"
 #include "platform/Path.h"
 #include "support/FailingFileLayer.h"
@@ -101,19 +105,58 @@ class OneUpdateTest : public ::testing::Test {
   Entries expected_;
 };
 
+// Forces the pool's worker count through its variable while it lives.
+class ForcedWorkers {
+ public:
+  explicit ForcedWorkers(const std::string& count) { test::SetEnvironment(WorkerPool::kWorkersVariable, count); }
+  ~ForcedWorkers() { test::SetEnvironment(WorkerPool::kWorkersVariable, ""); }
+  ForcedWorkers(const ForcedWorkers&) = delete;
+  ForcedWorkers& operator=(const ForcedWorkers&) = delete;
+};
+
 TEST_F(OneUpdateTest, WritesTheBytesOfOneUpdatePerFileOnAnyNumberOfCores) {
   MakeRelease();
   const std::string perFile = Pack("per-file.zip", false);
   const std::string together = Pack("together.zip", true);
   std::string oneCore;
+  std::string eightWorkers;
+  std::string eightWorkersOnOneCore;
   {
     const test::OneCore pinned;
     EXPECT_EQ(WorkerPool::DefaultCount(), 1u);
     oneCore = Pack("one-core.zip", true);
+    // More workers than cores: chunks finish out of their order.
+    const ForcedWorkers forced("8");
+    ASSERT_EQ(WorkerPool::DefaultCount(), 8u);
+    eightWorkersOnOneCore = Pack("eight-on-one.zip", true);
+  }
+  {
+    const ForcedWorkers forced("8");
+    eightWorkers = Pack("eight.zip", true);
   }
   EXPECT_TRUE(together == perFile) << "one update differs from one update per file";
   EXPECT_TRUE(oneCore == perFile) << "one core differs from all of them";
+  EXPECT_TRUE(eightWorkers == perFile) << "eight workers differ from one per core";
+  EXPECT_TRUE(eightWorkersOnOneCore == perFile) << "eight workers on one core differ from one per core";
   test::ExpectReadersAccept(dir_ / "together.zip", expected_);
+}
+
+// A bench forces the pool's size to see how packing scales without the
+// cores; what is not a count from 1 to the most workers leaves one per core.
+TEST(WorkerPoolTest, ForcedCountStartsThatManyWorkersAndOtherValuesAreIgnored) {
+  const size_t cores = UsableCores();
+  const struct {
+    const char* value;
+    size_t workers;
+  } kCases[] = {{"1", 1},      {"8", 8},         {"64", 64},    {"0", cores},  {"65", cores},
+                {"-2", cores}, {"eight", cores}, {"8x", cores}, {" 8", cores}, {"99999999999999999999999", cores}};
+  for (const auto& c : kCases) {
+    const ForcedWorkers forced(c.value);
+    EXPECT_EQ(WorkerPool::DefaultCount(), c.workers) << c.value;
+    const WorkerPool pool;
+    EXPECT_EQ(pool.Count(), c.workers) << c.value;
+  }
+  EXPECT_EQ(WorkerPool::DefaultCount(), cores) << "the count is forced only while the variable is set";
 }
 
 // Counts the writes and seeks that reach the archive being written.
@@ -161,6 +204,75 @@ class ArchiveCallCount : public test::FailingFileLayer {
   }
   FileHandle archive_;
 };
+
+// The owner sleeps through a batch of small tasks: told to wait for the
+// first and a later one, it comes back only once the later one has run, and
+// finds the ones between done.
+TEST(WorkerPoolTest, WaitingForABatchReturnsOnceItsLaterTaskHasRun) {
+  struct Gated : PoolTask {
+    const std::atomic<bool>* open = nullptr;
+    std::atomic<bool> ran{false};
+    void Run() override {
+      while (open != nullptr && !*open) std::this_thread::yield();
+      ran = true;
+    }
+  };
+  std::atomic<bool> openFirst{false};
+  std::atomic<bool> openLater{false};
+  WorkerPool pool;
+  Gated tasks[3];
+  tasks[0].open = &openFirst;
+  tasks[2].open = &openLater;
+  for (Gated& task : tasks) pool.Submit(task);
+  pool.Flush();
+  // The first task runs once the owner is waiting for it, the later one
+  // well after that.
+  std::thread opener([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    openFirst = true;
+    while (!tasks[0].ran) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    openLater = true;
+  });
+  pool.Wait(tasks[0], tasks[2]);
+  EXPECT_TRUE(tasks[2].ran) << "the owner came back before the later task ran";
+  pool.Wait(tasks[1]);
+  opener.join();
+  for (const Gated& task : tasks) EXPECT_TRUE(task.ran);
+}
+
+// Which task the owner sleeps for: within the first half of the tasks in
+// flight, so the workers still have the rest to do when it wakes, and
+// within the bytes given, so a large task is waited for alone.
+TEST(WorkerPoolTest, ABatchKeepsHalfTheFlightForTheWorkers) {
+  struct Sized : PoolTask {
+    std::uint64_t bytes = 0;
+    void Run() override {}
+  };
+  const struct {
+    std::vector<std::uint64_t> sizes;
+    std::uint64_t budget;
+    size_t end;
+  } kCases[] = {
+      {{5}, 100, 0},
+      {{5, 5}, 100, 0},
+      {{5, 5, 5}, 100, 1},
+      {{5, 5, 5, 5, 5, 5}, 100, 2},
+      {{5, 5, 5, 5, 5, 5, 5}, 100, 3},
+      {{40, 40, 40, 40, 40, 40, 40, 40}, 100, 1},
+      {{1000, 5, 5, 5}, 100, 0},
+      {{5, 1000, 5, 5}, 100, 0},
+  };
+  for (const auto& c : kCases) {
+    std::vector<std::unique_ptr<Sized>> flight;
+    for (const std::uint64_t size : c.sizes) {
+      flight.push_back(std::make_unique<Sized>());
+      flight.back()->bytes = size;
+    }
+    const PoolTask& end = BatchEnd(flight, c.budget, [](const Sized& task) { return task.bytes; });
+    EXPECT_EQ(&end, flight[c.end].get()) << c.sizes.size() << " tasks, the first of " << c.sizes[0] << " bytes";
+  }
+}
 
 // The pool wakes its workers for bursts of tasks; a few tasks submitted
 // while they sleep, with no burst to wake them, must still run once the
@@ -322,39 +434,44 @@ TEST_F(OneUpdateTest, AFileThatCannotBeOpenedIsAskedAboutAtItsOwnTurn) {
 TEST_F(OneUpdateTest, ReadingAheadStaysWithinItsBoundAndCancelLeavesTheArchiveAsBefore) {
   Make("first.txt", "f");
   for (int i = 0; i < 30; ++i) Make("part" + std::to_string(i) + ".txt", test::TextLike(700000, 20 + i));
-  WatchingLayer layer;
-  layer.folder = dir_.Folder();
-  TZipArchiver zip;
-  Open(zip, "r.zip");
-  zip.AddByMask(files_[0].first, 47, "");
-  const std::string before = test::ReadBytes(zip.WorkingPath());
-
   // One chunk for every worker, one being read and one being written; the
-  // chunk being read may pass the bound.
-  const std::uint64_t bound = (WorkerPool::DefaultCount() + 3) * kChunk;
-  std::uint64_t finished = 0, mostAhead = 0, aheadAfterFirst = 0;
-  size_t ended = 0;
-  zip.OnFileProgress = [&](TBaseArchiver&, const std::string&, double, TProcessOperation, TProgressPhase phase,
-                           bool& cancel) {
-    if (phase != ppEnd) return;
-    finished += 700000;
-    mostAhead = std::max(mostAhead, layer.sourceBytesRead - finished);
-    if (++ended == 1) aheadAfterFirst = layer.sourceBytesRead - finished;
-    cancel = ended == 20;
-  };
-  {
-    ScopedFileLayer scoped(layer);
-    zip.BeginUpdate();
-    for (size_t i = 1; i < files_.size(); ++i) zip.AddByMask(files_[i].first, 47, "");
-    zip.EndUpdate();
+  // chunk being read may pass the bound. More workers than four (a count a
+  // bench forces) read no further ahead than four.
+  for (const std::string forced : {"", "8"}) {
+    SCOPED_TRACE(forced.empty() ? "a worker per core" : forced + " workers");
+    const ForcedWorkers workers(forced);
+    const std::uint64_t bound = (std::min<size_t>(WorkerPool::DefaultCount(), 4) + 3) * kChunk;
+    WatchingLayer layer;
+    layer.folder = dir_.Folder();
+    TZipArchiver zip;
+    Open(zip, "r" + forced + ".zip");
+    zip.AddByMask(files_[0].first, 47, "");
+    const std::string before = test::ReadBytes(zip.WorkingPath());
+
+    std::uint64_t finished = 0, mostAhead = 0, aheadAfterFirst = 0;
+    size_t ended = 0;
+    zip.OnFileProgress = [&](TBaseArchiver&, const std::string&, double, TProcessOperation, TProgressPhase phase,
+                             bool& cancel) {
+      if (phase != ppEnd) return;
+      finished += 700000;
+      mostAhead = std::max(mostAhead, layer.sourceBytesRead - finished);
+      if (++ended == 1) aheadAfterFirst = layer.sourceBytesRead - finished;
+      cancel = ended == 20;
+    };
+    {
+      ScopedFileLayer scoped(layer);
+      zip.BeginUpdate();
+      for (size_t i = 1; i < files_.size(); ++i) zip.AddByMask(files_[i].first, 47, "");
+      zip.EndUpdate();
+    }
+    EXPECT_GT(aheadAfterFirst, 700000u) << "the next files were read while the first was written";
+    EXPECT_LE(mostAhead, bound);
+    EXPECT_EQ(ended, 20u);
+    EXPECT_TRUE(zip.EndedEarly());
+    EXPECT_TRUE(test::ReadBytes(zip.WorkingPath()) == before) << "a cancelled update leaves nothing of itself";
+    zip.Close();
+    test::ExpectReadersAccept(dir_ / ("r" + forced + ".zip"), {{"first.txt", "f"}});
   }
-  EXPECT_GT(aheadAfterFirst, 700000u) << "the next files were read while the first was written";
-  EXPECT_LE(mostAhead, bound);
-  EXPECT_EQ(ended, 20u);
-  EXPECT_TRUE(zip.EndedEarly());
-  EXPECT_TRUE(test::ReadBytes(zip.WorkingPath()) == before) << "a cancelled update leaves nothing of itself";
-  zip.Close();
-  test::ExpectReadersAccept(dir_ / "r.zip", {{"first.txt", "f"}});
 }
 
 TEST_F(OneUpdateTest, AnErrorLeavingOneUpdateKeepsThePreviousArchiveOrWritesNone) {
