@@ -81,6 +81,13 @@ def xdotool(*args, check=True):
     return subprocess.run(['xdotool'] + list(args), capture_output=True, text=True, check=check).stdout.split()
 
 
+def geometry(window):
+    """Width and height of a window."""
+    words = xdotool('getwindowgeometry', window)
+    width, height = words[words.index('Geometry:') + 1].split('x')
+    return int(width), int(height)
+
+
 def visible(name):
     return xdotool('search', '--onlyvisible', '--name', '^%s$' % name, check=False)
 
@@ -92,6 +99,8 @@ def wait_for(name, present=True, limit=30.0, step=0.02):
         if bool(visible(name)) == present:
             return time.monotonic()
         time.sleep(step)
+    if os.environ.get('VARNOCK_BENCH_SHOTS'):
+        subprocess.run(['import', '-window', 'root', os.path.join(os.environ['VARNOCK_BENCH_SHOTS'], 'failed.png')])
     sys.exit('bench/window: the window "%s" %s' % (name, 'never came' if present else 'never went'))
 
 
@@ -124,25 +133,33 @@ def bench_real():
         if not main:
             sys.exit('bench/window: the window never came')
         time.sleep(1)
-        geometry = dict(line.split('=') for line in xdotool('getwindowgeometry', '--shell', main[0]))
         # "5. Pack it!" on the tool bar, the seventh button.
-        pack_x = int(geometry['X']) + int(os.environ.get('VARNOCK_PACK_X', '345'))
-        pack_y = int(geometry['Y']) + int(os.environ.get('VARNOCK_PACK_Y', '25'))
+        pack = [os.environ.get('VARNOCK_PACK_X', '438'), os.environ.get('VARNOCK_PACK_Y', '21')]
         for _ in range(PAIRS):
             for made in os.listdir(folder):
                 if made.endswith('.zip'):
                     remove(os.path.join(folder, made))
-            xdotool('mousemove', str(pack_x), str(pack_y), 'click', '1')
+            xdotool('mousemove', '--window', main[0], *pack, 'click', '1')
             wait_for('Select files for archivation')
             time.sleep(0.5)
-            chooser = dict(line.split('=') for line in xdotool('getactivewindow', 'getwindowgeometry', '--shell'))
+            # The release files' filter hides .txt files: "All files" in the
+            # type box under the name box shows them.
+            chooser = xdotool('getactivewindow')[0]
+            width, height = geometry(chooser)
+            xdotool('mousemove', '--window', chooser, str(width // 2), str(height - 24), 'click', '1')
+            time.sleep(0.5)
+            xdotool('key', 'Down', 'Return')
+            time.sleep(1.5)
             # A click on a name in the list, then every name selected: the
             # name box holds them all, quoted.
-            xdotool('mousemove', str(int(chooser['X']) + int(chooser['WIDTH']) * 6 // 10),
-                    str(int(chooser['Y']) + int(chooser['HEIGHT']) * 4 // 10), 'click', '1')
+            xdotool('mousemove', '--window', chooser, str(width * 6 // 10), str(height * 4 // 10), 'click', '1')
             time.sleep(0.3)
             xdotool('key', 'ctrl+a')
             time.sleep(1.5)
+            if os.environ.get('VARNOCK_BENCH_SHOTS'):
+                # What the chooser held when Return was sent, to look at.
+                subprocess.run(['import', '-window', 'root', os.path.join(os.environ['VARNOCK_BENCH_SHOTS'],
+                                                                           'chooser-%d.png' % len(ours))])
             start = time.monotonic()
             xdotool('key', 'Return')
             ours.append(wait_for('Information') - start)
