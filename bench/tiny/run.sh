@@ -7,8 +7,8 @@
 #                          PackRelease as the window calls it (window_pack_bench)
 #   varnock-cli pack       4,000 text files of about 5 KB
 # Wall time, CPU time (user + system, our test pass included) and peak
-# memory, each next to its target. The texts are made here from the licence
-# texts every Debian machine has, with a fixed seed.
+# memory, each next to its target. The texts are made by bench/window/files.py
+# from the licence texts every Debian machine has, with a fixed seed.
 # Usage: bench/tiny/run.sh <build-dir>
 set -eu
 build=$(cd "${1:?usage: bench/tiny/run.sh <build-dir>}" && pwd)
@@ -22,38 +22,12 @@ command -v zip >/dev/null || { echo "bench/tiny: zip missing" >&2; exit 2; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/varnock-bench-tiny.XXXXXX")
 trap 'rm -rf "$work"' EXIT INT TERM
+python3 "$(dirname "$0")/../window/files.py" 21 "$work/window:3000:2000:9000" "$work/tiny:4000:4500:5500"
 python3 - "$work" "$cli" "$window" <<'PY'
-import glob, os, random, statistics, subprocess, sys, time
+import os, statistics, subprocess, sys, time
 work, cli, window = sys.argv[1:]
-rng = random.Random(21)
-
-# Text-like: runs of lines of the licence texts from a random place, with
-# now and then a version line, as release notes and docs read.
-lines = [line.rstrip() + b'\r\n'
-         for path in sorted(glob.glob('/usr/share/common-licenses/*'))
-         if os.path.isfile(path) and not os.path.islink(path)
-         for line in open(path, 'rb').read().split(b'\n')]
-def text(size):
-    out = bytearray()
-    while len(out) < size:
-        start = rng.randrange(len(lines))
-        out += b''.join(lines[start:start + rng.randint(3, 40)])
-        if rng.random() < 0.3:
-            out += b'Version %d.%d build %d\r\n' % (rng.randint(1, 9), rng.randint(0, 20), rng.randint(1000, 99999))
-    return bytes(out[:size])
-
-def make(folder, count, low, high):
-    os.makedirs(folder)
-    names = []
-    for i in range(count):
-        name = 'n%04d.txt' % i
-        with open(os.path.join(folder, name), 'wb') as f:
-            f.write(text(rng.randint(low, high)))
-        names.append(name)
-    return names
-
-window_files = make(os.path.join(work, 'window'), 3000, 2000, 9000)
-tiny_files = make(os.path.join(work, 'tiny'), 4000, 4500, 5500)
+window_files = sorted(os.listdir(os.path.join(work, 'window')))
+tiny_files = sorted(os.listdir(os.path.join(work, 'tiny')))
 os.sync()
 
 def measure(cmd, cwd):

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QUrl>
 #include <algorithm>
+#include <limits>
 
 #include "app/QtText.h"
 #include "platform/Path.h"
@@ -204,6 +205,11 @@ ChosenFiles QtDialogs::ChooseOpenFiles(const FileDialogRequest& request) {
   Prepare(dialog, request);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFiles);
+  // The name box is read below for every name; at a line edit's usual
+  // limit of 32,767 characters a few thousand names selected in the list
+  // would be cut short there, the last of them cut in the middle.
+  if (auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+    edit->setMaxLength(std::numeric_limits<int>::max());
   ChosenFiles chosen;
   if (dialog.exec() != QDialog::Accepted) return chosen;
   const QDir folder = dialog.directory();

@@ -4,8 +4,6 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QProgressDialog>
-#include <QThread>
-#include <QWindow>
 
 #include "app/QtText.h"
 
@@ -61,21 +59,15 @@ void QtPackProgress::Show() {
     dialog_->move(window->frameGeometry().center() - QPoint(dialog_->width() / 2, dialog_->height() / 2));
   }
   dialog_->winId();
+  // Shown and left to the window system: the events served at the next
+  // reports map and paint it, while Pack goes on.
   dialog_->show();
-  // Until the window system has put it on screen, nothing can be clicked
-  // in it; the Pack waits for that, a little, so that the Cancel button is
-  // where the user sees it from the first moment.
-  QElapsedTimer waited;
-  waited.start();
-  while (dialog_->windowHandle() != nullptr && !dialog_->windowHandle()->isExposed() &&
-         waited.elapsed() < kExposeWaitMilliseconds) {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    QThread::msleep(5);
-  }
 }
 
 bool QtPackProgress::Report(Step step, const std::string& fileName, int filePercent, int overallPercent) {
-  if (!dialog_ && clock_.DueToShow()) Show();
+  const PackProgressClock::Turn turn = clock_.TurnOf(overallPercent, dialog_ != nullptr);
+  if (turn == PackProgressClock::Turn::kSkip) return clock_.Cancelled();
+  if (turn == PackProgressClock::Turn::kShow) Show();
   if (!dialog_) {
     // Keeps the window painted; clicks and keys wait until Pack is over.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

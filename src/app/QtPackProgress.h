@@ -19,9 +19,6 @@ class QtPackProgress : public PackProgress {
   // The dialog's width; a long file name is shortened in the middle to fit,
   // so the dialog keeps its size and its place while a Pack runs.
   static constexpr int kDialogWidth = 420;
-  // How long showing the dialog waits for the window system to put it on
-  // screen before the Pack goes on.
-  static constexpr int kExposeWaitMilliseconds = 1000;
 
   // `owner` is the main window (or a widget in it); `showAfterMilliseconds`
   // is how long a Pack runs before the dialog appears.
@@ -29,10 +26,12 @@ class QtPackProgress : public PackProgress {
   ~QtPackProgress() override;
 
   void Begin() override;
-  // Updates and paints the dialog and lets its Cancel button be pressed.
-  // Until the dialog is up, input is held back: no other handler may run
-  // in the middle of a Pack. Once Cancel has been pressed every later call
-  // answers true, whatever the dialog does afterwards.
+  // Updates and paints the dialog and lets its Cancel button be pressed,
+  // on the reports the clock gives a turn (PackProgressClock::TurnOf); the
+  // dialog is shown there, and nothing waits for it to be on screen. Until
+  // it is up, input is held back: no other handler may run in the middle
+  // of a Pack. Once Cancel has been pressed every later call answers true,
+  // whatever the dialog does afterwards.
   bool Report(Step step, const std::string& fileName, int filePercent, int overallPercent) override;
   void End() noexcept override;
 

@@ -204,7 +204,9 @@ void Win32PackProgress::SetText(HWND control, std::wstring& shown, const std::ws
 }
 
 bool Win32PackProgress::Report(Step step, const std::string& fileName, int filePercent, int overallPercent) {
-  if (window_ == nullptr && clock_.DueToShow()) Show();
+  const PackProgressClock::Turn turn = clock_.TurnOf(overallPercent, window_ != nullptr);
+  if (turn == PackProgressClock::Turn::kSkip) return clock_.Cancelled();
+  if (turn == PackProgressClock::Turn::kShow) Show();
   if (window_ == nullptr) {
     ServeMessagesWithoutInput();
     return clock_.Cancelled();

@@ -30,7 +30,8 @@ class Win32PackProgress : public PackProgress {
 
   void Begin() override;
   // Updates the window and serves its messages, so that it repaints and
-  // its Cancel button, Escape and its close button are seen. Until the
+  // its Cancel button, Escape and its close button are seen, on the reports
+  // the clock gives a turn (PackProgressClock::TurnOf). Until the
   // window is up only painting, timers and sent messages are served: clicks
   // and keys wait until Pack is over. Once cancelled, every later call
   // answers true.

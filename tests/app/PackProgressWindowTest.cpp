@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
+#include <QAbstractEventDispatcher>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -10,9 +12,12 @@
 #include <QSet>
 #include <QTest>
 #include <QToolButton>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "WindowFixture.h"
+#include "app/QtPackProgress.h"
 #include "output/PackProgressFeed.h"
 #include "support/NoiseBytes.h"
 #include "support/ZipReadBack.h"
@@ -178,6 +183,135 @@ TEST_F(PackProgressWindowTest, TheDialogIsCentredOverTheWindowAndItsCancelButton
     EXPECT_THAT(dialogs_.Boxes().back(), ::testing::StartsWith(cancelAt > 100 ? "Information|Archive created successful"
                                                                               : "Information|Packing cancelled"));
     EXPECT_EQ(window_->findChild<QProgressDialog*>(), nullptr) << "the dialog is gone";
+  }
+}
+
+// Counts the turns of the event loop, each processEvents among them.
+class LoopTurns {
+ public:
+  LoopTurns()
+      : connection_(QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
+                                     [this] { ++turns; })) {}
+  ~LoopTurns() { QObject::disconnect(connection_); }
+
+  int turns = 0;
+
+ private:
+  QMetaObject::Connection connection_;
+};
+
+// Keeps the progress dialog from ever reaching the screen, as a window
+// system that is slow to map it does, and counts the loop's turns from its
+// showing to Pack's next report in it.
+class NeverOnScreen : public QObject {
+ public:
+  NeverOnScreen() { qApp->installEventFilter(this); }
+  ~NeverOnScreen() override { qApp->removeEventFilter(this); }
+
+  int shown = 0;
+  int turnsUntilNextReport = -1;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* dialog = qobject_cast<QProgressDialog*>(watched);
+    if (dialog == nullptr) return false;
+    if (event->type() == QEvent::Polish) dialog->setAttribute(Qt::WA_DontShowOnScreen);
+    if (event->type() == QEvent::Show && shown++ == 0) {
+      const int atShow = loop_.turns;
+      QObject::connect(dialog->findChild<QProgressBar*>(), &QProgressBar::valueChanged, dialog, [this, atShow] {
+        if (turnsUntilNextReport < 0) turnsUntilNextReport = loop_.turns - atShow;
+      });
+    }
+    return false;
+  }
+
+ private:
+  LoopTurns loop_;
+};
+
+// Pack goes on the moment its dialog is shown: a window system that never
+// puts it on screen costs the Pack nothing.
+TEST_F(PackProgressWindowTest, ShowingTheDialogWaitsForNothing) {
+  CopyShippedData();
+  folder_.Write("release/xyz.nfo", "notes\r\n");
+  folder_.Write("release/file_id.diz", "file_id\r\n");
+  Open();
+  window_->SetPackProgressDelay(0);
+  const std::string release = folder_.File("release");
+  NeverOnScreen screen;
+  dialogs_.SetNextFileNames({release + "/xyz.nfo", release + "/file_id.diz"});
+  QTest::mouseClick(Find<QToolButton>("btPack"), Qt::LeftButton);
+  ASSERT_EQ(screen.shown, 1) << "no progress dialog";
+  ASSERT_GE(screen.turnsUntilNextReport, 0) << "no report after the dialog was shown";
+  EXPECT_LE(screen.turnsUntilNextReport, 1) << "Pack turned the event loop, waiting for the dialog to be on screen";
+  EXPECT_THAT(dialogs_.Boxes().back(), ::testing::StartsWith("Information|Archive created successful"));
+}
+
+// Counts the progress dialogs shown.
+class ShownDialogs : public QObject {
+ public:
+  ShownDialogs() { qApp->installEventFilter(this); }
+  ~ShownDialogs() override { qApp->removeEventFilter(this); }
+
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && qobject_cast<QProgressDialog*>(watched) != nullptr) ++count;
+    return false;
+  }
+};
+
+// Half a second: a Pack over sooner never shows its dialog, one still
+// running then shows it at its next report, and it goes at the end.
+TEST_F(PackProgressWindowTest, AppearsOnlyForAPackStillRunningAfterHalfASecond) {
+  CopyShippedData();
+  folder_.Write("release/xyz.nfo", "notes\r\n");
+  Open();
+  const std::string release = folder_.File("release");
+  ShownDialogs shown;
+  dialogs_.SetNextFileNames({release + "/xyz.nfo"});
+  QTest::mouseClick(Find<QToolButton>("btPack"), Qt::LeftButton);
+  EXPECT_THAT(dialogs_.Boxes().back(), ::testing::StartsWith("Information|Archive created successful"));
+  EXPECT_EQ(shown.count, 0) << "a Pack of one small file showed its progress";
+
+  QtPackProgress progress(window_.get());
+  progress.Begin();
+  EXPECT_FALSE(progress.Report(PackProgress::Step::Adding, "a.nfo", 0, 0));
+  EXPECT_EQ(progress.Dialog(), nullptr);
+  std::this_thread::sleep_for(std::chrono::milliseconds(QtPackProgress::kShowAfterMilliseconds));
+  EXPECT_FALSE(progress.Report(PackProgress::Step::Adding, "a.nfo", 0, 0));
+  ASSERT_NE(progress.Dialog(), nullptr) << "nothing moved since the last report, and it is due all the same";
+  EXPECT_TRUE(progress.Dialog()->isVisible());
+  EXPECT_EQ(shown.count, 1);
+  progress.End();
+  EXPECT_EQ(progress.Dialog(), nullptr);
+  EXPECT_EQ(window_->findChild<QProgressDialog*>(), nullptr);
+}
+
+// A Pack of thousands of small files reports thousands of times; the
+// window's events are served only when the overall figure moves or after a
+// pause, not at every report.
+TEST_F(PackProgressWindowTest, ManyReportsServeTheWindowOnlyAsTheFigureMovesOrAfterAPause) {
+  Open();
+  constexpr int kReports = 20'000;
+  constexpr int kFigures = PackProgressFeed::kAddingShare;
+  for (const int delay : {60'000, 0}) {
+    SCOPED_TRACE(delay == 0 ? "with the dialog up" : "before the dialog");
+    QtPackProgress progress(window_.get(), delay);
+    LoopTurns loop;
+    QElapsedTimer timer;
+    timer.start();
+    progress.Begin();
+    for (int i = 0; i < kReports; ++i)
+      EXPECT_FALSE(
+          progress.Report(PackProgress::Step::Adding, "n" + std::to_string(i) + ".txt", 100, i * kFigures / kReports));
+    EXPECT_EQ(progress.Dialog() != nullptr, delay == 0);
+    progress.End();
+    // A served report turns the loop once, and with the dialog up once more
+    // for the dialog's own update.
+    const qint64 pauses = timer.elapsed() / PackProgressClock::kServeEveryMilliseconds + 1;
+    EXPECT_LE(loop.turns, 2 * (kFigures + pauses)) << "in " << timer.elapsed() << " ms";
   }
 }
 

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 
 #include "WindowFixture.h"
@@ -199,6 +201,52 @@ TEST_F(WindowTest, EveryNameTypedInTheFilesChooserIsTaken) {
     EXPECT_EQ(chosen.files, c.chosen);
     EXPECT_EQ(chosen.folder, big);
   }
+}
+
+// Every name of a large folder selected in the list goes to Pack, however
+// long the names in the name box grow together.
+TEST_F(WindowTest, EveryNameSelectedInTheFilesChooserIsTakenHoweverMany) {
+  // Long names, so that few of them pass the line edit's usual limit: the
+  // chooser takes a time that grows with the square of the names typed.
+  constexpr int kFiles = 150;
+  std::vector<std::string> expected;
+  const std::string big = folder_.File("big");
+  for (int i = 0; i < kFiles; ++i) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%04d", i);
+    const std::string name = std::string(230, 'n') + number + ".txt";
+    folder_.Write("big/" + name, "x");
+    expected.push_back(big + "/" + name);
+  }
+  QWidget owner;
+  QtDialogs dialogs(&owner);
+  FileDialogRequest request;
+  request.title = "Select files for archivation";
+  request.folder = big;
+  request.filter = "All files (*)";
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    seen = true;
+    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(edit, nullptr);
+    // The name box as the chooser fills it when every name in the list is
+    // selected, then Enter.
+    QStringList quoted;
+    for (const std::string& path : expected)
+      quoted.push_back(u'"' + QString::fromStdString(path.substr(big.size() + 1)) + u'"');
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    edit->setText(quoted.join(u' '));
+    EXPECT_GT(edit->text().size(), 32'767);
+    QTest::keyClick(edit, Qt::Key_Return);
+    if (dialog->isVisible()) dialog->reject();
+  });
+  ChosenFiles chosen = dialogs.ChooseOpenFiles(request);
+  EXPECT_TRUE(seen);
+  std::sort(chosen.files.begin(), chosen.files.end());
+  EXPECT_EQ(chosen.files, expected);
 }
 
 }  // namespace

@@ -192,5 +192,55 @@ TEST(PackProgressClockTest, ShowsOnlyWhileAPackRunsAndKeepsCancelUntilTheNextOne
             "Testing 42% of this file");
 }
 
+// The rule both windows follow, on a clock the test moves: nothing is shown
+// before the delay, it is shown at the first report after it without
+// anything moving, and the window is served only when the overall figure
+// moves or for a report after a pause; a Pack ended and started again
+// starts the rule over.
+TEST(PackProgressClockTest, ShowsOnlyAfterTheDelayAndServesTheWindowSparingly) {
+  using Turn = PackProgressClock::Turn;
+  const PackProgressClock::Clock::time_point zero{};
+  int now = 0;
+  PackProgressClock clock(PackProgressClock::kShowAfterMilliseconds,
+                          [&] { return zero + std::chrono::milliseconds(now); });
+  constexpr int kEvery = PackProgressClock::kServeEveryMilliseconds;
+  constexpr int kDelay = PackProgressClock::kShowAfterMilliseconds;
+  static_assert(kEvery < kDelay / 4, "the cases below need room for several pauses before the delay");
+  const struct {
+    const char* what;
+    int at;
+    int overall;
+    bool shown;
+    Turn turn;
+  } steps[] = {
+      {"the first report of a Pack", 0, 0, false, Turn::kServe},
+      {"at once, nothing moved", 1, 0, false, Turn::kSkip},
+      {"just before a pause", kEvery - 1, 0, false, Turn::kSkip},
+      {"after a pause", kEvery, 0, false, Turn::kServe},
+      {"the overall figure moved", kEvery + 1, 1, false, Turn::kServe},
+      {"and back again", kEvery + 2, 0, false, Turn::kServe},
+      {"just before the delay", kDelay - 1, 7, false, Turn::kServe},
+      {"the delay reached, nothing moved", kDelay, 7, false, Turn::kShow},
+      {"shown, nothing moved", kDelay + 1, 7, true, Turn::kSkip},
+      {"shown, moved", kDelay + 2, 8, true, Turn::kServe},
+      {"shown, after a pause", kDelay + 2 + kEvery, 8, true, Turn::kServe},
+  };
+  clock.Start();
+  for (const auto& step : steps) {
+    now = step.at;
+    EXPECT_EQ(clock.TurnOf(step.overall, step.shown), step.turn) << step.what;
+    EXPECT_EQ(clock.DueToShow(), step.at >= kDelay) << step.what;
+  }
+  clock.Stop();
+  now += 10 * kDelay;
+  EXPECT_EQ(clock.TurnOf(9, false), Turn::kServe) << "after End nothing is shown";
+  clock.Start();
+  EXPECT_EQ(clock.TurnOf(9, false), Turn::kServe) << "a new Pack's first report, whatever came before";
+  now += kDelay - 1;
+  EXPECT_EQ(clock.TurnOf(9, false), Turn::kServe) << "the new Pack's own delay";
+  now += 1;
+  EXPECT_EQ(clock.TurnOf(9, false), Turn::kShow);
+}
+
 }  // namespace
 }  // namespace varnock::test
