@@ -63,16 +63,7 @@ trap 'stop_wineserver; stop_xvfb; rm -f "${xvfb_ready:-}"' EXIT
 # that program's output open until the last program running beside it
 # ends, and ctest would count that wait as the program's own time (a walk
 # of 5 s took as long as the window's tests beside it, over a minute).
-for candidate in wineserver /usr/lib/wine/wineserver /usr/lib/wine/wineserver64; do
-  if command -v "$candidate" >/dev/null 2>&1; then
-    wineserver_started=$(command -v "$candidate")
-    break
-  fi
-done
-if [ -n "$wineserver_started" ]; then
-  mkdir -p "$build/wineprefix"
-  WINEPREFIX="$build/wineprefix" "$wineserver_started" -p || wineserver_started=""
-fi
+wineserver_started=$("$root/scripts/wine-server.sh" "$build/wineprefix")
 
 # The prefix is made once, before tests start side by side in it. On a
 # display Wine would show a crashed program's error box and wait for a click
