@@ -4,7 +4,7 @@
 set -e
 pkgs="cmake g++ make clang-format libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libstb-dev qt6-base-dev qt6-svg-dev libgl-dev
       fonts-dejavu-core console-setup-linux python3 zip unzip p7zip-full libarchive-tools desktop-file-utils
-      shared-mime-info libglib2.0-bin cksfv"
+      shared-mime-info libglib2.0-bin cksfv time"
 # `make fuzz` alone needs clang with its fuzzing and sanitizer runtimes.
 [ "${1:-}" = fuzz ] && pkgs="$pkgs clang libclang-rt-14-dev"
 # `make test-large` alone needs Perl's Archive::Zip, one more reader of the

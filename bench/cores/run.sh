@@ -45,12 +45,12 @@ def run(cores, workers):
         os.remove(archive)
     env = dict(os.environ, VARNOCK_WORKERS=str(workers), TMPDIR=os.path.join(work, 'tmp'))
     cmd = ['taskset', '-c', ','.join(map(str, cores)), cli, 'pack', '--archive', archive] + names
-    wall, packed, status, usage = run_watched(cmd, work, cwd=folder, env=env)
+    wall, packed, status, usage, peak = run_watched(cmd, work, cwd=folder, env=env)
     if status != 0:
         sys.exit('varnock-cli failed with %d on cores %s, %d workers' % (status, cores, workers))
     with open(archive, 'rb') as f:
         digest = hashlib.sha256(f.read()).hexdigest()
-    return wall, packed, usage.ru_utime + usage.ru_stime, usage.ru_maxrss, digest
+    return wall, packed, usage.ru_utime + usage.ru_stime, peak, digest
 
 settings = [(tuple(cores), workers) for cores in core_sets for workers in worker_counts]
 results = {s: [] for s in settings}

@@ -35,10 +35,10 @@ import os, sys
 sys.path.insert(0, sys.argv[1])
 from packed import run_watched
 work, cmd = sys.argv[2], sys.argv[3:]
-wall, packed, status, usage = run_watched(cmd, work, env=dict(os.environ, TMPDIR=os.path.join(work, 'tmp')))
+wall, packed, status, usage, peak = run_watched(cmd, work, env=dict(os.environ, TMPDIR=os.path.join(work, 'tmp')))
 if status != 0:
     sys.exit('%s failed with %d' % (cmd[0], status))
-print('%.3f %.3f %d' % (wall, packed, usage.ru_maxrss))
+print('%.3f %.3f %d' % (wall, packed, peak))
 PY
 }
 

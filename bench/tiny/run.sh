@@ -23,23 +23,21 @@ command -v zip >/dev/null || { echo "bench/tiny: zip missing" >&2; exit 2; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/varnock-bench-tiny.XXXXXX")
 trap 'rm -rf "$work"' EXIT INT TERM
 python3 "$(dirname "$0")/../window/files.py" 21 "$work/window:3000:2000:9000" "$work/tiny:4000:4500:5500"
-python3 - "$work" "$cli" "$window" <<'PY'
-import os, statistics, subprocess, sys, time
-work, cli, window = sys.argv[1:]
+python3 - "$work" "$cli" "$window" "$(dirname "$0")/../pack" <<'PY'
+import os, statistics, subprocess, sys
+work, cli, window, shared = sys.argv[1:]
+sys.path.insert(0, shared)
+import packed
 window_files = sorted(os.listdir(os.path.join(work, 'window')))
 tiny_files = sorted(os.listdir(os.path.join(work, 'tiny')))
 os.sync()
 
 def measure(cmd, cwd):
     """Wall seconds, CPU seconds (user + system) and peak KiB of one run."""
-    start = time.monotonic()
-    proc = subprocess.Popen(cmd, cwd=cwd, stdout=subprocess.DEVNULL)
-    _, status, usage = os.wait4(proc.pid, 0)
-    wall = time.monotonic() - start
-    proc.returncode = os.waitstatus_to_exitcode(status)
-    if proc.returncode != 0:
-        sys.exit('%s failed with %d' % (cmd[0], proc.returncode))
-    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss
+    wall, cpu, peak, status = packed.measure(cmd, work, cwd=cwd, stdout=subprocess.DEVNULL)
+    if status != 0:
+        sys.exit('%s failed with %d' % (cmd[0], status))
+    return wall, cpu, peak
 
 def remove(path):
     if os.path.exists(path):

@@ -82,9 +82,11 @@ else
   echo "bench/windows: zlib_speed.exe not built: $(head -n 3 "$work/cc.log")" >&2
 fi
 
-python3 - "$work" "$cli" "$exe" "$wine_run" "$speed_linux" "$speed_windows" <<'PY'
-import os, statistics, subprocess, sys, time, zipfile
-work, cli, exe, wine_run, speed_linux, speed_windows = sys.argv[1:]
+python3 - "$work" "$cli" "$exe" "$wine_run" "$speed_linux" "$speed_windows" "$root/bench/pack" <<'PY'
+import os, statistics, subprocess, sys, zipfile
+work, cli, exe, wine_run, speed_linux, speed_windows, shared = sys.argv[1:]
+sys.path.insert(0, shared)
+import packed
 wine = wine_run.split()
 mixed = os.path.join(work, 'mixed')
 names = sorted(os.path.relpath(os.path.join(d, f), mixed) for d, _, fs in os.walk(mixed) for f in fs)
@@ -93,14 +95,10 @@ def windows_name(path):
 
 def run(cmd):
     """Wall seconds and peak KiB of one run, which must succeed."""
-    start = time.monotonic()
-    proc = subprocess.Popen(cmd, cwd=mixed, stdout=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
-    _, status, usage = os.wait4(proc.pid, 0)
-    wall = time.monotonic() - start
-    code = os.waitstatus_to_exitcode(status)
+    wall, _, peak, code = packed.measure(cmd, work, cwd=mixed, stdout=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
     if code != 0:
         sys.exit('bench/windows: %s failed with %d' % (' '.join(cmd[:6]), code))
-    return wall, usage.ru_maxrss
+    return wall, peak
 
 def pack(windows, level):
     archive = os.path.join(work, ('w%d.zip' if windows else 'l%d.zip') % level)
