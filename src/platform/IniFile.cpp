@@ -41,18 +41,39 @@ bool IsKeyLine(std::string_view text, std::string_view& key) {
   return IsKeyLine(text, key, value, hasValue);
 }
 
+// The bytes of one code unit of the file's encoding.
+size_t UnitSize(TextFileEncoding encoding) { return IsUtf16(encoding) ? 2 : 1; }
+
+// The code unit at `i` of `bytes` as an ASCII character, or 0x80 for one
+// that is none. Line ends, blanks and "=" are single ASCII code units in
+// every encoding, and no other code unit matches them.
+char AsciiUnit(TextFileEncoding encoding, std::string_view bytes, size_t i) {
+  switch (encoding) {
+    case TextFileEncoding::Utf16Le: return bytes[i + 1] == '\0' ? bytes[i] : '\x80';
+    case TextFileEncoding::Utf16Be: return bytes[i] == '\0' ? bytes[i + 1] : '\x80';
+    case TextFileEncoding::Ansi:
+    case TextFileEncoding::Utf8: break;
+  }
+  return bytes[i];
+}
+
 // The bytes of the key name in a line as the file holds it, blanks around
-// it left out. Blanks and "=" are single ASCII code units in every
-// encoding, and no other code unit matches them.
+// it left out.
 std::string_view RawKeyName(TextFileEncoding encoding, std::string_view raw) {
-  const size_t unit = encoding == TextFileEncoding::Utf16Le ? 2 : 1;
-  const auto ascii = [&](size_t i) { return unit == 1 || raw[i + 1] == '\0' ? raw[i] : '\x80'; };
+  const size_t unit = UnitSize(encoding);
+  const auto ascii = [&](size_t i) { return AsciiUnit(encoding, raw, i); };
   size_t start = 0;
   while (start + unit <= raw.size() && IsIniBlank(ascii(start))) start += unit;
   size_t end = start;
   while (end + unit <= raw.size() && ascii(end) != '=') end += unit;
   while (end >= start + unit && IsIniBlank(ascii(end - unit))) end -= unit;
   return raw.substr(start, end - start);
+}
+
+// A section or key name of the file matches a name asked for up to a NUL
+// it holds, as the profile functions compare: "[a\0b]" is section "a".
+bool NameMatches(std::string_view inFile, std::string_view asked) {
+  return EqualsNoCase(inFile.substr(0, inFile.find('\0')), asked);
 }
 
 int HexDigit(char c) {
@@ -94,6 +115,14 @@ std::string IniValueAsRead(std::string_view stored, size_t limit) {
   return std::string(v);
 }
 
+std::string DefaultAsRead(std::string_view def, size_t limit) {
+  def = def.substr(0, def.find('\0'));
+  while (!def.empty() && def.back() == ' ') def.remove_suffix(1);
+  if (def.size() >= 2 && (def.front() == '"' || def.front() == '\'') && def.back() == def.front())
+    def = def.substr(1, def.size() - 2);
+  return std::string(def.substr(0, limit));
+}
+
 IniFile::IniFile(std::string path, size_t valueLimit, IniText text)
     : path_(std::move(path)), valueLimit_(valueLimit), text_(text) {
   file_.text = text_;
@@ -118,7 +147,7 @@ std::string IniFile::Lines::Encode(std::string_view lineText) const {
 void IniFile::EndLine(Line& line, const Lines& file) {
   if (!line.end.empty()) return;
   line.end = "\r\n";
-  if (file.encoding == TextFileEncoding::Utf16Le && line.raw.size() % 2 != 0) line.raw = file.Encode(line.text);
+  if (IsUtf16(file.encoding) && line.raw.size() % 2 != 0) line.raw = file.Encode(line.text);
 }
 
 IniFile::Lines IniFile::Parse(std::string_view content, IniText text) {
@@ -127,14 +156,14 @@ IniFile::Lines IniFile::Parse(std::string_view content, IniText text) {
   size_t markLength = 0;
   file.encoding = DetectTextFileEncoding(content, markLength);
   content.remove_prefix(markLength);
-  // Line ends are found in the file's code units (two bytes for UTF-16LE),
+  // Line ends are found in the file's code units (two bytes for UTF-16),
   // so each line decodes on its own and an untouched one is written back
   // as it came.
-  const size_t unit = file.encoding == TextFileEncoding::Utf16Le ? 2 : 1;
+  const size_t unit = UnitSize(file.encoding);
   const size_t n = content.size();
   const auto lineEnd = [&](size_t i) {
-    const char c = content[i];
-    return (c == '\r' || c == '\n') && (unit == 1 || content[i + 1] == '\0') ? c : '\0';
+    const char c = AsciiUnit(file.encoding, content, i);
+    return c == '\r' || c == '\n' ? c : '\0';
   };
   const auto addLine = [&](size_t start, size_t length, std::string end) {
     const std::string_view raw = content.substr(start, length);
@@ -163,8 +192,8 @@ const IniFile::Line* IniFile::FindKey(std::string_view section, std::string_view
     if (IsSectionLine(line.text, name)) {
       // Only the first section of that name counts.
       if (inSection) return nullptr;
-      inSection = EqualsNoCase(name, section);
-    } else if (inSection && IsKeyLine(line.text, k) && EqualsNoCase(k, key)) {
+      inSection = NameMatches(name, section);
+    } else if (inSection && IsKeyLine(line.text, k) && NameMatches(k, key)) {
       return &line;
     }
   }
@@ -175,7 +204,7 @@ bool IniFile::HasSection(std::string_view section) const {
   section = TrimIniBlanks(section);
   for (const Line& line : file_.lines) {
     std::string_view name;
-    if (IsSectionLine(line.text, name) && EqualsNoCase(name, section)) return true;
+    if (IsSectionLine(line.text, name) && NameMatches(name, section)) return true;
   }
   return false;
 }
@@ -187,12 +216,12 @@ bool IniFile::HasKey(std::string_view section, std::string_view key) const {
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
   const Line* line = FindKey(section, key);
-  if (!line) return std::string(def);
+  if (!line) return DefaultAsRead(def, valueLimit_);
   std::string_view k, v;
   bool hasValue = false;
   IsKeyLine(line->text, k, v, hasValue);
   // The first key of the name counts even without a value to give.
-  if (!hasValue) return std::string(def);
+  if (!hasValue) return DefaultAsRead(def, valueLimit_);
   return IniValueAsRead(v, valueLimit_);
 }
 
@@ -267,12 +296,12 @@ void IniFile::ApplyWrite(Lines& file, std::string_view section, std::string_view
     std::string_view name, k;
     if (IsSectionLine(lines[i].text, name)) {
       if (inSection) break;
-      if (EqualsNoCase(name, wantSection)) {
+      if (NameMatches(name, wantSection)) {
         inSection = haveSection = true;
         insertAt = i + 1;
       }
     } else if (inSection && IsKeyLine(lines[i].text, k)) {
-      if (EqualsNoCase(k, wantKey)) {
+      if (NameMatches(k, wantKey)) {
         // The key keeps its spelling in the file, and its bytes.
         Line replaced = make(std::string(k) + "=" + cleanValue);
         replaced.raw = std::string(RawKeyName(file.encoding, lines[i].raw)) + file.Encode("=" + cleanValue);

@@ -6,17 +6,25 @@
 // - keys before the first section header belong to the section named "";
 //   a header "[]" also names "", but only the first section of a name
 //   counts, so its keys are never found;
-// - section and key names match without regard to the case of A..Z; a value
-//   comes back without the blanks (space, tab, VT, FF, 0x1A) around it,
-//   up to a NUL, without one enclosing pair of matching quotes, and cut
-//   after the reader's value limit (2047 bytes unless it asks for more);
-//   a key without "=" reads as missing; the first matching key counts;
-// - a file that starts with a UTF-8 or UTF-16LE byte-order mark is read in
-//   that encoding as Windows-1251 ('?' for what that page lacks), or as
-//   UTF-8 with every character for a reader that asks for it, and written
-//   in it again. A mark counts only at the file's first byte: a file
-//   without one that a write would start with a key holding its bytes gets
-//   a blank line first.
+// - section and key names match without regard to the case of A..Z, and a
+//   name in the file that holds a NUL matches up to it ("[a<NUL>b]" is
+//   section "a", as the system reads it); a value comes back without the
+//   blanks (space, tab, VT, FF, 0x1A) around it, up to a NUL, without one
+//   enclosing pair of matching quotes, and cut after the reader's value
+//   limit (2047 bytes unless it asks for more); a key without "=" reads as
+//   missing; the first matching key counts;
+// - a default comes back as the system gives it: up to a NUL, without the
+//   spaces at its end and one enclosing pair of matching quotes
+//   ("\"x\"" reads as x), cut after the value limit;
+// - a file that starts with a UTF-8, UTF-16LE or UTF-16BE byte-order mark
+//   (EF BB BF, FF FE, FE FF) is read in that encoding as Windows-1251, or
+//   as UTF-8 with every character for a reader that asks for it (projects),
+//   and written in it again, in the same byte order. A mark counts only at
+//   the file's first byte: a file without one that a write would start
+//   with a key holding its bytes gets a blank line first;
+// - where Windows-1251 lacks a letter of a Unicode file, a Windows-1251
+//   reader (settings, Data files) gets '?', where the system gives a
+//   best-fit letter of the page ("e" for "é"); a project keeps it whole.
 // A write replaces the key's value in place, in the file's spelling of the
 // key, or adds the key at the end of its section (a missing section goes to
 // the end of the file); every line it does not touch stays byte for byte,
@@ -124,5 +132,7 @@ std::string_view TrimIniBlanks(std::string_view text);
 // cut at a NUL, one pair of matching enclosing quotes taken off, then cut
 // after `limit` bytes.
 std::string IniValueAsRead(std::string_view stored, size_t limit = kIniValueLimit);
+// What a default reads back as, by the rule above.
+std::string DefaultAsRead(std::string_view def, size_t limit = kIniValueLimit);
 
 }  // namespace varnock

@@ -75,6 +75,20 @@ TEST(IniRead, ValueRules) {
   };
   for (const auto& c : cases) EXPECT_EQ(ini.ReadString(c.section, c.key, "default"), c.expected) << c.key;
   EXPECT_EQ(IniFile(dir.File("missing.ini")).ReadString("Main", "Plain", "d"), "d");
+  // A default comes back as the system gives it: one pair of quotes and
+  // the spaces at its end taken off, as for a missing key so for one
+  // without "=".
+  const struct {
+    const char* def;
+    const char* expected;
+  } defaults[] = {{"\"quoted\"", "quoted"}, {"'single'", "single"}, {"\"", "\""}, {"\"a'", "\"a'"},
+                  {"\"x\"  ", "x"},         {"  lead", "  lead"},   {"\"\"", ""}, {"tab\t", "tab\t"}};
+  dir.Write("bare.ini", "[S]\r\nbare\r\n");
+  const IniFile bare(dir.File("bare.ini"));
+  for (const auto& d : defaults) {
+    EXPECT_EQ(ini.ReadString("Nope", "Plain", d.def), d.expected) << d.def;
+    EXPECT_EQ(bare.ReadString("S", "bare", d.def), d.expected) << d.def;
+  }
   EXPECT_EQ(IniFile(dir.Path()).ReadString("Main", "Plain", "d"), "d");  // a folder reads as empty
 }
 
@@ -184,6 +198,9 @@ const ReadRule kReadRules[] = {
     {"NulEndsTheValue", std::string("[S]\r\nk=v\0tail", 13), "S", "k", "v"},
     {"NulBeforeTheClosingQuote", std::string("[S]\r\nk=\"v\0\"", 11), "S", "k", "\"v"},
     {"KeyWithoutValueHidesALaterOne", "[S]\r\nk\r\nk=v", "S", "k", "<default>"},
+    {"NulInASectionNameEndsIt", std::string("[S\0x]\r\nk=v", 10), "S", "k", "v"},
+    {"NulInAKeyNameEndsIt", std::string("[S]\r\nk\0ey=v", 11), "S", "k", "v"},
+    {"BlanksBeforeTheNulStayInTheName", std::string("[S \0x]\r\nk=v", 11), "S", "k", "<default>"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, IniReadRule, ::testing::ValuesIn(kReadRules),
@@ -220,6 +237,16 @@ TEST(IniWrite, FindsItsPlaceByTheReadRules) {
   }
 }
 
+// UTF-16 bytes of `text` in either byte order.
+std::string Utf16Bytes(std::u16string_view text, bool big) {
+  std::string bytes;
+  for (const char16_t unit : text) {
+    const auto low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+    bytes += big ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
 // A file that starts with a byte-order mark is read through it, in its own
 // encoding, as Windows-1251 ('?' for what that page lacks); a write puts
 // the changed line in the same encoding and leaves every other line's bytes.
@@ -231,22 +258,14 @@ TEST(IniEncoding, ByteOrderMarks) {
       "Wide=a\xE6\x97\xA5"
       "b\xF0\x9F\x98\x80"
       "c\r\nKey=old\r\n";
-  std::string utf16;
-  for (char16_t unit : std::u16string(u"[Release Information]\r\nName=\u041F\u0440\u043E\u0435\u043A\u0442\r\n"
-                                      u"Wide=a\u65E5b\U0001F600c\r\nKey=old\r\n")) {
-    utf16 += static_cast<char>(unit & 0xFF);
-    utf16 += static_cast<char>(unit >> 8);
-  }
+  const std::u16string utf16 =
+      u"[Release Information]\r\nName=\u041F\u0440\u043E\u0435\u043A\u0442\r\nWide=a\u65E5b\U0001F600c\r\n";
   const std::string utf8Changed =
       "[Release Information]\r\nName=\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82\r\n"
       "Wide=a\xE6\x97\xA5"
       "b\xF0\x9F\x98\x80"
       "c\r\nKey=\xD0\xAF\r\nAdded=\xE2\x82\xAC\r\n";
-  std::string utf16Changed = utf16.substr(0, utf16.size() - std::string("old\r\n").size() * 2);
-  for (char16_t unit : std::u16string(u"\u042F\r\nAdded=\u20AC\r\n")) {
-    utf16Changed += static_cast<char>(unit & 0xFF);
-    utf16Changed += static_cast<char>(unit >> 8);
-  }
+  const std::u16string changed = u"Key=\u042F\r\nAdded=\u20AC\r\n";
   const struct {
     const char* name;
     std::string bom;
@@ -254,7 +273,8 @@ TEST(IniEncoding, ByteOrderMarks) {
     std::string changed;
   } files[] = {
       {"UTF-8", "\xEF\xBB\xBF", utf8, utf8Changed},
-      {"UTF-16LE", "\xFF\xFE", utf16, utf16Changed},
+      {"UTF-16LE", "\xFF\xFE", Utf16Bytes(utf16 + u"Key=old\r\n", false), Utf16Bytes(utf16 + changed, false)},
+      {"UTF-16BE", "\xFE\xFF", Utf16Bytes(utf16 + u"Key=old\r\n", true), Utf16Bytes(utf16 + changed, true)},
   };
   for (const auto& f : files) {
     test::TempDir dir;
@@ -274,7 +294,7 @@ TEST(IniEncoding, ByteOrderMarks) {
 // of a file without one, stays a key: the file is not read as UTF-8 or
 // UTF-16 afterwards, and every other key keeps its value.
 TEST(IniEncoding, AKeyHoldingAMarkNeverBecomesTheFilesMark) {
-  const char* const keys[] = {"\xEF\xBB\xBFk", "\xFF\xFEk", "\xFF\xFE", "\xEF\xBB\xBF"};
+  const char* const keys[] = {"\xEF\xBB\xBFk", "\xFF\xFEk", "\xFF\xFE", "\xEF\xBB\xBF", "\xFE\xFFk", "\xFE\xFF"};
   const char* const starts[] = {"", "[S]\r\nName=\xCF\xF0\xEE\xE5\xEA\xF2\r\n", "\r\n\r\n[S]\r\nName=\xCF\r\n"};
   for (const char* key : keys) {
     for (const char* start : starts) {

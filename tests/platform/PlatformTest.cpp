@@ -167,6 +167,10 @@ TEST(TextFileEncoding, MarksAndCharacters) {
        TextFileEncoding::Utf16Le, "a?"},
       {"UTF-16LE a unit that is no line end", std::string("\xFF\xFE\x0D\x01\x0A\x04", 6), TextFileEncoding::Utf16Le,
        "?\x8C"},
+      {"UTF-16BE", std::string("\xFE\xFF\0a\x04\x10\0\r\0\n", 10), TextFileEncoding::Utf16Be, "a\xC0\r\n"},
+      {"UTF-16BE odd last byte", std::string("\xFE\xFF\0a\0", 5), TextFileEncoding::Utf16Be, "a?"},
+      {"UTF-16BE a unit that is no line end", std::string("\xFE\xFF\x01\x0D\x04\x0A", 6), TextFileEncoding::Utf16Be,
+       "?\x8C"},
   };
   for (const auto& c : cases) {
     const DecodedTextFile decoded = DecodeTextFile(c.file);
@@ -175,7 +179,8 @@ TEST(TextFileEncoding, MarksAndCharacters) {
   }
   std::string all;
   for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
-  for (TextFileEncoding encoding : {TextFileEncoding::Ansi, TextFileEncoding::Utf8, TextFileEncoding::Utf16Le}) {
+  for (TextFileEncoding encoding :
+       {TextFileEncoding::Ansi, TextFileEncoding::Utf8, TextFileEncoding::Utf16Le, TextFileEncoding::Utf16Be}) {
     const std::string file = EncodeTextFile(encoding, all);
     EXPECT_EQ(file.substr(0, ByteOrderMark(encoding).size()), ByteOrderMark(encoding));
     const DecodedTextFile back = DecodeTextFile(file);

@@ -167,35 +167,43 @@ TEST(ProjectFile, SavingOverAFileKeepsOtherEntries) {
   EXPECT_EQ(LoadProject(dir.File("p.vkp"), kToday, kDates).edAppName, "My App");
 }
 
-// A project an editor saved in UTF-16LE with its mark opens, and saving
-// over it keeps the encoding and the bytes of the lines it does not own.
+// A project an editor saved in UTF-16 (either byte order) with its mark
+// opens, and saving over it keeps the encoding and the bytes of the lines
+// it does not own.
 TEST(ProjectFile, AMarkedFileKeepsItsEncoding) {
-  const auto utf16 = [](std::u16string_view text) {
-    std::string bytes;
-    for (char16_t unit : text) bytes += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
-    return bytes;
-  };
-  const std::string mine = utf16(u"[Mine]\r\nWide=\u65E5\u672C\r\n");
-  test::TempDir dir;
-  dir.Write("p.vkp", "\xFF\xFE" + mine + utf16(u"[Release Information]\r\nApplication=\u041F\r\n"));
-  ASSERT_TRUE(IsProjectFile(dir.File("p.vkp")));
-  EXPECT_EQ(LoadProject(dir.File("p.vkp"), kToday, kDates).edAppName, "\u041F");
+  for (const bool big : {false, true}) {
+    SCOPED_TRACE(big ? "UTF-16BE" : "UTF-16LE");
+    const std::string mark = big ? "\xFE\xFF" : "\xFF\xFE";
+    const auto utf16 = [big](std::u16string_view text) {
+      std::string bytes;
+      for (char16_t unit : text) {
+        const auto low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+        bytes += big ? std::string{high, low} : std::string{low, high};
+      }
+      return bytes;
+    };
+    const std::string mine = utf16(u"[Mine]\r\nWide=\u65E5\u672C\r\n");
+    test::TempDir dir;
+    dir.Write("p.vkp", mark + mine + utf16(u"[Release Information]\r\nApplication=\u041F\r\n"));
+    ASSERT_TRUE(IsProjectFile(dir.File("p.vkp")));
+    EXPECT_EQ(LoadProject(dir.File("p.vkp"), kToday, kDates).edAppName, "\u041F");
 
-  SaveProject(dir.File("p.vkp"), Sample(), kDates);
-  const std::string saved = dir.Read("p.vkp");
-  EXPECT_EQ(saved.substr(0, 2 + mine.size()), "\xFF\xFE" + mine);
-  EXPECT_NE(saved.find(utf16(u"Greetings=hi\r\n")), std::string::npos);
-  const TReleaseInfo back = LoadProject(dir.File("p.vkp"), kToday, kDates);
-  EXPECT_EQ(back.edAppName, "My App");
-  EXPECT_EQ(back.memDesc, "one\r\ntwo");
+    SaveProject(dir.File("p.vkp"), Sample(), kDates);
+    const std::string saved = dir.Read("p.vkp");
+    EXPECT_EQ(saved.substr(0, 2 + mine.size()), mark + mine);
+    EXPECT_NE(saved.find(utf16(u"Greetings=hi\r\n")), std::string::npos);
+    const TReleaseInfo back = LoadProject(dir.File("p.vkp"), kToday, kDates);
+    EXPECT_EQ(back.edAppName, "My App");
+    EXPECT_EQ(back.memDesc, "one\r\ntwo");
 
-  // Values Windows-1251 lacks stay whole in it too.
-  TReleaseInfo wide = Sample();
-  wide.edAppName = "\u65E5\U0001F600";
-  SaveProject(dir.File("p.vkp"), wide, kDates);
-  EXPECT_EQ(dir.Read("p.vkp").substr(0, 2 + mine.size()), "\xFF\xFE" + mine);
-  EXPECT_NE(dir.Read("p.vkp").find(utf16(u"Application=\u65E5\U0001F600\r\n")), std::string::npos);
-  EXPECT_EQ(LoadProject(dir.File("p.vkp"), kToday, kDates).edAppName, wide.edAppName);
+    // Values Windows-1251 lacks stay whole in it too.
+    TReleaseInfo wide = Sample();
+    wide.edAppName = "\u65E5\U0001F600";
+    SaveProject(dir.File("p.vkp"), wide, kDates);
+    EXPECT_EQ(dir.Read("p.vkp").substr(0, 2 + mine.size()), mark + mine);
+    EXPECT_NE(dir.Read("p.vkp").find(utf16(u"Application=\u65E5\U0001F600\r\n")), std::string::npos);
+    EXPECT_EQ(LoadProject(dir.File("p.vkp"), kToday, kDates).edAppName, wide.edAppName);
+  }
 }
 
 // The content decides each save: a UTF-8 project that Windows-1251 would

@@ -61,15 +61,19 @@ std::string Cp1251(const std::string& utf8) {
   return out;
 }
 
-std::string Utf16LeBytes(const std::string& utf8) {
+// The UTF-16 bytes of the UTF-8 text, little- or big-endian.
+std::string Utf16Bytes(const std::string& utf8, bool big) {
   const std::wstring wide = Utf16From(utf8);
   std::string out;
   for (wchar_t c : wide) {
-    out += static_cast<char>(c & 0xFF);
-    out += static_cast<char>((c >> 8) & 0xFF);
+    const auto low = static_cast<char>(c & 0xFF), high = static_cast<char>((c >> 8) & 0xFF);
+    out += big ? high : low;
+    out += big ? low : high;
   }
   return out;
 }
+std::string Utf16LeBytes(const std::string& utf8) { return Utf16Bytes(utf8, false); }
+std::string Utf16BeBytes(const std::string& utf8) { return Utf16Bytes(utf8, true); }
 
 bool HasHighBytes(const std::string& text) {
   for (char c : text)
@@ -177,6 +181,8 @@ struct Query {
   // The system's answer depends on what lies past the file's last byte in
   // its memory: ours is held to its value, the system's is only shown.
   bool systemUndefined = false;
+  // The default both readers are given.
+  std::string def = kDefault;
 };
 
 Query Key(std::string section, std::string key) {
@@ -189,6 +195,10 @@ Query Section(std::string section) {
   Query q;
   q.section = std::move(section);
   return q;
+}
+Query WithDefault(Query query, std::string def) {
+  query.def = std::move(def);
+  return query;
 }
 Query Differs(Query query, const char* why, std::string ours) {
   query.differs = why;
@@ -207,7 +217,8 @@ Query IntegerDiffers(Query query, const char* why, int ours) {
 }
 
 std::string Asked(const Query& q) {
-  return q.key ? "[" + Shown(q.section) + "] " + Shown(*q.key) : "section " + Shown(q.section);
+  if (!q.key) return "section " + Shown(q.section);
+  return "[" + Shown(q.section) + "] " + Shown(*q.key) + (q.def == kDefault ? "" : " default " + Shown(q.def));
 }
 
 // Asks one question of both readers over the same file.
@@ -226,14 +237,15 @@ void Ask(const std::string& label, const std::string& path, const System& system
                                                        q.differs + ")");
     return;
   }
-  const std::string mine = ini.ReadString(q.section, *q.key, kDefault);
-  const std::string theirs = system.Read(q.section, *q.key, kDefault);
+  const std::string mine = ini.ReadString(q.section, *q.key, q.def);
+  const std::string theirs = system.Read(q.section, *q.key, q.def.c_str());
   if (q.differs) {
     Apart(mine == q.ours && (q.systemUndefined || theirs != q.ours),
           what + " reads " + Shown(mine) + ", the system " + Shown(theirs) + " (" + q.differs + ")");
     return;
   }
   Alike(mine == theirs, what + " reads " + Shown(mine) + (mine == theirs ? "" : ", the system " + Shown(theirs)));
+  if (q.def != kDefault) return;
   const bool hasMine = ini.HasKey(q.section, *q.key), hasTheirs = system.HasKey(q.section, *q.key);
   if (hasMine != hasTheirs) Fail(what + " HasKey " + (hasMine ? "true" : "false") + ", the system not");
   // Text that starts unlike a number is the default to ours and 0 to the
@@ -269,6 +281,17 @@ std::vector<ReadCase> ReadCases() {
   const std::string cyr = "[Раздел]\r\nИмя=Значение\r\nЯщик = ящик \r\n";
   const char controls[] = "[S]\r\nnb=x\xA0\r\nu=\x98y\r\nz=a\0b\r\n";
   const std::string beyond = "[Раздел]\r\nключ=ёлка € 中 ẞ\r\n";
+  // A lone byte after the last whole code unit of UTF-16.
+  const auto oddLastByte = [](const char* name, const std::string& mark, bool big) {
+    return ReadCase{
+        name,
+        mark + Utf16Bytes("[S]\r\nk=v\r\nlast=x", big) + "y",
+        {Key("S", "k"),
+         MayDiffer(Key("S", "last"),
+                   "ours reads a lone last byte as '?', the system as a character made with whatever follows it",
+                   "x?")}};
+  };
+  const char nulNames[] = "[S\0x]\r\nk=1\r\n[T \0y]\r\nk=2\r\n[U]\r\nke\0y=3\r\n[\0z]\r\nk=4\r\n";
   return {
       {"a project whose values hold = ; [",
        "[Project]\r\nTitle=a=b;c[d]\r\nPath=C:\\x;y\r\nNote=[not a section]\r\n[Other] ;note\r\nk=v\r\n",
@@ -335,13 +358,25 @@ std::vector<ReadCase> ReadCases() {
        {Key("S", "k"), Key("S", "lone"),
         Differs(Key("S", "t"), "ours reads each byte of a cut sequence as a '?', the system the whole as one", "?? c"),
         Differs(Key("S", "?"), "ours matches names as Windows-1251 reads them, the system as UTF-16", "wide")}},
-      {"UTF-16BE with a byte-order mark", "\xFE\xFF\0[\0S\0]\0\r\0\n\0k\0=\0v", {Key("S", "k")}},
-      {"UTF-16LE with an odd last byte",
-       "\xFF\xFE" + Utf16LeBytes("[S]\r\nk=v\r\nlast=x") + "y",
-       {Key("S", "k"),
-        MayDiffer(Key("S", "last"),
-                  "ours reads a lone last byte as '?', the system as a character made with whatever follows it",
-                  "x?")}},
+      {"UTF-16BE with a byte-order mark",
+       "\xFE\xFF" + Utf16BeBytes("[S]\r\nk=v\r\n" + beyond),
+       {Key("S", "k"), Key(Cp1251("Раздел"), Cp1251("ключ")), Section(Cp1251("Раздел"))}},
+      oddLastByte("UTF-16BE with an odd last byte", "\xFE\xFF", true),
+      {"NUL in section and key names",
+       std::string(nulNames, sizeof nulNames - 1),
+       {Key("S", "k"), Section("S"), Key("T", "k"), Key("U", "ke"), Key("U", "k"), Key("", "k")}},
+      {"defaults in quotes and with blanks",
+       "[S]\r\nbare\r\n",
+       {WithDefault(Key("S", "none"), "\"quoted\""), WithDefault(Key("S", "none"), "'single'"),
+        WithDefault(Key("S", "bare"), "\"quoted\""), WithDefault(Key("S", "none"), "\"x\"  "),
+        WithDefault(Key("S", "none"), "  lead"), WithDefault(Key("S", "none"), "\"a'"),
+        WithDefault(Key("S", "none"), "\""), WithDefault(Key("S", "none"), "\"\"")}},
+      {"letters Windows-1251 lacks, through a settings reader",
+       "\xEF\xBB\xBF[S]\r\nk=caf\xC3\xA9 na\xC3\xAFve\r\n",
+       {Differs(Key("S", "k"),
+                "ours reads a letter Windows-1251 lacks as '?', the system as a best-fit letter of the page",
+                "caf? na?ve")}},
+      oddLastByte("UTF-16LE with an odd last byte", "\xFF\xFE", false),
       {"UTF-16LE with a byte-order mark",
        "\xFF\xFE" + Utf16LeBytes(beyond),
        {Key(Cp1251("Раздел"), Cp1251("ключ")), Section(Cp1251("Раздел"))}},
@@ -404,6 +439,11 @@ std::vector<WriteCase> WriteCases() {
        {}},
       {"UTF-16LE with a byte-order mark kept",
        "\xFF\xFE" + Utf16LeBytes("[Раздел]\r\nключ=1\r\n"),
+       {{Cp1251("Раздел"), Cp1251("ключ"), Cp1251("ёлка")}, {Cp1251("Раздел"), "new", "x"}},
+       true,
+       {}},
+      {"UTF-16BE with a byte-order mark kept",
+       "\xFE\xFF" + Utf16BeBytes("[Раздел]\r\nключ=1\r\n"),
        {{Cp1251("Раздел"), Cp1251("ключ"), Cp1251("ёлка")}, {Cp1251("Раздел"), "new", "x"}},
        true,
        {}},
