@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   // Every other key keeps its value.
   for (size_t i = 0; i < probes.size(); ++i) {
     const auto& [s, k] = probes[i];
-    if (EqualsNoCase(TrimIniBlanks(s), TrimIniBlanks(section)) && EqualsNoCase(TrimIniBlanks(k), TrimIniBlanks(key)))
+    if (EqualsNoCase(IniAskedName(s), IniAskedName(section)) && EqualsNoCase(IniAskedName(k), IniAskedName(key)))
       continue;
     FUZZ_CHECK(after.ReadString(s, k, "\x01missing") == oldValues[i], "a write changed another key");
   }

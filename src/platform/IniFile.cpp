@@ -107,6 +107,8 @@ std::string_view TrimIniBlanks(std::string_view text) {
   return text;
 }
 
+std::string_view IniAskedName(std::string_view name) { return TrimIniBlanks(name.substr(0, name.find('\0'))); }
+
 std::string IniValueAsRead(std::string_view stored, size_t limit) {
   std::string_view v = TrimIniBlanks(stored);
   v = v.substr(0, v.find('\0'));
@@ -183,8 +185,8 @@ IniFile::Lines IniFile::Parse(std::string_view content, IniText text) {
 }
 
 const IniFile::Line* IniFile::FindKey(std::string_view section, std::string_view key) const {
-  section = TrimIniBlanks(section);
-  key = TrimIniBlanks(key);
+  section = IniAskedName(section);
+  key = IniAskedName(key);
   // The keys before the first header make the first section named "".
   bool inSection = section.empty();
   for (const Line& line : file_.lines) {
@@ -201,7 +203,7 @@ const IniFile::Line* IniFile::FindKey(std::string_view section, std::string_view
 }
 
 bool IniFile::HasSection(std::string_view section) const {
-  section = TrimIniBlanks(section);
+  section = IniAskedName(section);
   for (const Line& line : file_.lines) {
     std::string_view name;
     if (IsSectionLine(line.text, name) && NameMatches(name, section)) return true;
@@ -280,8 +282,8 @@ void IniFile::ApplyWrite(Lines& file, std::string_view section, std::string_view
   std::string cleanValue(value);
   for (char& c : cleanValue)
     if (c == '\r' || c == '\n') c = ' ';
-  const std::string_view wantSection = TrimIniBlanks(section);
-  const std::string_view wantKey = TrimIniBlanks(key);
+  const std::string_view wantSection = IniAskedName(section);
+  const std::string_view wantKey = IniAskedName(key);
   std::vector<Line>& lines = file.lines;
   const auto make = [&](std::string text) {
     std::string raw = file.Encode(text);

@@ -8,7 +8,8 @@
 //   counts, so its keys are never found;
 // - section and key names match without regard to the case of A..Z, and a
 //   name in the file that holds a NUL matches up to it ("[a<NUL>b]" is
-//   section "a", as the system reads it); a value comes back without the
+//   section "a", as the system reads it), and a name asked for or written
+//   ends at its first NUL, as in the system's calls; a value comes back without the
 //   blanks (space, tab, VT, FF, 0x1A) around it, up to a NUL, without one
 //   enclosing pair of matching quotes, and cut after the reader's value
 //   limit (2047 bytes unless it asks for more); a key without "=" reads as
@@ -127,6 +128,9 @@ class IniFile {
 
 // The blanks of the profile rules trimmed from both ends.
 std::string_view TrimIniBlanks(std::string_view text);
+// A section or key name as the reads and writes take it: up to its first
+// NUL, as in the system's calls, without the blanks around it.
+std::string_view IniAskedName(std::string_view name);
 
 // What a stored value (the text after "=") reads back as: blanks trimmed,
 // cut at a NUL, one pair of matching enclosing quotes taken off, then cut

@@ -237,6 +237,23 @@ TEST(IniWrite, FindsItsPlaceByTheReadRules) {
   }
 }
 
+// Names asked for end at their first NUL, as in the system's calls, and
+// a name in the file that holds one matches up to it: a write finds the
+// line a read finds, keeps its bytes before "=", and writes new names only
+// up to the NUL.
+TEST(IniWrite, NamesEndAtANul) {
+  using std::string_view_literals::operator""sv;
+  test::TempDir dir;
+  dir.Write("n.ini", std::string("[S\0x]\r\nk\0y=1\r\n"sv));
+  IniFile ini(dir.File("n.ini"));
+  EXPECT_EQ(ini.ReadString("S\0z"sv, "k\0w"sv, "<none>"), "1");
+  ini.WriteString("S\0z"sv, "k\0w"sv, "2");
+  EXPECT_EQ(dir.Read("n.ini"), "[S\0x]\r\nk\0y=2\r\n"sv);
+  ini.WriteString("T\0z"sv, " j\0w"sv, "3");
+  EXPECT_EQ(dir.Read("n.ini"), "[S\0x]\r\nk\0y=2\r\n\r\n[T]\r\nj=3\r\n"sv);
+  EXPECT_EQ(IniFile(dir.File("n.ini")).ReadString("T\0q"sv, "j"sv, "<none>"), "3");
+}
+
 // UTF-16 bytes of `text` in either byte order.
 std::string Utf16Bytes(std::u16string_view text, bool big) {
   std::string bytes;
