@@ -9,7 +9,9 @@
 #include "cli/PictureCommand.h"
 #include "cli/ReleaseCommand.h"
 #include "platform/ExeFolder.h"
+#include "platform/ProgramFolders.h"
 #include "platform/Text.h"
+#include "session/ProgramHelp.h"
 
 namespace varnock {
 namespace {
@@ -36,11 +38,11 @@ constexpr const char* kRenderHelp = R"(  varnock-cli render [--project FILE] [--
                      [--charset cp866|cp437|cp1251] [--out DIR] [--force]
                      [--png] [--png-font vga|vga9|modern]
 
-    The record starts as the window starts it, from the Data folder beside
-    the program; --project then sets every field from a project file (.vkp).
+    The record starts as the window starts it, from the Data files (see
+    Files below); --project then sets every field from a project file (.vkp).
     --nfo-template, --diz-template  templates to use (default: the shipped
                                     Templates/NFO/default.asc and
-                                    Templates/DIZ/file_id.asc beside the program)
+                                    Templates/DIZ/file_id.asc, see Files)
     --charset    cp866 (default) converts values to the DOS code page
                  CP866, cp437 to the DOS code page CP437 (a character the
                  page lacks becomes byte 0x7F); cp1251 writes them in
@@ -151,7 +153,7 @@ constexpr const char* kReleaseHelp = R"(  varnock-cli release --project FILE [--
     name, the InsteadSpace character, file-name type, "-", suffix, ".zip",
     with the release file name fields in small letters when "Use lower case
     in Release filename" is on; both options are read from the window's
-    settings file (varnock.ini) beside the program. The names in the
+    settings file (varnock.ini, see Files below). The names in the
     archive follow the window's "Names in archive" there too, unless
     --names (as in pack) is given.
     --sfv        also write the archive's SFV beside it, "<archive name>.sfv"
@@ -215,8 +217,9 @@ constexpr const char* kPictureHelp = R"(  varnock-cli picture [--codepage cp437|
     two pictures of one name (nothing written then).
 )";
 
-constexpr const char* kHelpClosing = R"(  varnock-cli --help   Show this text; COMMAND --help shows that command's
-                       part alone.
+constexpr const char* kHelpClosing = R"(  varnock-cli --help     Show this text; COMMAND --help shows that command's
+                         part alone.
+  varnock-cli --version  Show the name and version.
 )";
 
 struct CommandHelp {
@@ -236,10 +239,13 @@ std::string SectionText(const CommandHelp& help) {
   return text;
 }
 
-std::string WholeHelp() {
+std::string WholeHelp(const CliContext& context) {
   std::string text = kHelpOverview;
   for (const CommandHelp& help : kCommandHelp) (text += "\n") += SectionText(help);
-  return (text += "\n") += kHelpClosing;
+  (text += "\n") += kHelpClosing;
+  // The settings file release reads, as it names it.
+  return (text += "\n") +=
+         FilesHelp(ProgramFoldersOf(context.exeFolder, SettingsPathFor(context.exeFolder + "varnock")));
 }
 
 // What a command's own help starts with; its section gives the rest.
@@ -256,7 +262,7 @@ const CommandHelp* HelpOf(const std::string& command) {
 
 int RunCli(const std::vector<std::string>& args, const CliContext& context, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
-    err << WholeHelp();
+    err << WholeHelp(context);
     return 2;
   }
   const std::string& command = args.front();
@@ -267,7 +273,11 @@ int RunCli(const std::vector<std::string>& args, const CliContext& context, std:
     if (help != nullptr)
       out << kUsageLine << SectionText(*help);
     else
-      out << WholeHelp();
+      out << WholeHelp(context);
+    return 0;
+  }
+  if (command == "--version") {
+    out << VersionText("varnock-cli");
     return 0;
   }
   // Every command answers --help before it looks at its other options.

@@ -13,4 +13,8 @@ std::optional<std::string> EnvironmentValue(const char* name);
 // choice the user made explicitly is respected.
 void SetEnvironmentDefault(const char* name, const char* value);
 
+// The user's home folder: HOME when it names an absolute path, else the
+// account's own (POSIX; USERPROFILE on Windows), else the root.
+std::string HomeFolder();
+
 }  // namespace varnock

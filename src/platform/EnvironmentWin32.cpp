@@ -33,4 +33,9 @@ void SetEnvironmentDefault(const char* name, const char* value) {
   ::_wputenv_s(wideName.c_str(), Utf16From(value).c_str());
 }
 
+std::string HomeFolder() {
+  const std::optional<std::string> profile = EnvironmentValue("USERPROFILE");
+  return profile && !profile->empty() ? *profile : std::string("C:\\");
+}
+
 }  // namespace varnock

@@ -10,5 +10,5 @@ set(VARNOCK_PLATFORM_WIN32_SOURCES
   ReplacementWin32.cpp ShortDateWin32.cpp StopSignalsWin32.cpp TerminalWin32.cpp Win32Identity.cpp Win32Text.cpp)
 # Built on every system: the shared halves the sources above complete.
 set(VARNOCK_PLATFORM_SHARED_SOURCES
-  CodePage.cpp ExeFolder.cpp File.cpp IniFile.cpp LocalePicture.cpp Path.cpp Replacement.cpp ShortDate.cpp
-  TempFile.cpp Text.cpp TextFileEncoding.cpp)
+  CodePage.cpp ExeFolder.cpp File.cpp IniFile.cpp LocalePicture.cpp Path.cpp ProgramFolders.cpp Replacement.cpp
+  ShortDate.cpp TempFile.cpp Text.cpp TextFileEncoding.cpp)

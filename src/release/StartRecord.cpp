@@ -11,33 +11,46 @@
 
 namespace varnock {
 
-WorkingPaths BuildWorkingPaths(const std::string& exeFolder) {
+WorkingPaths BuildWorkingPaths(const ProgramFolders& folders) {
   WorkingPaths p;
-  p.exeFolder = exeFolder;
-  const std::string data = exeFolder + "Data/";
-  p.teamNames = data + "TeamName.dat";
-  p.members = data + "Members.dat";
-  p.releaseTypes = data + "ReleaseType.dat";
-  p.releaseSizes = data + "ReleaseSize.dat";
-  p.protections = data + "Protection.dat";
-  p.operatingSystems = data + "OS.dat";
-  p.suffixes = data + "SuffixRelease.dat";
-  p.installation = data + "Installation.dat";
-  p.teamInfo = data + "TeamInfo.dat";
-  p.greetings = data + "Greetings.dat";
-  p.defaultDiz = exeFolder + "Templates/DIZ/file_id.asc";
-  p.defaultNfo = exeFolder + "Templates/NFO/default.asc";
-  p.lastSaveFolder = exeFolder + "Output/";
-  p.outputFolder = exeFolder + "Output/";
-  p.openNfoFolder = exeFolder + "Templates/NFO";
-  p.openDizFolder = exeFolder + "Templates/DIZ";
+  p.exeFolder = folders.shipped;
+  const auto data = [&folders](const char* name) { return OwnOrShipped(folders, std::string("Data/") + name); };
+  p.teamNames = data("TeamName.dat");
+  p.members = data("Members.dat");
+  p.releaseTypes = data("ReleaseType.dat");
+  p.releaseSizes = data("ReleaseSize.dat");
+  p.protections = data("Protection.dat");
+  p.operatingSystems = data("OS.dat");
+  p.suffixes = data("SuffixRelease.dat");
+  p.installation = data("Installation.dat");
+  p.teamInfo = data("TeamInfo.dat");
+  p.greetings = data("Greetings.dat");
+  p.defaultDiz = OwnOrShipped(folders, "Templates/DIZ/file_id.asc");
+  p.defaultNfo = OwnOrShipped(folders, "Templates/NFO/default.asc");
+  p.lastSaveFolder = folders.output;
+  p.outputFolder = folders.output;
+  // The chooser opens where the user keeps templates once there are any.
+  const auto templates = [&folders](const char* kind) {
+    const std::string own = folders.own + "Templates/" + kind;
+    return !folders.own.empty() && FolderExists(own) ? own : folders.shipped + "Templates/" + kind;
+  };
+  p.openNfoFolder = templates("NFO");
+  p.openDizFolder = templates("DIZ");
   return p;
 }
 
+WorkingPaths BuildWorkingPaths(const std::string& exeFolder) {
+  return BuildWorkingPaths(PortableFolders(exeFolder, {}));
+}
+
+std::string ProjectDialogFolder(const ProgramFolders& folders) {
+  if (FolderExists(folders.projects)) return folders.projects;
+  if (folders.installed && FolderExists(folders.shipped + "Projects")) return folders.shipped + "Projects";
+  return FolderOf(folders.shipped);
+}
+
 std::string ProjectDialogFolder(const std::string& exeFolder) {
-  std::string projects = exeFolder + "Projects";
-  if (FolderExists(projects)) return projects;
-  return FolderOf(exeFolder);
+  return ProjectDialogFolder(PortableFolders(exeFolder, {}));
 }
 
 TReleaseInfo InitialRecord(const Date& today) {

@@ -4,13 +4,15 @@
 
 #include <string>
 
+#include "platform/ProgramFolders.h"
 #include "platform/ShortDate.h"
 #include "platform/Text.h"
 #include "release/ReleaseInfo.h"
 
 namespace varnock {
 
-// Every path built from the executable folder (which ends in a separator).
+// Every path the program reads its shipped files from and starts its
+// choosers in.
 struct WorkingPaths {
   std::string exeFolder;
   std::string teamNames, members, releaseTypes, releaseSizes, protections, operatingSystems, suffixes;
@@ -19,10 +21,16 @@ struct WorkingPaths {
   std::string lastSaveFolder, outputFolder;  // "Output/" with a trailing separator
   std::string openNfoFolder, openDizFolder;  // without a trailing separator
 };
+// Each Data file and default template from the user's own folder when it
+// has that file, else as shipped; the output folders as `folders` says.
+WorkingPaths BuildWorkingPaths(const ProgramFolders& folders);
+// The portable folder's paths, all beside the executable.
 WorkingPaths BuildWorkingPaths(const std::string& exeFolder);
 
-// Start folder of the project dialogs: "Projects" beside the executable if
-// that folder exists, else the executable folder without its trailing separator.
+// Start folder of the project dialogs: the projects folder if it exists,
+// else the shipped one's (installed: the sample projects), else the
+// executable folder without its trailing separator.
+std::string ProjectDialogFolder(const ProgramFolders& folders);
 std::string ProjectDialogFolder(const std::string& exeFolder);
 
 // The drop-down lists of the combo boxes, in file order, duplicates kept.

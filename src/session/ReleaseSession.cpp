@@ -9,6 +9,7 @@
 #include "output/SaveNotes.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
+#include "platform/Path.h"
 #include "release/ReleaseFields.h"
 #include "release/ReleaseFileName.h"
 #include "render/LayoutCheck.h"
@@ -80,6 +81,7 @@ PreviewPass RenderPass(const LineList& templateLines, TemplateKind kind, const T
 
 ReleaseSession::ReleaseSession(SessionPlace place, Dialogs& dialogs)
     : place_(std::move(place)),
+      folders_(ProgramFoldersOf(place_.exeFolder, place_.settingsPath)),
       dialogs_(dialogs),
       zipArchiver_(std::make_unique<TZipArchiver>()),
       openNFO_(TemplateDialog("OpenNFO", "Load NFO template")),
@@ -94,12 +96,12 @@ ReleaseSession::~ReleaseSession() = default;
 
 void ReleaseSession::Start(int osVersionClass) {
   osVersionClass_ = osVersionClass;
-  settings_ = place_.settingsPath.empty() ? StoredSettings{} : ReadSettings(place_.settingsPath);
+  settings_ = folders_.settingsPath.empty() ? StoredSettings{} : ReadSettings(folders_.settingsPath);
   options_ = {settings_.charsetItem, settings_.dosPage, settings_.releaseLowerCase, settings_.utf8ArchiveNames,
               settings_.writeSfv};
   SetInsteadSpace(settings_.insteadSpace);
 
-  paths_ = BuildWorkingPaths(place_.exeFolder);
+  paths_ = BuildWorkingPaths(folders_);
   outputFolder_ = paths_.outputFolder;
   lastSaveFolder_ = paths_.lastSaveFolder;
   openNFO_.folder = paths_.openNfoFolder;
@@ -125,14 +127,22 @@ void ReleaseSession::Start(int osVersionClass) {
   PickReleaseType(startRecord_);
   keptRecord_ = startRecord_;
 
-  openDlg_.folder = ProjectDialogFolder(place_.exeFolder);
-  saveDlg_.folder = ProjectDialogFolder(place_.exeFolder);
+  openDlg_.folder = ProjectDialogFolder(folders_);
+  // The shipped samples may be opened, never written over.
+  saveDlg_.folder = folders_.installed ? folders_.projects : ProjectDialogFolder(folders_);
+}
+
+void ReleaseSession::MakeOwnFolder(const std::string& folder, const std::string& used) const {
+  if (!folders_.installed || WithoutTrailingSeparator(used) != WithoutTrailingSeparator(folder)) return;
+  if (!FolderExists(folder)) MakeFolders(WithoutTrailingSeparator(folder));
 }
 
 void ReleaseSession::Close(int top, int left) {
   nfoTemplate_ = LineList();
   dizTemplate_ = LineList();
-  if (place_.settingsPath.empty()) return;
+  if (folders_.settingsPath.empty()) return;
+  const std::string settingsFolder = FolderOf(folders_.settingsPath);
+  MakeOwnFolder(settingsFolder, settingsFolder);
   StoredSettings settings;
   settings.top = top;
   settings.left = left;
@@ -142,7 +152,7 @@ void ReleaseSession::Close(int top, int left) {
   settings.dosPage = options_.dosPage;
   settings.utf8ArchiveNames = options_.utf8ArchiveNames;
   settings.writeSfv = options_.writeSfv;
-  WriteSettings(place_.settingsPath, settings);
+  WriteSettings(folders_.settingsPath, settings);
 }
 
 bool ReleaseSession::LoadNfoTemplate() {
@@ -186,16 +196,20 @@ PreviewResult ReleaseSession::Preview(const TReleaseInfo& record) {
 }
 
 void ReleaseSession::Save(const std::string& suffix, const std::string& nfoBytes, const std::string& dizBytes) {
+  MakeOwnFolder(folders_.output, lastSaveFolder_);
+  MakeOwnFolder(folders_.output, outputFolder_);
   SaveNotes(dialogs_, osVersionClass_, NotesPages{OneLineValue(suffix), nfoBytes, dizBytes}, outputFolder_,
             lastSaveFolder_);
 }
 
 void ReleaseSession::Pack(const TReleaseInfo& record, PackProgress* progress) {
   zipArchiver_->Options().NameEncoding = options_.utf8ArchiveNames ? neUtf8 : neCp866;
+  MakeOwnFolder(folders_.output, outputFolder_);
   PackRelease(dialogs_, *zipArchiver_, NamedRecord(record), insteadSpace_, outputFolder_, progress, options_.writeSfv);
 }
 
 bool ReleaseSession::SaveProject(const TReleaseInfo& record) {
+  MakeOwnFolder(folders_.projects, saveDlg_.folder);
   if (!SaveProjectThroughDialog(dialogs_, saveDlg_, WithOneLineValues(record))) return false;
   keptRecord_ = record;
   return true;

@@ -29,10 +29,12 @@ class TZipArchiver;
 // Where a session lives and what it reads.
 struct SessionPlace {
   // The program's folder, ending in a separator: every working path is built from
-  // it, never from the current folder.
+  // it, never from the current folder. Installed by the package (see
+  // ProgramFoldersOf), the shipped files, the settings and the output and
+  // projects folders are the system's and the user's instead.
   std::string exeFolder;
-  // The settings file read at start and written at close; empty for none
-  // (the defaults, and nothing written).
+  // The settings file read at start and written at close in the portable
+  // folder; empty for none (the defaults, and nothing written).
   std::string settingsPath;
   // Today, asked whenever a command needs it.
   std::function<Date()> today = Today;
@@ -143,6 +145,8 @@ class ReleaseSession {
   const PickLists& Lists() const { return lists_; }
   const StoredSettings& Settings() const { return settings_; }
   const WorkingPaths& Paths() const { return paths_; }
+  // Where the session found its files and keeps the user's.
+  const ProgramFolders& Folders() const { return folders_; }
   int OsVersionClass() const { return osVersionClass_; }
 
   const LineList& NfoTemplate() const { return nfoTemplate_; }
@@ -184,8 +188,12 @@ class ReleaseSession {
 
  private:
   std::optional<TReleaseInfo> OpenProjectWith(Dialogs& dialogs);
+  // The user's own folders of the installed program are made when a command
+  // first writes into or offers them; the portable folder's never are.
+  void MakeOwnFolder(const std::string& folder, const std::string& used) const;
 
   SessionPlace place_;
+  ProgramFolders folders_;
   Dialogs& dialogs_;
   std::unique_ptr<TZipArchiver> zipArchiver_;
   StoredSettings settings_;

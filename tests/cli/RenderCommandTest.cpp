@@ -5,6 +5,7 @@
 
 #include "CliFixture.h"
 #include "RenderCommandFixture.h"
+#include "VarnockVersion.h"
 #include "cli/Cli.h"
 #include "platform/File.h"
 #include "platform/OsError.h"
@@ -164,9 +165,14 @@ TEST_F(RenderCommand, HelpAndUnknownCommands) {
     out.str("");
     EXPECT_EQ(RunCli(asked, context_, out, err), 0) << asked.back();
     for (const char* section : {"Commands:", "varnock-cli render [", "varnock-cli pack --archive",
-                                "varnock-cli release --project", "varnock-cli --help"})
+                                "varnock-cli release --project", "varnock-cli --help", "varnock-cli --version"})
       EXPECT_NE(out.str().find(section), std::string::npos) << section;
+    // Where this copy's release reads the window's settings: beside it.
+    EXPECT_NE(out.str().find("This copy's settings: " + exe_.Path() + "varnock.ini\n"), std::string::npos);
   }
+  out.str("");
+  EXPECT_EQ(RunCli({"--version"}, context_, out, err), 0);
+  EXPECT_EQ(out.str(), std::string("varnock-cli ") + VARNOCK_VERSION + "\n");
   EXPECT_EQ(RunCli({"frobnicate"}, context_, out, err), 2);
   EXPECT_EQ(RunCli({"frobnicate", "--help"}, context_, out, err), 2);
   EXPECT_EQ(RunCli({}, context_, out, err), 2);

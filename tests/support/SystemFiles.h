@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/CodePage.h"
@@ -26,6 +28,27 @@ std::string ReasonForAFileInThePath();
 // Sets (or, with `value` empty, removes) a variable of this process's
 // environment, as the program's own calls see it.
 void SetEnvironment(const std::string& name, const std::string& value);
+
+// Variables of this process's environment set for one scope (an empty
+// value removes one) and put back as they were when it ends.
+class ScopedEnvironment {
+ public:
+  explicit ScopedEnvironment(const std::vector<std::pair<std::string, std::string>>& values) {
+    for (const auto& [name, value] : values) {
+      const char* before = std::getenv(name.c_str());
+      saved_.emplace_back(name, before == nullptr ? std::string() : std::string(before));
+      SetEnvironment(name, value);
+    }
+  }
+  ~ScopedEnvironment() {
+    for (const auto& [name, value] : saved_) SetEnvironment(name, value);
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  std::vector<std::pair<std::string, std::string>> saved_;
+};
 
 // Sets TZ and has the C library read it again, for the local times of
 // the dates written.
