@@ -1,7 +1,8 @@
 # Entry points: make run, make test, make bench, make format, make format-check,
 # make test-asan, make test-large, make fuzz (FUZZ_SECONDS per target, default 60),
 # make tidy, make test-tsan, make windows-check, make windows, make test-windows,
-# make package-windows (MinGW-w64 and Wine).
+# make package-windows (MinGW-w64 and Wine), make deb, make deb-check,
+# make test-deb (installs and removes the package: changes the machine).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
@@ -99,6 +100,21 @@ windows-check:
 .PHONY: package
 package: build
 	@scripts/package.sh $(BUILD)
+
+# build/varnock_<version>-1_<arch>.deb, the programs installed in /usr.
+.PHONY: deb deb-check test-deb
+deb: build
+	@scripts/install-deps.sh deb
+	@scripts/deb.sh $(BUILD)
+
+# The package's control fields, file list and lintian; changes nothing.
+deb-check: deb
+	@scripts/test-deb.sh $(BUILD) --no-install
+
+# deb-check, then, as root, installs the package with apt-get, uses it as
+# the user nobody and removes it again: this changes the machine.
+test-deb: deb
+	@scripts/test-deb.sh $(BUILD)
 
 SOURCES = find src tests bench fuzz -name '*.cpp' -o -name '*.h'
 

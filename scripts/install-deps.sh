@@ -12,6 +12,9 @@ pkgs="cmake g++ make clang-format libgtest-dev libgmock-dev libbenchmark-dev zli
 [ "${1:-}" = large ] && pkgs="$pkgs libarchive-zip-perl"
 # `make tidy` alone needs clang-tidy.
 [ "${1:-}" = tidy ] && pkgs="$pkgs clang-tidy"
+# `make deb` and `make test-deb` alone need the Debian package tools,
+# lintian, help2man for the man pages and rsvg-convert for the icon sizes.
+[ "${1:-}" = deb ] && pkgs="$pkgs dpkg-dev lintian help2man librsvg2-bin"
 # The Windows targets alone need MinGW-w64 and Wine, the locale sources
 # for the Russian locale the INI oracle runs under, and an X display of
 # their own for the window's tests under Wine.
