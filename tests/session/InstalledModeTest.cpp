@@ -112,7 +112,7 @@ TEST_F(InstalledModeTest, APortableCopyKeepsTodaysFolders) {
   root_.Write("usr/bin/Data/TeamName.dat", "Portable team\r\n");
   ReleaseSession& session = Start();
   EXPECT_EQ(session.Lists().teamNames, LineList{"Portable team"});
-  EXPECT_EQ(session.OutputFolder(), root_.File("usr/bin/Output/"));
+  EXPECT_EQ(session.OutputFolder(), root_.File("usr/bin") + kSeparator + "Output/");
   session.Close(10, 20);
   EXPECT_TRUE(Exists("usr/bin/varnock.ini"));
   EXPECT_FALSE(Exists("config"));
