@@ -17,7 +17,11 @@ char16_t ExportCharacter(CodePage page, unsigned char byte) {
 
 // Written once, as the page's head: silver on black as the previews; the
 // line as high as the font, so that the box and block characters of one row
-// meet those of the next; monospaced fonts that hold those characters.
+// meet those of the next; monospaced fonts that hold those characters. A
+// character is as wide as its font's advance rounded down to a whole pixel:
+// at a fractional advance two blocks side by side share a pixel that each
+// inks in part, a darker seam between columns, where now they overlap. A
+// browser that cannot round ignores the rule and keeps the font's advance.
 constexpr std::u16string_view kPageHead =
     u"<!DOCTYPE html>\n"
     u"<html>\n"
@@ -38,6 +42,7 @@ constexpr std::u16string_view kPageStyle =
     u"  font-size: 16px;\n"
     u"  line-height: 16px;\n"
     u"  tab-size: 8;\n"
+    u"  letter-spacing: calc(round(down, 1ch, 1px) - 1ch);\n"
     u"  font-variant-ligatures: none;\n"
     u"}\n"
     u"a { color: inherit; }\n"

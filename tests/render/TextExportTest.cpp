@@ -91,8 +91,9 @@ TEST_F(TextExportHtml, APageWholeInItselfTitledWithTheName) {
   EXPECT_TRUE(html.ends_with("</pre>\n</body>\n</html>\n")) << html;
   // Silver on black, the line as high as the font, a font list that ends in
   // the browser's own monospaced one.
-  for (const char* rule : {"color: #c0c0c0;", "background: #000000;", "font-size: 16px;", "line-height: 16px;",
-                           "\"DejaVu Sans Mono\", Consolas", "monospace;"})
+  for (const char* rule :
+       {"color: #c0c0c0;", "background: #000000;", "font-size: 16px;", "line-height: 16px;",
+        "letter-spacing: calc(round(down, 1ch, 1px) - 1ch);", "\"DejaVu Sans Mono\", Consolas", "monospace;"})
     EXPECT_NE(html.find(rule), std::string::npos) << rule;
   // Nothing is fetched: no address but the links', no external style, font,
   // script or picture.
