@@ -57,7 +57,7 @@ fuzz:
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DVARNOCK_FUZZ=ON -DVARNOCK_GUI=OFF -DVARNOCK_TESTS=OFF -DVARNOCK_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_ini fuzz_render fuzz_project fuzz_archive_test fuzz_stored_name \
-	  fuzz_settings fuzz_installation fuzz_layout fuzz_cli fuzz_png fuzz_psf_font
+	  fuzz_settings fuzz_installation fuzz_layout fuzz_cli fuzz_png fuzz_psf_font fuzz_text_export
 	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # clang-tidy (.clang-tidy at the root) over the sources of the Linux build's

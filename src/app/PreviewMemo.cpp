@@ -59,6 +59,7 @@ std::unique_ptr<QMenu> PreviewMemo::MakeContextMenu(const QPoint& position) {
   QAction* savePicture = menu->addAction(QString::fromLatin1(kSavePngLabel));
   savePicture->setObjectName(QStringLiteral("actSaveAsPng"));
   connect(savePicture, &QAction::triggered, this, &PreviewMemo::savePictureRequested);
+  AddExportEntries(*menu, [this](TextExport format) { emit saveTextRequested(format); });
   QAction* showPicture = menu->addAction(QString::fromLatin1(kShowPictureLabel));
   showPicture->setObjectName(QStringLiteral("actShowAsPicture"));
   // Checkable to say it is a toggle; the picture, once shown, takes the

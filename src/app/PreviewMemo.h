@@ -12,6 +12,7 @@
 #include "platform/CodePage.h"
 #include "platform/Text.h"
 #include "png/PictureFont.h"
+#include "render/TextExport.h"
 
 namespace varnock {
 
@@ -39,7 +40,8 @@ class PreviewMemo : public QPlainTextEdit {
   void SetPictureLook(PictureLook look) { pictureLook_ = look; }
 
   // The box's context menu: the editing entries, "Save as PNG..." (emits
-  // savePictureRequested), "Show as picture" (showPictureRequested), the
+  // savePictureRequested), "Save as UTF-8 text..." and "Save as HTML..."
+  // (saveTextRequested), "Show as picture" (showPictureRequested), the
   // "Picture font" choices (pictureLookChosen), then what the extension
   // adds. The caller owns the menu.
   std::unique_ptr<QMenu> MakeContextMenu(const QPoint& position);
@@ -48,6 +50,7 @@ class PreviewMemo : public QPlainTextEdit {
 
  signals:
   void savePictureRequested();
+  void saveTextRequested(varnock::TextExport format);
   void showPictureRequested();
   void pictureLookChosen(varnock::PictureLook look);
 

@@ -127,6 +127,11 @@ void TfmMain::BuildWindow() {
     connect(memo, &PreviewMemo::savePictureRequested, this, [this, memo] {
       Guard([this, memo] { pictures_.SavePicture(memo->Bytes(), memo->DisplayCodePage(), session_->OutputFolder()); });
     });
+    connect(memo, &PreviewMemo::saveTextRequested, this, [this, memo](TextExport format) {
+      Guard([this, memo, format] {
+        SaveTextExport(dialogs_, format, memo->Bytes(), memo->DisplayCodePage(), session_->OutputFolder());
+      });
+    });
     connect(page, &PreviewPage::pictureRequested, this,
             [this, page] { Guard([this, page] { ShowPagePicture(*page); }); });
     connect(memo, &PreviewMemo::pictureLookChosen, this,
@@ -175,6 +180,9 @@ std::unique_ptr<QMenu> TfmMain::AboutContextMenu(const QPoint& position) {
 std::unique_ptr<QMenu> TfmMain::FileViewMenu() {
   auto menu = std::make_unique<QMenu>(this);
   menu->setObjectName(QStringLiteral("mnuViewNFO"));
+  AddExportEntries(*menu, [this](TextExport format) {
+    Guard([this, format] { viewed_.SaveAs(dialogs_, format, ViewCodePage()); });
+  });
   AddViewEntries(*menu, true);
   return menu;
 }

@@ -39,4 +39,12 @@ QMenu* AddCodePageMenu(QMenu& menu, CodePage current, std::function<void(CodePag
   return AddChoiceMenu(menu, kCodePageLabel, kCodePageMenuName, current, kCodePageChoices, std::move(chosen));
 }
 
+void AddExportEntries(QMenu& menu, const std::function<void(TextExport)>& chosen) {
+  for (const MenuChoice<TextExport>& entry : kExportEntries) {
+    QAction* action = menu.addAction(QString::fromLatin1(entry.label));
+    action->setObjectName(QString::fromLatin1(entry.name));
+    QObject::connect(action, &QAction::triggered, &menu, [chosen, format = entry.value] { chosen(format); });
+  }
+}
+
 }  // namespace varnock

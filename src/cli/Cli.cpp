@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/ConvertCommand.h"
 #include "cli/PackCommand.h"
 #include "cli/PictureCommand.h"
 #include "cli/ReleaseCommand.h"
@@ -26,12 +27,14 @@ Commands:
   release  Render, save and pack a release in one go, as the window's
            Preview, Save and Pack it! do.
   picture  Draw any NFO, DIZ or other 8-bit text file as a PNG picture.
+  convert  Turn any NFO, DIZ or other 8-bit text file into UTF-8 text or a
+           web page.
 
-On Windows, the FILE arguments of pack, release and picture may hold * and ?,
-matched as the system's search matches them (letters without regard to case,
-hidden files too, folders never), in name order; the archive, notes, SFV or
-pictures the command writes are left out of the matches, and a pattern that
-matches nothing is a file that is not there.
+On Windows, the FILE arguments of pack, release, picture and convert may hold
+* and ?, matched as the system's search matches them (letters without regard
+to case, hidden files too, folders never), in name order; the archive, notes,
+SFV, pictures or converted files the command writes are left out of the
+matches, and a pattern that matches nothing is a file that is not there.
 )";
 
 constexpr const char* kRenderHelp = R"(  varnock-cli render [--project FILE] [--nfo-template FILE] [--diz-template FILE]
@@ -217,6 +220,36 @@ constexpr const char* kPictureHelp = R"(  varnock-cli picture [--codepage cp437|
     two pictures of one name (nothing written then).
 )";
 
+constexpr const char* kConvertHelp = R"(  varnock-cli convert --to utf8|html [--codepage cp437|cp866|cp1251]
+                      [--out DIR] [--force] FILE...
+
+    Turns each file into text an editor or a browser shows as the previews
+    and pictures do: each byte as its character in the code page, and the
+    control bytes 0x01-0x1F and 0x7F as a DOS screen draws them (a smiling
+    face for 0x01, a house for 0x7F).
+    --to utf8    "<FILE>.txt": UTF-8 without a byte-order mark; TAB, CR and
+                 LF stay as they are, NUL stays NUL, and 0x1A and what
+                 follows it are converted too, so converting the text back
+                 to the code page gives the same bytes
+    --to html    "<FILE>.html": a web page titled with the file's name, the
+                 text up to the first byte 0x1A (as picture shows it) silver
+                 on black in monospaced lines as high as the font, so that
+                 the art joins; http://, https:// and www. addresses are
+                 links. The page loads nothing from anywhere else.
+    --codepage   the page the bytes are in: cp437 (default), cp866 or cp1251,
+                 as picture's
+    --out DIR    folder for the outputs, "<file name>.txt" or ".html" (made
+                 when missing); without it each is written beside its file
+    --force      replace outputs that exist
+
+    Every file is read and converted before anything is written; one "Wrote
+    <path>" line on stdout per output.
+
+    Exit status: 0 done; 2 bad usage, a file that cannot be read or
+    written, an output that exists without --force, or two outputs of one
+    name (nothing written then).
+)";
+
 constexpr const char* kHelpClosing = R"(  varnock-cli --help     Show this text; COMMAND --help shows that command's
                          part alone.
   varnock-cli --version  Show the name and version.
@@ -227,8 +260,11 @@ struct CommandHelp {
   const char* section;
 };
 
-constexpr CommandHelp kCommandHelp[] = {
-    {"render", kRenderHelp}, {"pack", kPackHelp}, {"release", kReleaseHelp}, {"picture", kPictureHelp}};
+constexpr CommandHelp kCommandHelp[] = {{"render", kRenderHelp},
+                                        {"pack", kPackHelp},
+                                        {"release", kReleaseHelp},
+                                        {"picture", kPictureHelp},
+                                        {"convert", kConvertHelp}};
 
 // A section as this system prints it.
 std::string SectionText(const CommandHelp& help) {
@@ -293,6 +329,7 @@ int RunCli(const std::vector<std::string>& args, const CliContext& context, std:
   if (command == "pack") return RunPackCommand(rest, out, err, context.stderrIsTerminal);
   if (command == "release") return RunReleaseCommand(rest, context, out, err);
   if (command == "picture") return RunPictureCommand(rest, context, out, err);
+  if (command == "convert") return RunConvertCommand(rest, out, err);
   err << "varnock-cli: unknown command '" << EscapeControlCharacters(command) << "'. Try 'varnock-cli --help'.\n";
   return 2;
 }

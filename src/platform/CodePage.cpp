@@ -172,6 +172,11 @@ const GlyphTable& GlyphsOf(CodePage page) {
 
 char16_t ScreenGlyph(CodePage page, unsigned char byte) { return byte < 0x80 ? GlyphsOf(page)[byte] : 0; }
 
+char16_t ScreenCharacter(CodePage page, unsigned char byte) {
+  const char16_t glyph = ScreenGlyph(page, byte);
+  return glyph != 0 ? glyph : ByteToUnicode(page, byte);
+}
+
 unsigned char ScreenGlyphByte(CodePage page, char16_t unit) {
   // Every glyph lies above Latin-1's section sign; ordinary text stops here.
   if (unit < 0xA7) return 0;
@@ -179,6 +184,14 @@ unsigned char ScreenGlyphByte(CodePage page, char16_t unit) {
   for (size_t byte = 1; byte < glyphs.size(); ++byte)
     if (glyphs[byte] == unit) return static_cast<unsigned char>(byte);
   return 0;
+}
+
+std::string EncodeScreenText(CodePage page, std::u16string_view text, char fallback) {
+  std::u16string units(text);
+  // A shown glyph means its control byte, which every page keeps as ASCII.
+  for (char16_t& unit : units)
+    if (const unsigned char byte = ScreenGlyphByte(page, unit)) unit = byte;
+  return EncodeUtf16(page, units, fallback);
 }
 
 std::string EncodeUtf16(CodePage page, std::u16string_view text, char fallback) {

@@ -25,6 +25,13 @@ char UnicodeToByte(CodePage page, char16_t unit, char fallback = '?');
 char16_t ScreenGlyph(CodePage page, unsigned char byte);
 // The control byte or 0x7F that shows as `unit` in `page`, or 0 when none does.
 unsigned char ScreenGlyphByte(CodePage page, char16_t unit);
+// The character a DOS text screen shows for `byte`: its ScreenGlyph where it
+// has one, else the page's own character (U+0000 for NUL).
+char16_t ScreenCharacter(CodePage page, unsigned char byte);
+// Text as a DOS screen shows it back to its bytes: each ScreenGlyph its
+// control byte, every other character the page's byte for it, or `fallback`
+// where the page lacks it.
+std::string EncodeScreenText(CodePage page, std::u16string_view text, char fallback = '?');
 
 // Whole strings: bytes <-> UTF-16.
 std::u16string DecodeBytes(CodePage page, std::string_view bytes);

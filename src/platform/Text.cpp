@@ -21,6 +21,20 @@ LineList SplitLines(std::string_view text) {
   return lines;
 }
 
+LineList TextFileLines(std::string_view bytes) {
+  if (const size_t end = bytes.find('\x1A'); end != std::string_view::npos) bytes = bytes.substr(0, end);
+  LineList lines;
+  size_t start = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r' && bytes[i] != '\n') continue;
+    lines.emplace_back(bytes.substr(start, i - start));
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < bytes.size()) lines.emplace_back(bytes.substr(start));
+  return lines;
+}
+
 std::string JoinLinesCrLf(const LineList& lines) {
   size_t total = 0;
   for (const auto& line : lines) total += line.size() + 2;

@@ -16,6 +16,12 @@ using LineList = std::vector<std::string>;
 // the text; a final line end adds no empty last line; empty text gives none.
 LineList SplitLines(std::string_view text);
 
+// The lines of any text file as a DOS screen shows them: split at CR LF, a
+// lone CR or a lone LF, ending at the first 0x1A (DOS's end of file, after
+// which comments such as a SAUCE record are kept); every other byte, NUL
+// included, is one cell.
+LineList TextFileLines(std::string_view bytes);
+
 // Joins lines with CR LF after every line, the last one included.
 std::string JoinLinesCrLf(const LineList& lines);
 

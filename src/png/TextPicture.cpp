@@ -22,8 +22,7 @@ void ForEachInkedCell(const LineList& lines, CodePage page, Draw draw) {
     for (size_t column = 0; column < line.size(); ++column) {
       const auto byte = static_cast<unsigned char>(line[column]);
       // Control bytes and 0x7F as a DOS screen draws them, not as gaps.
-      const char16_t glyph = ScreenGlyph(page, byte);
-      const char16_t unit = glyph != 0 ? glyph : ByteToUnicode(page, byte);
+      const char16_t unit = ScreenCharacter(page, byte);
       if (unit <= u' ' || unit == 0x7F || unit == 0xA0) continue;
       draw(unit, static_cast<int>(column), static_cast<int>(row));
     }
@@ -94,20 +93,6 @@ const PsfFont* ScreenFontOf(const PictureFont& font) {
 }
 
 }  // namespace
-
-LineList TextFileLines(std::string_view bytes) {
-  if (const size_t end = bytes.find('\x1A'); end != std::string_view::npos) bytes = bytes.substr(0, end);
-  LineList lines;
-  size_t start = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-    lines.emplace_back(bytes.substr(start, i - start));
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < bytes.size()) lines.emplace_back(bytes.substr(start));
-  return lines;
-}
 
 TextPictureCell PictureCell(const PictureFont& font) {
   if (const PsfFont* screen = ScreenFontOf(font))

@@ -14,12 +14,6 @@
 
 namespace varnock {
 
-// The lines of any text file as a DOS screen shows them: split at CR LF, a
-// lone CR or a lone LF, ending at the first 0x1A (DOS's end of file, after
-// which comments such as a SAUCE record are kept); every other byte, NUL
-// included, is one cell.
-LineList TextFileLines(std::string_view bytes);
-
 // The ink of the pictures, on black paper.
 inline constexpr std::uint8_t kPictureInk = 192;
 

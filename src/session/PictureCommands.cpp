@@ -12,14 +12,12 @@
 
 namespace varnock {
 
-void SaveTextPicture(Dialogs& dialogs, const std::string& bytes, CodePage page, const std::string& startFolder,
-                     const PictureFont& font) {
-  FileDialogRequest request;
-  request.name = "SavePictureDlg";
-  request.title = "Save as PNG";
-  request.folder = startFolder;
-  request.filter = kPictureFilter;
-  request.defaultSuffix = "png";
+namespace {
+
+// Asks for the file `request` describes and, when one of that name exists,
+// whether to replace it; then writes what `make` gives for the chosen path.
+void SaveChosenFile(Dialogs& dialogs, const FileDialogRequest& request,
+                    const std::function<std::string(const std::string& path)>& make) {
   const std::optional<std::string> path = dialogs.ChooseSaveFile(request);
   if (!path) return;
   if (FileExists(*path)) {
@@ -29,8 +27,43 @@ void SaveTextPicture(Dialogs& dialogs, const std::string& bytes, CodePage page, 
       return;
   }
   // Made in full before the file is touched, so a failure leaves it intact.
-  const std::string picture = TextPicturePng(SplitLines(bytes), page, font);
-  WriteFileAtomically(*path, picture);
+  const std::string bytes = make(*path);
+  WriteFileAtomically(*path, bytes);
+}
+
+// "notes.nfo.html" names the page "notes.nfo".
+std::string NameLessExtension(const std::string& path) {
+  std::string name = LastElement(path);
+  if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+  return name;
+}
+
+}  // namespace
+
+void SaveTextPicture(Dialogs& dialogs, const std::string& bytes, CodePage page, const std::string& startFolder,
+                     const PictureFont& font) {
+  FileDialogRequest request;
+  request.name = "SavePictureDlg";
+  request.title = "Save as PNG";
+  request.folder = startFolder;
+  request.filter = kPictureFilter;
+  request.defaultSuffix = "png";
+  SaveChosenFile(dialogs, request, [&](const std::string&) { return TextPicturePng(SplitLines(bytes), page, font); });
+}
+
+void SaveTextExport(Dialogs& dialogs, TextExport format, const std::string& bytes, CodePage page,
+                    const std::string& startFolder, const std::string& sourceName) {
+  const bool html = format == TextExport::Html;
+  FileDialogRequest request;
+  request.name = html ? "SaveHtmlDlg" : "SaveTextDlg";
+  request.title = html ? "Save as HTML" : "Save as UTF-8 text";
+  request.folder = startFolder;
+  request.filter = html ? "HTML page (*.html *.htm);;All files (*)" : "UTF-8 text (*.txt);;All files (*)";
+  request.defaultSuffix = ExportSuffix(format);
+  if (!sourceName.empty()) request.fileName = sourceName + "." + ExportSuffix(format);
+  SaveChosenFile(dialogs, request, [&](const std::string& path) {
+    return ExportText(format, bytes, page, sourceName.empty() ? NameLessExtension(path) : sourceName);
+  });
 }
 
 std::optional<std::string> ViewedFile::Choose(Dialogs& dialogs, const std::string& outputFolder) const {
@@ -101,6 +134,10 @@ GreyPicture PictureState::ViewPicture(const ViewedFile& file, DosPage dosPage) {
   // Rows are never empty: a row height of 0 would leave no row to keep.
   viewRowHeight_ = std::max(1, PictureCell(font).height);
   return picture;
+}
+
+void ViewedFile::SaveAs(Dialogs& dialogs, TextExport format, CodePage page) const {
+  SaveTextExport(dialogs, format, bytes_, page, folder_, LastElement(path_));
 }
 
 std::string ViewedFile::Line(CodePage page) const {

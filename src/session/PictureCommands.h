@@ -1,5 +1,6 @@
-// The picture commands both windows offer: "Save as PNG..." of a preview
-// page, the chooser of "Open NFO to view...", and the state behind them: the
+// The picture commands both windows offer: "Save as PNG...", "Save as UTF-8
+// text..." and "Save as HTML..." of a preview page, the chooser of "Open NFO
+// to view..." and the viewed file's saving, and the state behind them: the
 // look of the pictures, its font, and the page a viewed file is read in.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include "png/GreyPicture.h"
 #include "png/PictureFont.h"
 #include "release/ReleaseInfo.h"
+#include "render/TextExport.h"
 
 namespace varnock {
 
@@ -26,6 +28,17 @@ inline constexpr const char* kPictureFilter = "PNG image (*.png);;All files (*)"
 void SaveTextPicture(Dialogs& dialogs, const std::string& bytes, CodePage page, const std::string& startFolder,
                      const PictureFont& font);
 
+// "Save as UTF-8 text..." / "Save as HTML...": asks for a file name (dialog
+// "SaveTextDlg" / "SaveHtmlDlg", starting in `startFolder`, offering
+// "<sourceName>.txt" / "<sourceName>.html" when a name is given), asks as
+// SaveTextPicture does before replacing a file, and writes ExportText of
+// `bytes` (a page's text, edits included) in `page`. The web page's title
+// is `sourceName`, or without one the chosen file's name less its
+// extension. Cancelling either question writes nothing. Throws FileError
+// when the file cannot be written; an existing file is then left as it was.
+void SaveTextExport(Dialogs& dialogs, TextExport format, const std::string& bytes, CodePage page,
+                    const std::string& startFolder, const std::string& sourceName = {});
+
 // The file "Open NFO to view..." shows in a window: its name and bytes,
 // and the folder the next chooser opens at.
 class ViewedFile {
@@ -38,6 +51,9 @@ class ViewedFile {
   void Show(const std::string& path, const std::function<void()>& draw);
   // The picture of the file's bytes through `page`, one cell per byte.
   GreyPicture Picture(CodePage page, const PictureFont& font) const;
+  // SaveTextExport of the file's bytes through `page`, starting in its
+  // folder and offering its name.
+  void SaveAs(Dialogs& dialogs, TextExport format, CodePage page) const;
   // "<path> (CP437): any key or a click returns".
   std::string Line(CodePage page) const;
 

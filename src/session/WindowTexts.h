@@ -9,6 +9,7 @@
 #include "VarnockVersion.h"
 #include "platform/CodePage.h"
 #include "png/PictureFont.h"
+#include "render/TextExport.h"
 
 namespace varnock {
 
@@ -67,7 +68,7 @@ inline constexpr const char* kSavePngLabel = "Save as PNG...";
 inline constexpr const char* kShowPictureLabel = "Show as picture";
 inline constexpr const char* kOpenViewLabel = "Open NFO to view...";
 
-// A submenu of choices, one checked.
+// A submenu of choices, one checked; or a row of entries, each for a value.
 template <class Value>
 struct MenuChoice {
   Value value;
@@ -81,6 +82,13 @@ inline constexpr std::array<MenuChoice<PictureLook>, 3> kPictureFontChoices{{
     {PictureLook::Vga, "VGA 8x16", "actPictureVga"},
     {PictureLook::Vga9, "VGA 9x16", "actPictureVga9"},
     {PictureLook::Modern, "Modern (DejaVu Sans Mono)", "actPictureModern"},
+}};
+
+// The entries that save a preview page or the viewed file as text, in the
+// order the menus show them.
+inline constexpr std::array<MenuChoice<TextExport>, 2> kExportEntries{{
+    {TextExport::Utf8, "Save as UTF-8 text...", "actSaveAsUtf8"},
+    {TextExport::Html, "Save as HTML...", "actSaveAsHtml"},
 }};
 
 // It changes only how a file opened with "Open NFO to view..." is drawn,

@@ -46,6 +46,11 @@ void AddChoices(HMENU menu, const char* label, int firstId, const std::array<Men
   AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(submenu), Wide(label).c_str());
 }
 
+void AddExportEntries(HMENU menu) {
+  for (size_t i = 0; i < kExportEntries.size(); ++i)
+    Add(menu, kMenuSaveUtf8 + static_cast<int>(i), Wide(kExportEntries[i].label));
+}
+
 }  // namespace
 
 HMENU MakeBoxMenu(const BoxMenuState& state) {
@@ -54,7 +59,10 @@ HMENU MakeBoxMenu(const BoxMenuState& state) {
   if (state.box == MenuBox::PreviewText || state.box == MenuBox::PreviewPicture) {
     Separate(menu);
     Add(menu, kMenuSavePng, Wide(kSavePngLabel));
+    AddExportEntries(menu);
     Add(menu, kMenuShowPicture, Wide(kShowPictureLabel), true, state.showingPicture);
+  } else if (state.box == MenuBox::FileView) {
+    AddExportEntries(menu);
   }
   Separate(menu);
   Add(menu, kMenuOpenView, Wide(kOpenViewLabel));

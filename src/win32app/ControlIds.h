@@ -68,6 +68,9 @@ enum ControlId : int {
   kMenuSavePng,
   kMenuShowPicture,
   kMenuOpenView,
+  // "Save as UTF-8 text..." and "Save as HTML...", in the order of their table.
+  kMenuSaveUtf8,
+  kMenuSaveHtml,
   // The picture fonts and code pages, in the order of their choice tables.
   kMenuLookVga,
   kMenuLookVga9,
@@ -79,6 +82,7 @@ enum ControlId : int {
 
 static_assert(kMenuLookModern - kMenuLookVga + 1 == static_cast<int>(kPictureFontChoices.size()));
 static_assert(kMenuPage1251 - kMenuPage437 + 1 == static_cast<int>(kCodePageChoices.size()));
+static_assert(kMenuSaveHtml - kMenuSaveUtf8 + 1 == static_cast<int>(kExportEntries.size()));
 
 // The clock's timer.
 inline constexpr unsigned kClockTimer = 1;

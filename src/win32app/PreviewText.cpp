@@ -24,12 +24,8 @@ std::wstring ScreenText(std::string_view bytes, CodePage page) {
 std::string ScreenTextBytes(std::wstring_view text, CodePage page) {
   std::u16string units;
   units.reserve(text.size());
-  for (const wchar_t c : text) {
-    // A shown glyph means its control byte, which every page keeps as ASCII.
-    const unsigned char byte = ScreenGlyphByte(page, static_cast<char16_t>(c));
-    units += byte != 0 ? static_cast<char16_t>(byte) : static_cast<char16_t>(c);
-  }
-  return EncodeUtf16(page, units);
+  for (const wchar_t c : text) units += static_cast<char16_t>(c);
+  return EncodeScreenText(page, units);
 }
 
 }  // namespace varnock::win32

@@ -105,6 +105,14 @@ void TfmMain::MenuCommand(HWND box, int id) {
     SetViewCodePage(kCodePageChoices[static_cast<size_t>(id - kMenuPage437)].value);
     return;
   }
+  if (id >= kMenuSaveUtf8 && id <= kMenuSaveHtml) {
+    const TextExport format = kExportEntries[static_cast<size_t>(id - kMenuSaveUtf8)].value;
+    if (page != nullptr)
+      SaveTextExport(dialogs_, format, page->Bytes(), page->DisplayCodePage(), session_->OutputFolder());
+    else if (box == fileView_->Picture())
+      viewed_.SaveAs(dialogs_, format, ViewCodePage());
+    return;
+  }
   switch (id) {
     case kMenuUndo: SendMessageW(box, EM_UNDO, 0, 0); break;
     case kMenuCut: SendMessageW(box, WM_CUT, 0, 0); break;

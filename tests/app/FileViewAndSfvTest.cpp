@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <cstdio>
+#include <filesystem>
 
 #include "WindowFixture.h"
 #include "app/AboutPage.h"
@@ -21,6 +22,7 @@
 #include "platform/File.h"
 #include "platform/IniFile.h"
 #include "png/TextPicture.h"
+#include "render/TextExport.h"
 #include "support/ZipReadBack.h"
 
 namespace varnock::test {
@@ -153,6 +155,63 @@ TEST_F(FileViewTest, ThePageFollowsTheDosPageUntilOneIsChosenAndBadFilesChangeNo
     EXPECT_TRUE(window_->ShowingFileView());
     EXPECT_EQ(Shown(), shown);
   }
+}
+
+// The previews' and the view's menus save what they show as UTF-8 text or a
+// web page, through the session's one command; About's menu has no text of
+// its own to save.
+TEST_F(FileViewTest, SaveAsUtf8AndHtmlWriteWhatThePreviewsAndTheViewShow) {
+  Open();
+  Click("btPreviewNFO");
+  const auto names = [](const QMenu& menu) {
+    QStringList list;
+    for (const QAction* action : menu.actions())
+      if (!action->objectName().isEmpty()) list << action->objectName();
+    return list.join(QLatin1Char(' '));
+  };
+  for (PreviewMemo* memo : {window_->NfoPreview(), window_->DizPreview()}) {
+    SCOPED_TRACE(memo->objectName().toStdString());
+    menus_.push_back(memo->MakeContextMenu(QPoint(1, 1)));
+    EXPECT_TRUE(
+        names(*menus_.back()).contains(QStringLiteral("actSaveAsPng actSaveAsUtf8 actSaveAsHtml actShowAsPicture")))
+        << names(*menus_.back()).toStdString();
+    EXPECT_EQ(Entry(memo->MakeContextMenu(QPoint(1, 1)), "actSaveAsUtf8")->text(), "Save as UTF-8 text...");
+    EXPECT_EQ(Entry(memo->MakeContextMenu(QPoint(1, 1)), "actSaveAsHtml")->text(), "Save as HTML...");
+    // Edits included, through the page the box shows its bytes in.
+    memo->setPlainText(memo->toPlainText() + QString::fromUtf8("\u2554\u2550 typed"));
+    ASSERT_EQ(memo->DisplayCodePage(), CodePage::Cp866);
+    dialogs_.SetNextFileName(folder_.File("preview.txt"));
+    Entry(memo->MakeContextMenu(QPoint(1, 1)), "actSaveAsUtf8")->trigger();
+    EXPECT_EQ(dialogs_.FileRequests().back().name, "SaveTextDlg");
+    EXPECT_EQ(dialogs_.FileRequests().back().folder, window_->Session().OutputFolder());
+    EXPECT_EQ(folder_.Read("preview.txt"), ScreenTextUtf8(memo->Bytes(), CodePage::Cp866));
+    EXPECT_NE(folder_.Read("preview.txt").find("\u2554\u2550 typed"), std::string::npos);
+    dialogs_.SetNextFileName(folder_.File("preview.html"));
+    Entry(memo->MakeContextMenu(QPoint(1, 1)), "actSaveAsHtml")->trigger();
+    EXPECT_EQ(folder_.Read("preview.html"), ScreenTextHtml(memo->Bytes(), CodePage::Cp866, "preview"));
+    std::filesystem::remove(folder_.File("preview.txt"));
+    std::filesystem::remove(folder_.File("preview.html"));
+  }
+  menus_.push_back(window_->AboutContextMenu(QPoint(1, 1)));
+  EXPECT_EQ(menus_.back()->findChild<QAction*>(QStringLiteral("actSaveAsUtf8")), nullptr);
+
+  // The viewed file, whole, through the page it is shown in, beside it
+  // under its name.
+  window_->SetViewCodePage(CodePage::Cp437);
+  dialogs_.SetNextFileName(folder_.File("art.nfo"));
+  window_->OpenNfoToView();
+  ASSERT_TRUE(window_->ShowingFileView());
+  EXPECT_TRUE(names(*window_->FileViewMenu()).startsWith(QStringLiteral("actSaveAsUtf8 actSaveAsHtml actOpenViewNFO")));
+  dialogs_.SetNextFileName(folder_.File("art.nfo.txt"));
+  Entry(window_->FileViewMenu(), "actSaveAsUtf8")->trigger();
+  EXPECT_EQ(dialogs_.FileRequests().back().fileName, "art.nfo.txt");
+  EXPECT_EQ(dialogs_.FileRequests().back().folder, folder_.Folder());
+  EXPECT_EQ(folder_.Read("art.nfo.txt"), "A\u00DF\r\n\u2588\u2588\u2588\u2192after the end");
+  dialogs_.SetNextFileName(folder_.File("art.nfo.html"));
+  Entry(window_->FileViewMenu(), "actSaveAsHtml")->trigger();
+  EXPECT_EQ(folder_.Read("art.nfo.html"), ScreenTextHtml(folder_.Read("art.nfo"), CodePage::Cp437, "art.nfo"));
+  EXPECT_TRUE(window_->ShowingFileView()) << "saving leaves the view as it was";
+  EXPECT_TRUE(dialogs_.Messages().empty()) << dialogs_.Boxes()[0];
 }
 
 TEST_F(FileViewTest, WriteSfvIsReadAtStartPackedWithAndWrittenAtClose) {

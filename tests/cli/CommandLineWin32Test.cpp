@@ -118,6 +118,17 @@ TEST_F(FilePatterns, PictureDrawsEveryMatchButItsOwnPictures) {
   EXPECT_EQ(out_.str(), drawn);
 }
 
+// convert's outputs, converted before, are its own as picture's are.
+TEST_F(FilePatterns, ConvertConvertsEveryMatchButItsOwnOutputs) {
+  const std::string d = dir_.Path();
+  ASSERT_EQ(RunCommand("convert", {"--to", "utf8", d + "*.nfo", d + "*.txt"}), 0) << err_.str();
+  const std::string converted = "Wrote " + d + "Rel.NFO.txt\nWrote " + d + ".hidden.txt.txt\n";
+  EXPECT_EQ(out_.str(), converted);
+  ASSERT_EQ(RunCommand("convert", {"--to", "utf8", "--force", d + "*.nfo*", d + "*.txt*"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), converted);
+  EXPECT_EQ(dir_.Read("Rel.NFO.txt"), "Rel.NFO");
+}
+
 // A pattern that matches nothing, or nothing but the command's own output,
 // is a file that is not there, said as each command says one.
 TEST_F(FilePatterns, APatternWithoutAMatchIsAMissingFile) {
@@ -167,6 +178,7 @@ TEST_F(CliTest, HelpNamesNoLinuxPath) {
   for (const std::vector<std::string>& asked : {std::vector<std::string>{"--help"},
                                                 {"render", "--help"},
                                                 {"picture", "--help"},
+                                                {"convert", "--help"},
                                                 {"pack", "--help"},
                                                 {"release", "--help"}}) {
     SCOPED_TRACE(asked.front() + " " + asked.back());

@@ -18,6 +18,7 @@
 #include "VarnockVersion.h"
 #include "release/ProjectFile.h"
 #include "release/ReleaseFields.h"
+#include "render/TextExport.h"
 #include "session/WindowTexts.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -640,6 +641,55 @@ TEST_F(Win32Window, TheBoxMenusSaveAPictureAndShowAnyFileInPlaceOfThePages) {
   EXPECT_FALSE(window.ShowingFileView());
   ASSERT_EQ(dialogs_.Messages().size(), 1u);
   EXPECT_EQ(dialogs_.Messages()[0].caption, "Varnock");
+}
+
+// "Save as UTF-8 text..." and "Save as HTML..." stand in the previews'
+// menus, over the text and the picture alike, and in the view's; each saves
+// what its box shows, through the session's one command.
+TEST_F(Win32Window, TheBoxMenusSaveThePreviewsAndTheViewedFileAsUtf8AndHtml) {
+  const auto labelOf = [](HMENU menu, int id) {
+    wchar_t text[64] = {};
+    GetMenuStringW(menu, static_cast<UINT>(id), text, 64, MF_BYCOMMAND);
+    return std::wstring(text);
+  };
+  for (const MenuBox box : {MenuBox::PreviewText, MenuBox::PreviewPicture, MenuBox::FileView, MenuBox::AboutText}) {
+    SCOPED_TRACE(static_cast<int>(box));
+    HMENU menu = MakeBoxMenu(BoxMenuState{box});
+    const bool offered = box != MenuBox::AboutText;
+    EXPECT_EQ(labelOf(menu, kMenuSaveUtf8), offered ? L"Save as UTF-8 text..." : L"");
+    EXPECT_EQ(labelOf(menu, kMenuSaveHtml), offered ? L"Save as HTML..." : L"");
+    DestroyMenu(menu);
+  }
+
+  TfmMain& window = Open();
+  Click(ToolCommand::PreviewNfo);
+  const auto pick = [](int entry) { return [entry](HMENU) { return entry; }; };
+  dialogs_.SetNextFileName(folder_.File("nfo.txt"));
+  window.BoxMenu(window.NfoPage().Memo(), POINT{0, 0}, pick(kMenuSaveUtf8));
+  EXPECT_EQ(dialogs_.FileRequests().back().name, "SaveTextDlg");
+  EXPECT_EQ(folder_.Read("nfo.txt"), ScreenTextUtf8(window.NfoPage().Bytes(), window.NfoPage().DisplayCodePage()));
+  dialogs_.SetNextFileName(folder_.File("diz.html"));
+  window.BoxMenu(window.DizPage().PictureWindow(), POINT{0, 0}, pick(kMenuSaveHtml));
+  EXPECT_EQ(folder_.Read("diz.html"),
+            ScreenTextHtml(window.DizPage().Bytes(), window.DizPage().DisplayCodePage(), "diz"));
+
+  // The viewed file, through the page it is shown in, beside it under its name.
+  folder_.Write("art.nfo",
+                "A\xE1\r\n\xDB\x1A"
+                "after");
+  dialogs_.SetNextFileName(folder_.File("art.nfo"));
+  window.BoxMenu(window.NfoPage().Memo(), POINT{0, 0}, pick(kMenuOpenView));
+  ASSERT_TRUE(window.ShowingFileView());
+  window.BoxMenu(window.FileView(), POINT{0, 0}, pick(kMenuPage437));
+  dialogs_.SetNextFileName(folder_.File("art.nfo.txt"));
+  window.BoxMenu(window.FileView(), POINT{0, 0}, pick(kMenuSaveUtf8));
+  EXPECT_EQ(dialogs_.FileRequests().back().fileName, "art.nfo.txt");
+  EXPECT_EQ(folder_.Read("art.nfo.txt"), "A\u00DF\r\n\u2588\u2192after");
+  dialogs_.SetNextFileName(folder_.File("art.nfo.html"));
+  window.BoxMenu(window.FileView(), POINT{0, 0}, pick(kMenuSaveHtml));
+  EXPECT_EQ(folder_.Read("art.nfo.html"), ScreenTextHtml(folder_.Read("art.nfo"), CodePage::Cp437, "art.nfo"));
+  EXPECT_TRUE(window.ShowingFileView());
+  EXPECT_TRUE(dialogs_.Boxes().empty()) << dialogs_.Boxes().front();
 }
 
 TEST_F(Win32Window, EscInAnyMultiLineBoxLosesNothing) {
