@@ -28,8 +28,8 @@ def text(size):
     return bytes(out[:size])
 
 
-for spec in sys.argv[2:]:
-    folder, count, low, high = spec.rsplit(':', 3)
+for request in sys.argv[2:]:
+    folder, count, low, high = request.rsplit(':', 3)
     os.makedirs(folder)
     for i in range(int(count)):
         with open(os.path.join(folder, 'n%04d.txt' % i), 'wb') as f:
