@@ -22,10 +22,7 @@ std::wstring ScreenText(std::string_view bytes, CodePage page) {
 }
 
 std::string ScreenTextBytes(std::wstring_view text, CodePage page) {
-  std::u16string units;
-  units.reserve(text.size());
-  for (const wchar_t c : text) units += static_cast<char16_t>(c);
-  return EncodeScreenText(page, units);
+  return EncodeScreenText(page, std::u16string(text.begin(), text.end()));
 }
 
 }  // namespace varnock::win32

@@ -43,13 +43,11 @@ bool CopyKeepingHoles(const std::filesystem::path& from, const std::filesystem::
   if (!in || !out) return false;
   constexpr std::streamsize kBlock = 1 << 20;
   std::vector<char> block(static_cast<size_t>(kBlock));
-  std::streamoff size = 0;
   bool endsInHole = false;
   while (in) {
     in.read(block.data(), kBlock);
     const std::streamsize got = in.gcount();
     if (got <= 0) break;
-    size += got;
     const bool zeros = std::all_of(block.begin(), block.begin() + got, [](char c) { return c == 0; });
     if (zeros) {
       out.seekp(got, std::ios::cur);
@@ -61,7 +59,7 @@ bool CopyKeepingHoles(const std::filesystem::path& from, const std::filesystem::
   if (!in.eof()) return false;
   if (endsInHole) {
     // A hole at the end is no file size until a byte is written behind it.
-    out.seekp(size - 1);
+    out.seekp(-1, std::ios::cur);
     out.put('\0');
   }
   out.flush();
